@@ -1,0 +1,201 @@
+// Binomial deviates: the reflection frame, the direct method for few trials,
+// the waiting-time method for means below one, and the rejection method with
+// a Lorentzian comparison function for everything else.
+//
+// Stability rule: every deviate is frozen, and so is the number and order of
+// the uniform draws behind it, since they fix the generator position for all
+// later observations. The precision of each operation is written out in the
+// types and casts; single means float and double means double, operation by
+// operation, and nothing here may be contracted into a fused operation.
+
+#include "bnldev.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "internal.h"
+#include "maths.h"
+
+namespace deviates {
+namespace {
+
+constexpr std::int32_t direct_method_limit = 25;  // n below this: direct method
+// The double nearest 3.141592654, not the double nearest pi.
+constexpr double pi = 3.141592654;
+constexpr double envelope_factor = 1.2;
+// From 2^24 trials on a single no longer counts them (en + 1 rounds back to
+// en), so the rejection method runs in double precision there.
+constexpr std::int32_t double_precision_limit = 1 << 24;
+
+// Caches of the single-precision rejection method: pure functions of n and
+// of the reflected probability, kept across calls.
+std::int32_t nold = -1;
+float en = 0.0F;
+float oldg = 0.0F;
+float pold = -1.0F;
+float pc = 0.0F;
+float plog = 0.0F;
+float pclog = 0.0F;
+
+// The same caches for the double-precision variant, kept apart so that the
+// two never see each other's values.
+std::int32_t nold_double = -1;
+double en_double = 0.0;
+double oldg_double = 0.0;
+float pold_double = -1.0F;
+double pc_double = 0.0;
+double plog_double = 0.0;
+double pclog_double = 0.0;
+
+// n draws, one success for each uniform below p.
+float direct_method(float p, std::int32_t n, std::int32_t& state) {
+  float b = 0.0F;
+  for (std::int32_t trial = 1; trial <= n; ++trial) {
+    if (ran1(state) < p) {
+      b += 1.0F;
+    }
+  }
+  return b;
+}
+
+// Counts the uniforms whose running product stays above exp(-m): the number
+// of events of a Poisson process of rate m in unit time, capped at n.
+float waiting_time_method(float m, std::int32_t n, std::int32_t& state) {
+  const float g = static_cast<float>(maths::exp(-static_cast<double>(m)));
+  float t = 1.0F;
+  // 64-bit so that j can step past n = 2^31 - 1.
+  std::int64_t j = 0;
+  for (; j <= n; ++j) {
+    t *= ran1(state);
+    if (t < g) {
+      break;
+    }
+  }
+  return static_cast<float>(j <= n ? j : n);
+}
+
+// Rejection from a Lorentzian centred on the mean m with half-width
+// s = sqrt(2 m (1 - p)), truncated to [0, n + 1), accepted with the ratio of
+// the binomial probability to the comparison function (bounded by 1.2).
+float rejection_method(float p, std::int32_t n, float m, std::int32_t& state) {
+  if (n != nold) {
+    en = static_cast<float>(n);
+    oldg = gammaln(static_cast<float>(static_cast<double>(en) + 1.0));
+    nold = n;
+  }
+  if (p != pold) {
+    pc = static_cast<float>(1.0 - static_cast<double>(p));
+    plog = static_cast<float>(maths::log(p));
+    pclog = static_cast<float>(maths::log(pc));
+    pold = p;
+  }
+  const double m_double = m;
+  const float s = static_cast<float>(std::sqrt((m_double + m_double) * pc));
+  const double upper = static_cast<double>(en) + 1.0;
+  for (;;) {
+    float y = 0.0F;
+    float c = 0.0F;
+    do {
+      const float theta = static_cast<float>(pi * ran1(state));
+      y = static_cast<float>(maths::tan(theta));
+      const float sy = s * y;
+      c = sy + m;
+    } while (c < 0.0F || static_cast<double>(c) >= upper);
+    c = static_cast<float>(std::floor(static_cast<double>(c)));
+
+    const float g1 = gammaln(static_cast<float>(static_cast<double>(c) + 1.0));
+    const float e1 = oldg - g1;
+    const float rest = en - c;
+    const float g2 = gammaln(static_cast<float>(static_cast<double>(rest) + 1.0));
+    const float e2 = e1 - g2;
+    const float cplog = c * plog;
+    const float e3 = e2 + cplog;
+    const float restlog = rest * pclog;
+    const float e = e3 + restlog;
+
+    const float yy = y * y;
+    const double spread = envelope_factor * static_cast<double>(s);
+    const double lorentz = 1.0 + static_cast<double>(yy);
+    const double bound = (spread * lorentz) * maths::exp(e);
+    const float t = static_cast<float>(bound);
+    if (!(ran1(state) > t)) {
+      return c;
+    }
+  }
+}
+
+// The rejection method with the same draws in the same order, every working
+// value a double, for n from 2^24 on. Its log-factorials are good to about
+// 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1.
+float rejection_method_double(float p, std::int32_t n, std::int32_t& state) {
+  if (n != nold_double) {
+    en_double = n;
+    oldg_double = gammaln_double(en_double + 1.0);
+    nold_double = n;
+  }
+  if (p != pold_double) {
+    pc_double = 1.0 - static_cast<double>(p);
+    plog_double = maths::log(p);
+    pclog_double = maths::log(pc_double);
+    pold_double = p;
+  }
+  const double m = en_double * static_cast<double>(p);
+  const double s = std::sqrt((m + m) * pc_double);
+  const double upper = en_double + 1.0;
+  for (;;) {
+    double y = 0.0;
+    double c = 0.0;
+    do {
+      const double theta = pi * ran1(state);
+      y = maths::tan(theta);
+      const double sy = s * y;
+      c = sy + m;
+    } while (c < 0.0 || c >= upper);
+    c = std::floor(c);
+
+    const double g1 = gammaln_double(c + 1.0);
+    const double e1 = oldg_double - g1;
+    const double rest = en_double - c;
+    const double g2 = gammaln_double(rest + 1.0);
+    const double e2 = e1 - g2;
+    const double cplog = c * plog_double;
+    const double e3 = e2 + cplog;
+    const double restlog = rest * pclog_double;
+    const double e = e3 + restlog;
+
+    const double yy = y * y;
+    const double spread = envelope_factor * s;
+    const double lorentz = 1.0 + yy;
+    const double t = (spread * lorentz) * maths::exp(e);
+    if (!(static_cast<double>(ran1(state)) > t)) {
+      return static_cast<float>(c);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace deviates
+
+extern "C" float bnldev(float pp, std::int32_t n, std::int32_t* state) {
+  using namespace deviates;
+  // Work with a probability of at most one half and reflect the result back.
+  // A NaN probability takes the reflected branch.
+  const float p = static_cast<double>(pp) <= 0.5
+                      ? pp
+                      : static_cast<float>(1.0 - static_cast<double>(pp));
+  const float m = static_cast<float>(n) * p;
+  float b = 0.0F;
+  if (n < direct_method_limit) {
+    b = direct_method(p, n, *state);
+  } else if (static_cast<double>(m) < 1.0) {
+    b = waiting_time_method(m, n, *state);
+  } else if (n < double_precision_limit) {
+    b = rejection_method(p, n, m, *state);
+  } else {
+    b = rejection_method_double(p, n, *state);
+  }
+  if (p != pp) {
+    b = static_cast<float>(n) - b;
+  }
+  return b;
+}

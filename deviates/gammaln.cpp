@@ -1,0 +1,40 @@
+// ln Gamma(x) by the Lanczos approximation with gamma = 5 and a six-term
+// series. The rejection method takes ln(k!) as gammaln(k + 1).
+//
+// Stability rule: the values returned are frozen; the coefficients, the
+// constants and the order of every operation below are part of the results.
+
+#include "internal.h"
+#include "maths.h"
+
+namespace deviates {
+namespace {
+
+constexpr double cof[6] = {76.18009172947146,     -86.50532032941677,
+                           24.01409824083091,     -1.231739572450155,
+                           0.1208650973866179e-2, -0.5395239384953e-5};
+constexpr double series_start = 1.000000000190015;
+// Taken as a literal: sqrt of the double nearest 2 pi is one ulp lower.
+constexpr double sqrt_two_pi = 2.5066282746310005;
+
+// The series in double from the exactly widened argument; every step is a
+// single double operation, none fused.
+inline double lanczos(double x) {
+  double y = x;
+  double h = x + 5.5;
+  h -= (x + 0.5) * maths::log(h);
+  double s = series_start;
+  for (const double c : cof) {
+    y += 1.0;
+    s += c / y;
+  }
+  return maths::log((sqrt_two_pi * s) / x) - h;
+}
+
+}  // namespace
+
+float gammaln(float x) { return static_cast<float>(lanczos(x)); }
+
+double gammaln_double(double x) { return lanczos(x); }
+
+}  // namespace deviates

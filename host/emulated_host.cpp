@@ -1,0 +1,371 @@
+#include "emulated_host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "host_record.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace emulated_host {
+
+namespace {
+
+constexpr std::int32_t refused_request_code = 498;
+
+// --- the platform's library loader ---
+
+void* open_library(const std::string& path, std::string& error) {
+#if defined(_WIN32)
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (module == nullptr) {
+    error = "LoadLibrary failed with error " + std::to_string(GetLastError());
+  }
+  return reinterpret_cast<void*>(module);
+#else
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* message = dlerror();
+    error = message != nullptr ? message : "dlopen failed";
+  }
+  return handle;
+#endif
+}
+
+void* find_symbol(void* handle, const char* name) {
+#if defined(_WIN32)
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+#else
+  return dlsym(handle, name);
+#endif
+}
+
+void close_library(void* handle) {
+#if defined(_WIN32)
+  FreeLibrary(static_cast<HMODULE>(handle));
+#else
+  dlclose(handle);
+#endif
+}
+
+// --- the call in progress, which the record's entries act on ---
+
+struct ActiveCall {
+  Dataset* data;
+  const CallRequest* request;
+  std::vector<std::size_t> columns;  // the variable list as dataset columns
+  std::optional<std::size_t> if_column;
+  std::uint32_t first;
+  std::uint32_t last;
+  CallResult* result;
+};
+
+ActiveCall* active = nullptr;
+
+ActiveCall& current() {
+  if (active == nullptr) {
+    std::fprintf(stderr, "emulated host: the plug-in called the host outside a call\n");
+    std::abort();
+  }
+  return *active;
+}
+
+void record(const HostCall& call) {
+  if (current().request->record_calls) {
+    current().result->calls.push_back(call);
+  }
+}
+
+std::optional<std::int32_t> injected_code(Operation operation, std::int32_t variable,
+                                          std::uint32_t observation) {
+  for (const InjectedFailure& failure : current().request->failures) {
+    if (failure.operation == operation && failure.variable == variable &&
+        failure.observation == observation) {
+      return failure.code;
+    }
+  }
+  return std::nullopt;
+}
+
+// The column behind a variable number and observation, or a violation.
+std::optional<std::size_t> checked_cell(const char* what, std::int32_t variable,
+                                        std::uint32_t observation) {
+  ActiveCall& call = current();
+  if (variable < 1 || static_cast<std::size_t>(variable) > call.columns.size()) {
+    call.result->violations.push_back(std::string(what) + " of variable " +
+                                      std::to_string(variable) + ", not in the variable list");
+    return std::nullopt;
+  }
+  if (!call.data->holds(observation)) {
+    call.result->violations.push_back(std::string(what) + " at observation " +
+                                      std::to_string(observation) + ", outside the dataset");
+    return std::nullopt;
+  }
+  return call.columns[static_cast<std::size_t>(variable) - 1];
+}
+
+// --- the record's entries ---
+
+host_bool host_is_missing_value(double value) {
+  record({Operation::is_missing_value, 0, 0, value});
+  return is_missing(value) ? 1 : 0;
+}
+
+std::int32_t host_store_value(std::int32_t variable, std::int32_t observation, double value) {
+  const auto obs = static_cast<std::uint32_t>(observation);
+  record({Operation::store_value, variable, obs, value});
+  if (const auto code = injected_code(Operation::store_value, variable, obs)) {
+    return *code;
+  }
+  const auto column = checked_cell("store", variable, obs);
+  if (!column) {
+    return refused_request_code;
+  }
+  current().data->at(*column, obs) = value;
+  ++current().result->stores;
+  return 0;
+}
+
+host_bool host_observation_selected(std::int32_t observation) {
+  const auto obs = static_cast<std::uint32_t>(observation);
+  record({Operation::observation_selected, 0, obs, 0.0});
+  ActiveCall& call = current();
+  if (obs < call.first || obs > call.last || !call.data->holds(obs)) {
+    return 0;
+  }
+  if (!call.if_column) {
+    return 1;
+  }
+  const double condition = call.data->at(*call.if_column, obs);
+  return condition != 0.0 && !is_missing(condition) ? 1 : 0;
+}
+
+std::int32_t host_first_observation() {
+  record({Operation::first_observation});
+  return static_cast<std::int32_t>(current().first);
+}
+
+std::int32_t host_last_observation() {
+  record({Operation::last_observation});
+  return static_cast<std::int32_t>(current().last);
+}
+
+std::int32_t host_variable_count() {
+  record({Operation::variable_count});
+  return static_cast<std::int32_t>(current().columns.size());
+}
+
+int host_show_text(const char* text) {
+  record({Operation::show_text});
+  current().result->shown_text += text;
+  return 0;
+}
+
+std::int32_t host_read_value(std::int32_t variable, std::int32_t observation, double* value) {
+  const auto obs = static_cast<std::uint32_t>(observation);
+  record({Operation::read_value, variable, obs});
+  if (const auto code = injected_code(Operation::read_value, variable, obs)) {
+    return *code;
+  }
+  const auto column = checked_cell("read", variable, obs);
+  if (!column) {
+    return refused_request_code;
+  }
+  *value = current().data->at(*column, obs);
+  ++current().result->reads;
+  return 0;
+}
+
+// Fills every entry the plug-in has no business calling. Calling it ends
+// the process with a message, which fails any test loudly.
+void forbidden_entry() {
+  std::fprintf(stderr, "emulated host: the plug-in called an entry of the host record "
+                       "that it must not use\n");
+  std::abort();
+}
+
+std::unique_ptr<host_record> make_record() {
+  auto rec = std::make_unique<host_record>();
+  // Every pointer-sized entry first gets the forbidden function, then the
+  // entries the plug-in uses are filled in over it.
+  auto* entries = reinterpret_cast<host_filler*>(rec.get());
+  for (std::size_t i = 0; i < sizeof(host_record) / sizeof(host_filler); ++i) {
+    entries[i] = reinterpret_cast<host_filler>(&forbidden_entry);
+  }
+  rec->missing_value = system_missing();
+  rec->is_missing_value = &host_is_missing_value;
+  rec->store_value = &host_store_value;
+  rec->observation_selected = &host_observation_selected;
+  rec->first_observation = &host_first_observation;
+  rec->last_observation = &host_last_observation;
+  rec->variable_count = &host_variable_count;
+  rec->show_text = &host_show_text;
+  rec->read_value = &host_read_value;
+  return rec;
+}
+
+std::string fresh_copy_of(const std::string& path) {
+  namespace fs = std::filesystem;
+  static unsigned counter = 0;
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const fs::path source(path);
+  std::error_code error;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const fs::path target =
+        fs::temp_directory_path() /
+        ("bnldev-instance-" + std::to_string(stamp) + "-" + std::to_string(++counter) +
+         source.extension().string());
+    if (fs::copy_file(source, target, error)) {
+      return target.string();
+    }
+    if (error != std::errc::file_exists) {
+      break;
+    }
+  }
+  throw LoadError("cannot copy plug-in " + path + ": " + error.message());
+}
+
+}  // namespace
+
+// --- Dataset ---
+
+Dataset::Dataset(std::uint32_t rows, std::uint32_t first_number)
+    : rows_(rows), first_number_(first_number) {
+  if (first_number == 0 || (rows > 0 && rows - 1 > UINT32_MAX - first_number)) {
+    throw std::invalid_argument("observation numbers must lie from 1 to 2^32 - 1");
+  }
+}
+
+void Dataset::add_column(const std::string& name, std::vector<double> values) {
+  if (column_index(name)) {
+    throw std::invalid_argument("duplicate column name " + name);
+  }
+  if (values.empty()) {
+    values.assign(rows_, system_missing());
+  }
+  if (values.size() != rows_) {
+    throw std::invalid_argument("column " + name + " has " + std::to_string(values.size()) +
+                                " values for " + std::to_string(rows_) + " rows");
+  }
+  names_.push_back(name);
+  values_.push_back(std::move(values));
+}
+
+std::optional<std::size_t> Dataset::column_index(const std::string& name) const {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i] == name) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+const std::vector<double>& Dataset::column(const std::string& name) const {
+  const auto index = column_index(name);
+  if (!index) {
+    throw std::invalid_argument("no column " + name);
+  }
+  return values_[*index];
+}
+
+const char* operation_name(Operation operation) {
+  switch (operation) {
+    case Operation::variable_count: return "variable_count";
+    case Operation::first_observation: return "first_observation";
+    case Operation::last_observation: return "last_observation";
+    case Operation::observation_selected: return "observation_selected";
+    case Operation::read_value: return "read_value";
+    case Operation::store_value: return "store_value";
+    case Operation::is_missing_value: return "is_missing_value";
+    case Operation::show_text: return "show_text";
+  }
+  return "?";
+}
+
+// --- Plugin ---
+
+Plugin::Plugin(const std::string& path, bool fresh_instance) : record_(make_record()) {
+  const std::string file = fresh_instance ? fresh_copy_of(path) : path;
+  if (fresh_instance) {
+    copied_file_ = file;
+  }
+  std::string error;
+  handle_ = open_library(file, error);
+  if (handle_ == nullptr) {
+    throw LoadError("cannot load plug-in " + path + ": " + error);
+  }
+  using pginit_function = std::int32_t (*)(host_record*);
+  auto* pginit = reinterpret_cast<pginit_function>(find_symbol(handle_, "pginit"));
+  stata_call_ = reinterpret_cast<int (*)(std::int32_t, char**)>(find_symbol(handle_, "stata_call"));
+  if (pginit == nullptr || stata_call_ == nullptr) {
+    close_library(handle_);
+    throw LoadError("plug-in " + path + " does not export pginit and stata_call");
+  }
+  const std::int32_t version = pginit(record_.get());
+  if (version != 1) {
+    close_library(handle_);
+    throw LoadError("pginit of plug-in " + path + " returned " + std::to_string(version) +
+                    ", not 1");
+  }
+}
+
+Plugin::~Plugin() {
+  close_library(handle_);
+  if (!copied_file_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(copied_file_, ignored);
+  }
+}
+
+void* Plugin::symbol(const char* name) const { return find_symbol(handle_, name); }
+
+CallResult Plugin::call(Dataset& data, const CallRequest& request) {
+  CallResult result;
+  ActiveCall call{&data, &request, {}, std::nullopt, data.first_number(), data.last_number(),
+                  &result};
+  for (const std::string& name : request.variables) {
+    const auto index = data.column_index(name);
+    if (!index) {
+      throw std::invalid_argument("variable " + name + " not found");
+    }
+    call.columns.push_back(*index);
+  }
+  if (!request.if_column.empty()) {
+    call.if_column = data.column_index(request.if_column);
+    if (!call.if_column) {
+      throw std::invalid_argument("variable " + request.if_column + " not found");
+    }
+  }
+  if (request.in_range) {
+    call.first = request.in_range->first;
+    call.last = request.in_range->second;
+  }
+  // The host hands the arguments over as an array of modifiable texts.
+  std::vector<std::vector<char>> texts;
+  std::vector<char*> argv;
+  for (const std::string& argument : request.arguments) {
+    texts.emplace_back(argument.begin(), argument.end());
+    texts.back().push_back('\0');
+  }
+  for (auto& text : texts) {
+    argv.push_back(text.data());
+  }
+  argv.push_back(nullptr);
+
+  active = &call;
+  result.return_code = stata_call_(static_cast<std::int32_t>(request.arguments.size()), argv.data());
+  active = nullptr;
+  for (const std::string& violation : result.violations) {
+    std::fprintf(stderr, "emulated host: refused a %s\n", violation.c_str());
+  }
+  return result;
+}
+
+}  // namespace emulated_host

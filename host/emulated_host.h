@@ -1,0 +1,141 @@
+// An emulated host for the plug-in: a dataset of named double columns, the
+// host interface record laid out and filled in as the host does, and a
+// loader that opens a plug-in file and performs calls on it the way the host
+// would. Tests and the command-line runner use it; the plug-in never links it.
+#ifndef BNLDEV_HOST_EMULATED_HOST_H
+#define BNLDEV_HOST_EMULATED_HOST_H
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "missing_values.h"
+
+struct host_record;
+
+namespace emulated_host {
+
+// Named double columns over observations numbered from a first number
+// (1 as in the host, or close to 2^31 or 2^32 to exercise large numbers
+// without holding that many rows).
+class Dataset {
+ public:
+  explicit Dataset(std::uint32_t rows = 0, std::uint32_t first_number = 1);
+
+  // Adds a column; with no values it starts all missing. Throws
+  // std::invalid_argument on a duplicate name or a wrong length.
+  void add_column(const std::string& name, std::vector<double> values = {});
+
+  std::optional<std::size_t> column_index(const std::string& name) const;
+  const std::string& column_name(std::size_t column) const { return names_[column]; }
+  std::size_t column_count() const { return names_.size(); }
+  std::uint32_t rows() const { return rows_; }
+  std::uint32_t first_number() const { return first_number_; }
+  // The number of the last observation; first_number() - 1 when empty.
+  std::uint32_t last_number() const { return first_number_ + rows_ - 1; }
+  bool holds(std::uint32_t observation) const {
+    return observation >= first_number_ && observation - first_number_ < rows_;
+  }
+
+  const std::vector<double>& column(std::size_t column) const { return values_[column]; }
+  const std::vector<double>& column(const std::string& name) const;
+  double& at(std::size_t column, std::uint32_t observation) {
+    return values_[column][observation - first_number_];
+  }
+
+ private:
+  std::uint32_t rows_;
+  std::uint32_t first_number_;
+  std::vector<std::string> names_;
+  std::vector<std::vector<double>> values_;
+};
+
+// The record entries the plug-in may call, as the host would see them.
+enum class Operation {
+  variable_count,
+  first_observation,
+  last_observation,
+  observation_selected,
+  read_value,
+  store_value,
+  is_missing_value,
+  show_text,
+};
+
+const char* operation_name(Operation operation);
+
+struct HostCall {
+  Operation operation;
+  std::int32_t variable = 0;      // read_value, store_value
+  std::uint32_t observation = 0;  // observation_selected, read_value, store_value
+  double value = 0.0;             // store_value, is_missing_value
+};
+
+// Makes one read_value or store_value fail with `code` at one observation
+// and variable.
+struct InjectedFailure {
+  Operation operation;
+  std::uint32_t observation;
+  std::int32_t variable;
+  std::int32_t code;
+};
+
+struct CallRequest {
+  std::vector<std::string> variables;  // the call's variable list, by column name
+  std::string if_column;               // selects where non-zero and not missing; empty: all
+  // First and last observation number (inclusive); by default the dataset's.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> in_range;
+  std::vector<std::string> arguments;
+  std::vector<InjectedFailure> failures;
+  bool record_calls = false;  // fill CallResult::calls
+};
+
+struct CallResult {
+  std::int32_t return_code = 0;
+  std::string shown_text;        // everything the plug-in showed, in order
+  std::vector<HostCall> calls;   // when recorded
+  std::uint64_t reads = 0;
+  std::uint64_t stores = 0;
+  // Requests a real host would refuse: a variable not in the list, an
+  // observation outside the dataset. Each also failed with code 498.
+  std::vector<std::string> violations;
+};
+
+// Thrown when a plug-in file cannot be loaded or does not behave as a
+// plug-in must at load time.
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A loaded plug-in: opened, its entry points found, pginit called once with
+// this host's record. Calls must not overlap, as in the host.
+class Plugin {
+ public:
+  // Loads the file. With fresh_instance the file is first copied to a new
+  // temporary name, so the library's statics start as after a first load
+  // even if the same file is already loaded in this process.
+  explicit Plugin(const std::string& path, bool fresh_instance = false);
+  ~Plugin();
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+
+  CallResult call(Dataset& data, const CallRequest& request);
+
+  // The address of an exported symbol, or nullptr.
+  void* symbol(const char* name) const;
+
+ private:
+  void* handle_ = nullptr;
+  std::string copied_file_;
+  std::unique_ptr<host_record> record_;
+  int (*stata_call_)(std::int32_t, char**) = nullptr;
+};
+
+}  // namespace emulated_host
+
+#endif
