@@ -1,0 +1,128 @@
+// The generator and the log-gamma function, reached through the deviate
+// module's internal header.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "internal.h"
+
+namespace {
+
+using deviates::gammaln;
+using deviates::ran1;
+
+std::uint32_t bits(float value) {
+  std::uint32_t out = 0;
+  std::memcpy(&out, &value, sizeof out);
+  return out;
+}
+
+std::vector<float> draws(std::int32_t state, int count) {
+  std::vector<float> out;
+  for (int i = 0; i < count; ++i) {
+    out.push_back(ran1(state));
+  }
+  return out;
+}
+
+// The minimal-standard step on its own, as published, for a state of 1:
+// its 10,000th state is 1043618065.
+std::int32_t minimal_standard_step(std::int32_t x) {
+  return static_cast<std::int32_t>((static_cast<std::int64_t>(x) * 16807) % 2147483647);
+}
+
+TEST(Ran1, FirstDrawsFromMinus999HaveKnownBitsAndStates) {
+  std::int32_t state = -999;
+  const std::uint32_t expected_bits[] = {0x3f1dfae2, 0x3d8c43b1, 0x3f27717d, 0x3f46804e};
+  const std::int32_t expected_states[] = {1700477871, 1219203621, 2013782120, 1293814120};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(bits(ran1(state)), expected_bits[i]) << "draw " << i + 1;
+    EXPECT_EQ(state, expected_states[i]) << "draw " << i + 1;
+  }
+}
+
+TEST(Ran1, FirstDrawsFromMinus1HaveKnownBits) {
+  std::int32_t state = -1;
+  EXPECT_EQ(bits(ran1(state)), 0x3ed4fddeU);
+  EXPECT_EQ(bits(ran1(state)), 0x3dbc5817U);
+}
+
+TEST(Ran1, StatesThatStartFromOneGiveOneSequence) {
+  const std::vector<float> reference = draws(-1, 50);
+  EXPECT_EQ(draws(0, 50), reference);
+  EXPECT_EQ(draws(INT32_MIN, 50), reference);
+}
+
+TEST(Ran1, NonPositiveStateRestartsWhateverWasDrawnBefore) {
+  const std::vector<float> first = draws(-12345, 100);
+  std::int32_t other = -777;
+  for (int i = 0; i < 1000; ++i) {
+    ran1(other);
+  }
+  EXPECT_EQ(draws(-12345, 100), first);
+}
+
+TEST(Ran1, StateMinus2147483647DrawsZeroThenRestartsFromOne) {
+  std::int32_t state = -2147483647;
+  EXPECT_EQ(ran1(state), 0.0F);
+  EXPECT_EQ(state, 0);
+  std::vector<float> after;
+  for (int i = 0; i < 50; ++i) {
+    after.push_back(ran1(state));
+  }
+  EXPECT_EQ(after, draws(-1, 50));
+}
+
+TEST(Ran1, LongRunStaysInsideTheOpenIntervalAndCapsAtTheTop) {
+  // 3e7 draws meet the cap, which turns the two largest singles a scaled
+  // table word can round to (1 and 1 - 2^-24) into 1 - 2^-23.
+  std::int32_t state = -1;
+  int capped = 0;
+  for (int i = 0; i < 30000000; ++i) {
+    const float u = ran1(state);
+    ASSERT_GT(u, 0.0F);
+    ASSERT_LE(u, 0.99999988F);
+    ASSERT_NE(state, 2147483647);
+    ASSERT_GT(state, 0);
+    capped += u == 0.99999988F ? 1 : 0;
+  }
+  EXPECT_GT(capped, 0);
+}
+
+TEST(Ran1, GeneratorStepMeetsThePublishedCheck) {
+  // After the table is built from the state 1 (40 steps), each draw is one
+  // more step of the published generator.
+  std::int32_t reference = 1;
+  for (int i = 0; i < 40; ++i) {
+    reference = minimal_standard_step(reference);
+  }
+  std::int32_t state = -1;
+  for (int i = 0; i < 10000 - 40; ++i) {
+    ran1(state);
+    reference = minimal_standard_step(reference);
+  }
+  EXPECT_EQ(reference, 1043618065);
+  EXPECT_EQ(state, 1043618065);
+}
+
+TEST(Gammaln, KnownValues) {
+  EXPECT_NEAR(gammaln(1.0F), 0.0F, 1e-15);
+  EXPECT_NEAR(gammaln(2.0F), 0.0F, 1e-15);
+  EXPECT_EQ(gammaln(3.0F), static_cast<float>(0.69314718055994531));
+  // ln(25!) = 58.0036052229805...
+  EXPECT_EQ(gammaln(26.0F), static_cast<float>(58.003605222980519));
+}
+
+TEST(Gammaln, DoubleVariantFollowsTheSameSeries) {
+  // The single result is the double result rounded.
+  for (const float x : {0.5F, 1.5F, 7.0F, 26.0F, 1001.0F, 16777216.0F}) {
+    EXPECT_EQ(gammaln(x), static_cast<float>(deviates::gammaln_double(x))) << x;
+  }
+  EXPECT_NEAR(deviates::gammaln_double(2147483648.0),
+              std::lgamma(2147483648.0), 1e-5);
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+// Plug-in calls as the host makes them: the seed, the variable list, the
+// observation loop, missing inputs and the host's failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using emulated_host::CallRequest;
+using emulated_host::CallResult;
+using emulated_host::Dataset;
+using emulated_host::Operation;
+using emulated_host::system_missing;
+
+const std::string notice = "Please specify a seed; I'm using -999 (the default)";
+const double missing = system_missing();
+
+// The ten observations whose deviates are known with and without a seed.
+Dataset ten_observations() {
+  Dataset data(10);
+  data.add_column("p", {0.3, 0.7, 0.5, 0.01, 0.9, 0.2, 0.04, 1.0, missing, 0.35});
+  data.add_column("n", {10, 25, 100, 50, 1000, 24, 25, 7, 30, 3.9});
+  data.add_column("k");
+  return data;
+}
+
+// Many observations of one kind, so that different seeds give different
+// columns.
+Dataset uniform_observations(std::uint32_t rows, double p, double n) {
+  Dataset data(rows);
+  data.add_column("p", std::vector<double>(rows, p));
+  data.add_column("n", std::vector<double>(rows, n));
+  data.add_column("k");
+  return data;
+}
+
+CallRequest request(std::vector<std::string> arguments = {}) {
+  CallRequest r;
+  r.variables = {"p", "n", "k"};
+  r.arguments = std::move(arguments);
+  return r;
+}
+
+struct Outcome {
+  CallResult result;
+  std::vector<double> stored;
+};
+
+Outcome call(Dataset data, const CallRequest& r) {
+  CallResult result = test_support::shared_plugin().call(data, r);
+  EXPECT_TRUE(result.violations.empty());
+  return {result, data.column("k")};
+}
+
+bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (emulated_host::to_bits(a[i]) != emulated_host::to_bits(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(StataCall, TenObservationsWithoutSeed) {
+  const Outcome o = call(ten_observations(), request());
+  EXPECT_EQ(o.result.return_code, 0);
+  EXPECT_EQ(o.result.shown_text, notice);
+  EXPECT_TRUE(same_values(o.stored, {3, 19, 57, 2, 922, 5, 1, 7, missing, 1}));
+}
+
+TEST(StataCall, TenObservationsWithSeed12) {
+  const Outcome o = call(ten_observations(), request({"12"}));
+  EXPECT_EQ(o.result.return_code, 0);
+  EXPECT_EQ(o.result.shown_text, "");
+  EXPECT_TRUE(same_values(o.stored, {5, 15, 50, 2, 896, 5, 0, 7, missing, 3}));
+}
+
+TEST(StataCall, SeedsThatMeanTheSameState) {
+  // Each group gives one column of deviates and no notice; the groups
+  // differ from each other. The first group also equals a call without
+  // arguments.
+  const std::vector<std::vector<std::string>> groups = {
+      {"-999", "999", "0", "abc", "0.5", "-0.7", "", "  -999xyz"},
+      {"12", "-12", "12.9", "-12.9", " 12", "1.2e1"},
+      {"5e9", "2147483647", "-2147483647"},
+      {"-5e9", "-1", "1", "-2147483648", "nan"},
+  };
+  const Dataset data = uniform_observations(64, 0.5, 20);
+  const Outcome unseeded = call(data, request());
+  std::vector<std::vector<double>> columns;
+  for (const auto& group : groups) {
+    const Outcome first = call(data, request({group[0]}));
+    for (const std::string& seed : group) {
+      const Outcome o = call(data, request({seed, "ignored"}));
+      EXPECT_EQ(o.result.return_code, 0) << seed;
+      EXPECT_EQ(o.result.shown_text, "") << seed;
+      EXPECT_TRUE(same_values(o.stored, first.stored)) << "seed " << seed;
+    }
+    for (const auto& earlier : columns) {
+      EXPECT_FALSE(same_values(first.stored, earlier)) << "group of " << group[0];
+    }
+    columns.push_back(first.stored);
+  }
+  EXPECT_TRUE(same_values(unseeded.stored, columns[0]));
+}
+
+TEST(StataCall, SeedOfLargestMagnitudeDrawsZeroFirst) {
+  // The state -2147483647 draws 0.0 first: one trial with the smallest
+  // positive probability succeeds.
+  Dataset data(1);
+  data.add_column("p", {1e-30});
+  data.add_column("n", {1});
+  data.add_column("k");
+  EXPECT_TRUE(same_values(call(data, request({"5e9"})).stored, {1}));
+  EXPECT_TRUE(same_values(call(data, request({"-1"})).stored, {0}));
+}
+
+TEST(StataCall, WrongVariableCountReturns102AndTouchesNothing) {
+  for (const std::vector<std::string>& variables :
+       {std::vector<std::string>{"p", "k"}, std::vector<std::string>{"p", "n", "k", "q"},
+        std::vector<std::string>{}}) {
+    Dataset data = ten_observations();
+    data.add_column("q");
+    CallRequest r = request();
+    r.variables = variables;
+    r.record_calls = true;
+    const CallResult result = test_support::shared_plugin().call(data, r);
+    EXPECT_EQ(result.return_code, 102);
+    EXPECT_EQ(result.reads, 0U);
+    EXPECT_EQ(result.stores, 0U);
+    // The notice comes first, before the count is asked.
+    ASSERT_EQ(result.calls.size(), 2U);
+    EXPECT_EQ(result.calls[0].operation, Operation::show_text);
+    EXPECT_EQ(result.calls[1].operation, Operation::variable_count);
+    EXPECT_EQ(result.shown_text, notice);
+  }
+}
+
+TEST(StataCall, HostCallsOfOneObservationInOrder) {
+  Dataset data(1);
+  data.add_column("p", {0.5});
+  data.add_column("n", {missing});
+  data.add_column("k", {42.0});
+  CallRequest r = request({"3"});
+  r.record_calls = true;
+  const CallResult result = test_support::shared_plugin().call(data, r);
+  const std::vector<Operation> expected = {
+      Operation::variable_count,   Operation::first_observation, Operation::last_observation,
+      Operation::observation_selected, Operation::read_value,    Operation::read_value,
+      Operation::is_missing_value, Operation::is_missing_value,  Operation::variable_count,
+      Operation::store_value,      Operation::last_observation};
+  ASSERT_EQ(result.calls.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(result.calls[i].operation, expected[i])
+        << i << ": " << emulated_host::operation_name(result.calls[i].operation);
+  }
+  EXPECT_EQ(result.calls[4].variable, 1);
+  EXPECT_EQ(result.calls[5].variable, 2);
+  EXPECT_EQ(result.calls[9].variable, 3);
+  EXPECT_EQ(emulated_host::to_bits(data.column("k")[0]), emulated_host::to_bits(missing));
+}
+
+TEST(StataCall, UnselectedObservationsAreNeitherReadNorWritten) {
+  Dataset data = ten_observations();
+  data.add_column("use", {1, 0, 1, missing, 1, 0, 1, 1, 1, 2});
+  data.at(*data.column_index("k"), 2) = 99.0;  // observation 2 keeps its value
+  CallRequest r = request({"12"});
+  r.if_column = "use";
+  r.record_calls = true;
+  const CallResult result = test_support::shared_plugin().call(data, r);
+  EXPECT_EQ(result.return_code, 0);
+  for (const auto& host_call : result.calls) {
+    if (host_call.operation == Operation::read_value ||
+        host_call.operation == Operation::store_value) {
+      EXPECT_NE(host_call.observation, 2U);
+      EXPECT_NE(host_call.observation, 4U);
+      EXPECT_NE(host_call.observation, 6U);
+    }
+  }
+  EXPECT_EQ(data.column("k")[1], 99.0);
+  EXPECT_EQ(result.stores, 7U);
+}
+
+TEST(StataCall, MissingInputsStoreMissingAndDrawNothing) {
+  // Every missing code in either input: the result is missing, and the
+  // other observations get the deviates they get when the observation is
+  // left out of the selection.
+  std::vector<double> codes = {missing};
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    codes.push_back(emulated_host::extended_missing(letter));
+  }
+  for (const double code : codes) {
+    for (const bool in_probability : {true, false}) {
+      Dataset data = uniform_observations(5, 0.3, 40);
+      data.at(*data.column_index(in_probability ? "p" : "n"), 3) = code;
+      Dataset without = uniform_observations(5, 0.3, 40);
+      without.add_column("use", {1, 1, 0, 1, 1});
+      CallRequest skip = request({"5"});
+      skip.if_column = "use";
+      const Outcome o = call(data, request({"5"}));
+      const Outcome reference = call(without, skip);
+      EXPECT_EQ(emulated_host::to_bits(o.stored[2]), emulated_host::to_bits(missing));
+      for (const int i : {0, 1, 3, 4}) {
+        EXPECT_EQ(o.stored[i], reference.stored[i]) << i;
+      }
+    }
+  }
+}
+
+TEST(StataCall, InputsAreRoundedAndTruncated) {
+  // 3.9 trials mean 3; 0.3 is taken as the single nearest 0.3; a huge trial
+  // count saturates and a negative one with p above one half has no
+  // deviate to store.
+  Dataset data(4);
+  data.add_column("p", {0.35, static_cast<double>(0.3F), 0.7, 0.0});
+  data.add_column("n", {3.9, 10, -5, 1e300});
+  data.add_column("k");
+  Dataset same(4);
+  same.add_column("p", {0.35, 0.3, 0.7, 0.0});
+  same.add_column("n", {3, 10.999, -5.5, 2147483647});
+  same.add_column("k");
+  const Outcome a = call(data, request({"21"}));
+  const Outcome b = call(same, request({"21"}));
+  EXPECT_TRUE(same_values(a.stored, b.stored));
+  EXPECT_EQ(emulated_host::to_bits(a.stored[2]), emulated_host::to_bits(missing));
+  EXPECT_EQ(a.stored[3], 0.0);
+}
+
+TEST(StataCall, NanProbabilityWithManyTrialsStoresMissing) {
+  Dataset data(2);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  data.add_column("p", {nan, nan});
+  data.add_column("n", {25, 24});
+  data.add_column("k");
+  const Outcome o = call(data, request({"1"}));
+  EXPECT_EQ(emulated_host::to_bits(o.stored[0]), emulated_host::to_bits(missing));
+  EXPECT_EQ(o.stored[1], 24.0);
+}
+
+TEST(StataCall, ObservationRanges) {
+  struct RangeCase {
+    const char* what;
+    std::uint32_t rows;
+    std::uint32_t first_number;
+    std::uint32_t first;
+    std::uint32_t last;
+    std::uint64_t stores;
+  };
+  const RangeCase cases[] = {
+      {"first beyond last", 10, 1, 6, 5, 0},
+      {"one observation", 10, 1, 4, 4, 1},
+      {"largest signed numbers", 2, 2147483646U, 2147483646U, 2147483647U, 2},
+      {"last number of all, read as unsigned", 2, 4294967294U, 4294967294U, 4294967295U, 2},
+      {"first beyond last above 2^31", 3, 2147483647U, 2147483649U, 2147483648U, 0},
+  };
+  for (const RangeCase& c : cases) {
+    Dataset data(c.rows, c.first_number);
+    data.add_column("p", std::vector<double>(c.rows, 0.5));
+    data.add_column("n", std::vector<double>(c.rows, 10));
+    data.add_column("k");
+    CallRequest r = request({"1"});
+    r.in_range = {{c.first, c.last}};
+    const CallResult result = test_support::shared_plugin().call(data, r);
+    EXPECT_EQ(result.return_code, 0) << c.what;
+    EXPECT_EQ(result.stores, c.stores) << c.what;
+    EXPECT_EQ(result.reads, 2 * c.stores) << c.what;
+    EXPECT_TRUE(result.violations.empty()) << c.what;
+  }
+}
+
+TEST(StataCall, HostFailureEndsTheCallWithItsCode) {
+  struct FailureCase {
+    Operation operation;
+    std::int32_t variable;
+    std::uint32_t observation;
+    std::int32_t code;
+    std::uint64_t stores_before;
+  };
+  const FailureCase cases[] = {
+      {Operation::read_value, 1, 1, 7, 0},
+      {Operation::read_value, 2, 4, 459, 3},
+      {Operation::store_value, 3, 5, -3, 4},
+      {Operation::store_value, 3, 9, 1, 8},  // observation 9 is the missing one
+      {Operation::read_value, 1, 10, 2147483647, 9},
+  };
+  const Outcome complete = call(ten_observations(), request({"12"}));
+  for (const FailureCase& c : cases) {
+    Dataset data = ten_observations();
+    CallRequest r = request({"12"});
+    r.failures = {{c.operation, c.observation, c.variable, c.code}};
+    r.record_calls = true;
+    const CallResult result = test_support::shared_plugin().call(data, r);
+    EXPECT_EQ(result.return_code, c.code);
+    EXPECT_EQ(result.stores, c.stores_before);
+    // The failing request is the last thing the plug-in asked of the host.
+    ASSERT_FALSE(result.calls.empty());
+    EXPECT_EQ(result.calls.back().operation, c.operation);
+    EXPECT_EQ(result.calls.back().observation, c.observation);
+    const std::vector<double>& k = data.column("k");
+    for (std::uint32_t i = 0; i < 10; ++i) {
+      if (i < c.stores_before) {
+        EXPECT_EQ(emulated_host::to_bits(k[i]), emulated_host::to_bits(complete.stored[i]));
+      } else {
+        EXPECT_EQ(emulated_host::to_bits(k[i]), emulated_host::to_bits(missing)) << i;
+      }
+    }
+  }
+}
+
+TEST(StataCall, CallsDoNotDependOnWhatRanBefore) {
+  const Dataset data = ten_observations();
+  const Outcome first = call(data, request({"77"}));
+  call(uniform_observations(300, 0.45, 5000), request({"3"}));
+  call(uniform_observations(50, 0.02, 30), request());
+  const Outcome again = call(data, request({"77"}));
+  EXPECT_TRUE(same_values(first.stored, again.stored));
+  emulated_host::Plugin fresh(test_support::plugin_file, true);
+  Dataset fresh_data = ten_observations();
+  fresh.call(fresh_data, request({"77"}));
+  EXPECT_TRUE(same_values(fresh_data.column("k"), first.stored));
+}
+
+}  // namespace
