@@ -1,0 +1,25 @@
+"""Paths and small readers shared by the package checks."""
+
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+STATA = REPO / "stata"
+ASSEMBLER = REPO / "tools" / "assemble_package.py"
+COMMAND = "rbinomdev"
+ADO = STATA / f"{COMMAND}.ado"
+HELP = STATA / f"{COMMAND}.sthlp"
+PKG = STATA / f"{COMMAND}.pkg"
+TOC = STATA / "stata.toc"
+
+# Every platform the host runs the plug-in on, in both spellings.
+PLATFORMS = {"WIN64", "LINUX64", "MACINTEL64", "OSX.X8664", "MACARM64", "OSX.ARM64"}
+
+
+def lines(path, kind):
+    """Fields after the kind letter of every line of that kind."""
+    found = []
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        fields = line.split()
+        if fields and fields[0] == kind:
+            found.append(fields[1:])
+    return found

@@ -1,0 +1,79 @@
+"""Well-formedness of the SMCL help file."""
+
+import re
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import pkgfiles  # noqa: E402
+
+# SMCL directives this project's help may use.
+KNOWN = {
+    "smcl", "*", "...", "title", "hline", "p", "p_end", "pstd", "phang", "phang2", "phang3",
+    "pmore", "pmore2", "pin", "psee", "marker", "viewerjumpto", "vieweralsosee",
+    "synoptset", "synopthdr", "synoptline", "syntab", "synopt", "p2coldent", "p2colset",
+    "p2col", "p2colreset", "bf", "it", "ul", "sf", "cmd", "cmdab", "opt", "opth", "help",
+    "helpb", "manhelp", "browse", "search", "net", "stata", "ifin", "newvar", "varname",
+    "varlist", "c", "col", "space", "break", "bind", "dup", "txt", "res", "err", "inp", "hi",
+}
+NAME = re.compile(r"\{([^\s:{}]*)")
+
+
+def check_smcl(text):
+    """Problems found in an SMCL text, as readable strings."""
+    problems = []
+    if not text.startswith("{smcl}"):
+        problems.append("does not start with {smcl}")
+    depth = 0
+    for number, line in enumerate(text.splitlines(), 1):
+        for char in line:
+            depth += {"{": 1, "}": -1}.get(char, 0)
+            if depth < 0:
+                problems.append(f"line {number}: closing brace without an opening one")
+                depth = 0
+        for name in NAME.findall(line):
+            if name not in KNOWN:
+                problems.append(f"line {number}: unknown directive {{{name}")
+    if depth:
+        problems.append(f"{depth} brace(s) left open at the end")
+    return problems
+
+
+class SmclCheckerTest(unittest.TestCase):
+    def test_checker_finds_faults(self):
+        cases = [
+            ("{smcl}\n{bf:ok}\n", []),
+            ("{smcl}\n{c -(}literal{c )-}\n", []),
+            ("{title:x}\n", ["does not start with {smcl}"]),
+            ("{smcl}\n{bf:open\n", ["1 brace(s) left open at the end"]),
+            ("{smcl}\nclose}\n", ["line 2: closing brace without an opening one"]),
+            ("{smcl}\n{bold:x}\n", ["line 2: unknown directive {bold"]),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(check_smcl(text), expected)
+
+
+class HelpFileTest(unittest.TestCase):
+    def setUp(self):
+        self.text = pkgfiles.HELP.read_text(encoding="utf-8")
+
+    def test_help_is_well_formed(self):
+        self.assertEqual(check_smcl(self.text), [])
+
+    def test_help_has_the_usual_sections(self):
+        for title in ("Title", "Syntax", "Description", "Options", "Remarks", "Examples",
+                      "Stored results"):
+            self.assertIn(f"{{title:{title}}}", self.text)
+        self.assertIn(f"{{bf:{pkgfiles.COMMAND}}} {{hline 2}}", self.text)
+
+    def test_jump_targets_exist(self):
+        targets = re.findall(r'\{viewerjumpto "[^"]*" "' + pkgfiles.COMMAND + r'##(\w+)"\}', self.text)
+        self.assertTrue(targets)
+        for target in targets:
+            self.assertIn(f"{{marker {target}}}", self.text)
+
+
+if __name__ == "__main__":
+    unittest.main()
