@@ -66,10 +66,13 @@ hold missing ({cmd:.}).
 {opt seed(#)} sets the seed. The seed is read as a number, its fraction is
 dropped and its sign ignored, so {cmd:seed(12)}, {cmd:seed(-12)} and
 {cmd:seed(12.9)} give the same results. A seed of 0, one between -1 and 1,
-or text that does not start with a number means -999, without a notice.
+or text that does not start with a number means -999, without a notice; only
+the number at the start of the text counts, so {cmd:seed(12 abc)} is
+{cmd:seed(12)}.
 Use a whole number from 1 to 2,147,483,646: larger magnitudes are clipped to
-the 32-bit range and give no new sequences. Without {opt seed()} the command
-shows "Please specify a seed; I'm using -999 (the default)" and uses -999.
+the 32-bit range and give no new sequences. Without {opt seed()}, or with an empty one, the
+command shows "Please specify a seed; I'm using -999 (the default)" and uses
+-999.
 
 
 {marker remarks}{...}
