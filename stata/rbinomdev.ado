@@ -37,7 +37,8 @@ program rbinomdev
 		// host refused; the variable count is right by construction.
 		display as error "rbinomdev: Stata refused the plug-in a read or a store of the data (return code `rc')."
 		display as error "`generate' was not created and the data are unchanged."
-		display as error "Check that memory is available and try again; if the code comes back, reinstall with net install rbinomdev, replace"
+		display as error "Check that memory is available and try again; if the code comes back,"
+		display as error "reinstall with net install rbinomdev, from(SITE) replace, where SITE is where you installed it from"
 		exit `rc'
 	}
 	rename `result' `generate'

@@ -50,7 +50,7 @@ The deviates come from a generator of the plug-in's own that is started afresh
 from the seed at every call. The same seed and the same data therefore give
 the same results on Windows, Linux and macOS, on every run and whatever was
 run before. {cmd:set seed} does not affect this generator, and
-{cmd:rbinomdev} does not change the state of the host's own random-number
+{cmd:rbinomdev} does not change the state of Stata's own random-number
 functions.
 
 
@@ -117,6 +117,9 @@ The package installs the plug-in for your platform as {cmd:bnldev.plugin}.
 If Stata reports that the plug-in could not be loaded, reinstall with
 {cmd:net install rbinomdev, from(}{it:site}{cmd:) replace}, where {it:site} is
 the folder or address you installed it from.
+If Stata refuses the plug-in a read or a store of the data, the command
+stops with Stata's return code; {it:newvar} is not created and the data
+are unchanged.
 
 
 {marker examples}{...}
