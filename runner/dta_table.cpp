@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 #include "csv_table.h"
 
@@ -283,7 +284,9 @@ DtaTable read_dta(const std::string& file) {
   readstat_set_value_handler(parser, on_value);
   readstat_set_value_label_handler(parser, on_value_label);
   readstat_set_error_handler(parser, on_read_error);
+  errno = 0;
   const readstat_error_t code = readstat_parse_dta(parser, file.c_str(), &reader);
+  const int open_error = errno;  // the library opens the file with open(2)
   readstat_parser_free(parser);
   if (!reader.fault.empty()) {
     throw InputError(file + ": " + reader.fault);
@@ -291,7 +294,7 @@ DtaTable read_dta(const std::string& file) {
   if (code != READSTAT_OK) {
     if (code == READSTAT_ERROR_OPEN) {
       throw InputError(file + ": cannot open" +
-                       (reader.library_message.empty() ? "" : ": " + reader.library_message));
+                       (open_error != 0 ? std::string(": ") + std::strerror(open_error) : ""));
     }
     throw InputError(file + ": not a readable .dta file: " +
                      library_failure(code, reader.library_message));
