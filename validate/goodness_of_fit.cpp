@@ -71,6 +71,9 @@ struct Outcome {
   double draws_per_deviate = 0.0;
   std::int64_t max_draws = 0;
   std::int64_t off_support = 0;  // values the exact distribution cannot give
+  double poisson_chi2 = 0.0;     // waiting-time cells: against the capped Poisson
+  int poisson_df = 0;
+  double poisson_pvalue = -1.0;
   double seconds = 0.0;
 };
 
@@ -120,8 +123,8 @@ Frame frame_of(double probability, std::int32_t n) {
   const float m = static_cast<float>(n) * p;
   const char* method = n < 25 ? "direct"
                        : static_cast<double>(m) < 1.0 ? "waiting time"
-                       : n < (1 << 24)                ? "rejection, single"
-                                                      : "rejection, double";
+                       : n < (1 << 24)                ? "rejection single"
+                                                      : "rejection double";
   return {p, p != pp, method};
 }
 
@@ -178,52 +181,22 @@ Support exact_distribution(std::int32_t n, float p_single, bool reflected) {
   return out;
 }
 
-Outcome run_cell(bnldev_function bnldev, const Cell& cell, std::int64_t deviates, std::int32_t seed) {
-  const auto start = std::chrono::steady_clock::now();
-  const Frame frame = frame_of(cell.p, cell.n);
-  Outcome out;
-  out.cell = cell;
-  out.method = frame.method;
-  out.reflected = frame.reflected;
-  out.deviates = deviates;
+struct Fit {
+  std::vector<Bin> bins;
+  double chi2 = 0.0;
+  int df = 0;
+  double pvalue = 1.0;
+  std::int64_t off_support = 0;
+};
 
-  std::vector<std::uint32_t> values;
-  values.reserve(static_cast<std::size_t>(deviates));
-  std::int32_t state = seed;
-  std::int64_t total_draws = 0;
-  long double sum = 0.0L;
-  long double sum_squares = 0.0L;
-  const float p_single = static_cast<float>(cell.p);
-  for (std::int64_t i = 0; i < deviates; ++i) {
-    const std::int32_t before = state;
-    const float d = bnldev(p_single, cell.n, &state);
-    const std::int64_t draws = draws_between(before, state);
-    total_draws += draws;
-    out.max_draws = std::max(out.max_draws, draws);
-    // As the plug-in stores it: a whole number (every deviate here is >= 0).
-    const std::uint32_t v = static_cast<std::uint32_t>(d);
-    values.push_back(v);
-    sum += v;
-    sum_squares += static_cast<long double>(v) * v;
-  }
-  out.draws_per_deviate = static_cast<double>(total_draws) / static_cast<double>(deviates);
-  const long double count = static_cast<long double>(deviates);
-  out.mean = static_cast<double>(sum / count);
-  out.variance = static_cast<double>((sum_squares - sum * sum / count) / (count - 1));
-
-  const Support support = exact_distribution(cell.n, frame.p, frame.reflected);
-  long double em = 0.0L;
-  long double em2 = 0.0L;
-  for (std::size_t i = 0; i < support.values.size(); ++i) {
-    em += support.probability[i] * support.values[i];
-    em2 += support.probability[i] * static_cast<long double>(support.values[i]) * support.values[i];
-  }
-  out.exact_mean = static_cast<double>(em);
-  out.exact_variance = static_cast<double>(em2 - em * em);
-
+// Pearson's chi-square of sorted observed values against a distribution
+// over `support`, adjacent values pooled until each class expects at least
+// min_expected deviates.
+Fit pooled_chi_square(const Support& support, const std::vector<std::uint32_t>& values) {
+  Fit out;
+  const long double count = static_cast<long double>(values.size());
   // Observed counts per support value; a value outside the window counts in
   // the nearest end, a value between two support values is off the support.
-  std::sort(values.begin(), values.end());
   std::vector<std::int64_t> observed(support.values.size(), 0);
   for (std::size_t i = 0; i < values.size();) {
     std::size_t j = i;
@@ -276,6 +249,95 @@ Outcome run_cell(bnldev_function bnldev, const Cell& cell, std::int64_t deviates
   }
   out.df = static_cast<int>(out.bins.size()) - 1;
   out.pvalue = out.df > 0 ? boost::math::gamma_q(out.df / 2.0, out.chi2 / 2.0) : 1.0;
+  return out;
+}
+
+// Poisson(rate) capped at n (every count from n on gives n), reflected to
+// n - k when the probability was.
+Support capped_poisson(long double rate, std::int32_t n, bool reflected) {
+  std::vector<std::pair<std::uint32_t, long double>> mass;
+  long double below = 0.0L;
+  const std::int64_t top = std::min<std::int64_t>(n, 200);
+  for (std::int64_t k = 0; k <= top; ++k) {
+    long double pr = std::exp(-rate + k * std::log(rate) - std::lgamma(k + 1.0L));
+    if (k == n) {
+      pr = 1.0L - below;
+    }
+    below += pr;
+    mass.emplace_back(stored_value(k, n, reflected), pr);
+  }
+  std::sort(mass.begin(), mass.end());
+  Support out;
+  for (const auto& [v, pr] : mass) {
+    out.values.push_back(v);
+    out.probability.push_back(pr);
+  }
+  return out;
+}
+
+Outcome run_cell(bnldev_function bnldev, const Cell& cell, std::int64_t deviates, std::int32_t seed) {
+  const auto start = std::chrono::steady_clock::now();
+  const Frame frame = frame_of(cell.p, cell.n);
+  Outcome out;
+  out.cell = cell;
+  out.method = frame.method;
+  out.reflected = frame.reflected;
+  out.deviates = deviates;
+
+  std::vector<std::uint32_t> values;
+  values.reserve(static_cast<std::size_t>(deviates));
+  std::int32_t state = seed;
+  std::int64_t total_draws = 0;
+  long double sum = 0.0L;
+  long double sum_squares = 0.0L;
+  const float p_single = static_cast<float>(cell.p);
+  for (std::int64_t i = 0; i < deviates; ++i) {
+    const std::int32_t before = state;
+    const float d = bnldev(p_single, cell.n, &state);
+    const std::int64_t draws = draws_between(before, state);
+    total_draws += draws;
+    out.max_draws = std::max(out.max_draws, draws);
+    // As the plug-in stores it: a whole number (every deviate here is >= 0).
+    const std::uint32_t v = static_cast<std::uint32_t>(d);
+    values.push_back(v);
+    sum += v;
+    sum_squares += static_cast<long double>(v) * v;
+  }
+  out.draws_per_deviate = static_cast<double>(total_draws) / static_cast<double>(deviates);
+  const long double count = static_cast<long double>(deviates);
+  out.mean = static_cast<double>(sum / count);
+  out.variance = static_cast<double>((sum_squares - sum * sum / count) / (count - 1));
+
+  std::sort(values.begin(), values.end());
+  const Support support = exact_distribution(cell.n, frame.p, frame.reflected);
+  long double em = 0.0L;
+  long double em2 = 0.0L;
+  for (std::size_t i = 0; i < support.values.size(); ++i) {
+    em += support.probability[i] * support.values[i];
+    em2 += support.probability[i] * static_cast<long double>(support.values[i]) * support.values[i];
+  }
+  out.exact_mean = static_cast<double>(em);
+  out.exact_variance = static_cast<double>(em2 - em * em);
+
+  const Fit fit = pooled_chi_square(support, values);
+  out.bins = fit.bins;
+  out.chi2 = fit.chi2;
+  out.df = fit.df;
+  out.pvalue = fit.pvalue;
+  out.off_support = fit.off_support;
+
+  // The waiting-time method counts the events of a Poisson process of rate
+  // m (as -ln of the single exp(-m) it compares with), capped at n: its
+  // deviates are measured against that distribution too.
+  if (std::string(frame.method) == "waiting time") {
+    const float m = static_cast<float>(cell.n) * frame.p;
+    const float g = static_cast<float>(std::exp(-static_cast<double>(m)));
+    const Fit poisson = pooled_chi_square(
+        capped_poisson(-std::log(static_cast<long double>(g)), cell.n, frame.reflected), values);
+    out.poisson_chi2 = poisson.chi2;
+    out.poisson_df = poisson.df;
+    out.poisson_pvalue = poisson.pvalue;
+  }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return out;
 }
@@ -372,13 +434,15 @@ int main(int argc, char** argv) {
   summary.precision(17);
   bins.precision(17);
   summary << "n,p,method,reflected,deviates,classes,chi2,df,pvalue,mean,variance,"
-             "exact_mean,exact_variance,draws_per_deviate,max_draws,off_support\n";
+             "exact_mean,exact_variance,draws_per_deviate,max_draws,off_support,"
+             "poisson_chi2,poisson_df,poisson_pvalue\n";
   bins << "n,p,lo,hi,observed,expected\n";
   for (const Outcome& o : outcomes) {
     summary << o.cell.n << ',' << o.cell.p << ',' << o.method << ',' << (o.reflected ? 1 : 0) << ','
             << o.deviates << ',' << o.bins.size() << ',' << o.chi2 << ',' << o.df << ',' << o.pvalue
             << ',' << o.mean << ',' << o.variance << ',' << o.exact_mean << ',' << o.exact_variance
-            << ',' << o.draws_per_deviate << ',' << o.max_draws << ',' << o.off_support << '\n';
+            << ',' << o.draws_per_deviate << ',' << o.max_draws << ',' << o.off_support << ','
+            << o.poisson_chi2 << ',' << o.poisson_df << ',' << o.poisson_pvalue << '\n';
     for (const Bin& b : o.bins) {
       bins << o.cell.n << ',' << o.cell.p << ',' << b.lo << ',' << b.hi << ',' << b.observed << ','
            << b.expected << '\n';
