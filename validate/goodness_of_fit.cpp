@@ -169,13 +169,20 @@ Support exact_distribution(std::int32_t n, float p_single, bool reflected) {
     }
   }
   std::sort(mass.begin(), mass.end());
+  // Normalised: the log-factorials of large n carry about 5e-9 absolute
+  // error in long double, so the sum over the window differs from 1 by
+  // about that much, which would spoil the variance of the distribution.
+  long double total = 0.0L;
+  for (const auto& entry : mass) {
+    total += entry.second;
+  }
   Support out;
   for (const auto& [v, pr] : mass) {
     if (!out.values.empty() && out.values.back() == v) {
-      out.probability.back() += pr;
+      out.probability.back() += pr / total;
     } else {
       out.values.push_back(v);
-      out.probability.push_back(pr);
+      out.probability.push_back(pr / total);
     }
   }
   return out;
@@ -289,7 +296,6 @@ Outcome run_cell(bnldev_function bnldev, const Cell& cell, std::int64_t deviates
   std::int32_t state = seed;
   std::int64_t total_draws = 0;
   long double sum = 0.0L;
-  long double sum_squares = 0.0L;
   const float p_single = static_cast<float>(cell.p);
   for (std::int64_t i = 0; i < deviates; ++i) {
     const std::int32_t before = state;
@@ -301,23 +307,30 @@ Outcome run_cell(bnldev_function bnldev, const Cell& cell, std::int64_t deviates
     const std::uint32_t v = static_cast<std::uint32_t>(d);
     values.push_back(v);
     sum += v;
-    sum_squares += static_cast<long double>(v) * v;
   }
   out.draws_per_deviate = static_cast<double>(total_draws) / static_cast<double>(deviates);
   const long double count = static_cast<long double>(deviates);
-  out.mean = static_cast<double>(sum / count);
-  out.variance = static_cast<double>((sum_squares - sum * sum / count) / (count - 1));
+  const long double mean = sum / count;
+  long double squares = 0.0L;
+  for (const std::uint32_t v : values) {
+    squares += (v - mean) * (v - mean);
+  }
+  out.mean = static_cast<double>(mean);
+  out.variance = static_cast<double>(squares / (count - 1));
 
   std::sort(values.begin(), values.end());
   const Support support = exact_distribution(cell.n, frame.p, frame.reflected);
   long double em = 0.0L;
-  long double em2 = 0.0L;
   for (std::size_t i = 0; i < support.values.size(); ++i) {
     em += support.probability[i] * support.values[i];
-    em2 += support.probability[i] * static_cast<long double>(support.values[i]) * support.values[i];
+  }
+  long double ev = 0.0L;
+  for (std::size_t i = 0; i < support.values.size(); ++i) {
+    const long double d = support.values[i] - em;
+    ev += support.probability[i] * d * d;
   }
   out.exact_mean = static_cast<double>(em);
-  out.exact_variance = static_cast<double>(em2 - em * em);
+  out.exact_variance = static_cast<double>(ev);
 
   const Fit fit = pooled_chi_square(support, values);
   out.bins = fit.bins;
