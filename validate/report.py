@@ -28,9 +28,12 @@ def n_text(n):
                4194304: "2^22", 8388608: "2^23"}
     if n in special:
         return special[n]
-    if n >= 10000 and str(n).rstrip("0") in ("1", "3", "2", "12"):
-        zeros = len(str(n)) - len(str(n).rstrip("0"))
-        return f"{str(n).rstrip('0')}·10^{zeros}" if str(n).rstrip("0") != "1" else f"10^{zeros}"
+    if n >= 10000:
+        exponent = len(str(n)) - 1
+        mantissa = n / 10 ** exponent
+        if mantissa == int(mantissa):
+            return f"10^{exponent}" if mantissa == 1 else f"{int(mantissa)}·10^{exponent}"
+        return f"{mantissa:g}·10^{exponent}"
     return str(n)
 
 
@@ -142,7 +145,8 @@ def main():
         "over the classes, `noise` the value sampling alone gives a correct generator.",
         "Mean and variance are the sample's; n·p and n·p·(1 − p) use the decimal p.",
         "Draws are uniform draws per deviate (mean, and the largest for one deviate).",
-        "Regenerate with `validate/run.sh` (see the top-level README).",
+        "Regenerate with `validate/run.sh`; the top-level README says what the",
+        "failing cells mean.",
         "",
         "| n | p | method | chi² | df | p-value | TV / noise | mean | n·p | variance | n·p(1−p) | draws | max | verdict |",
         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|",
