@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,10 +35,7 @@ std::string read_file(const fs::path& path) {
 class RunnerTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bnlrun-test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = make_scratch_directory("bnlrun-test-");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
