@@ -15,6 +15,7 @@
 
 #include "internal.h"
 #include "maths.h"
+#include "uniform.h"
 
 namespace deviates {
 namespace {
@@ -47,26 +48,41 @@ double pc_double = 0.0;
 double plog_double = 0.0;
 double pclog_double = 0.0;
 
-// n draws, one success for each uniform below p.
-float direct_method(float p, std::int32_t n, std::int32_t& state) {
-  float b = 0.0F;
+// The cache of the waiting-time method: exp(-m) for the last mean, keyed by
+// the bits of m.
+std::uint32_t mold_bits = 0xffffffffU;  // a NaN, which no mean below 1 is
+float gold = 0.0F;
+
+std::uint32_t bits_of(float value) {
+  std::uint32_t out;
+  __builtin_memcpy(&out, &value, sizeof out);
+  return out;
+}
+
+// n draws, one success for each uniform below p. The successes are counted
+// in an integer and converted once: adding 1.0 to a single up to 24 times
+// is exact, so the count is the same single.
+float direct_method(float p, std::int32_t n, Draws& draws) {
+  std::int32_t successes = 0;
   for (std::int32_t trial = 1; trial <= n; ++trial) {
-    if (ran1(state) < p) {
-      b += 1.0F;
-    }
+    successes += draws.next() < p ? 1 : 0;
   }
-  return b;
+  return static_cast<float>(successes);
 }
 
 // Counts the uniforms whose running product stays above exp(-m): the number
 // of events of a Poisson process of rate m in unit time, capped at n.
-float waiting_time_method(float m, std::int32_t n, std::int32_t& state) {
-  const float g = static_cast<float>(maths::exp(-static_cast<double>(m)));
+float waiting_time_method(float m, std::int32_t n, Draws& draws) {
+  if (bits_of(m) != mold_bits) {
+    gold = static_cast<float>(maths::exp(-static_cast<double>(m)));
+    mold_bits = bits_of(m);
+  }
+  const float g = gold;
   float t = 1.0F;
   // 64-bit so that j can step past n = 2^31 - 1.
   std::int64_t j = 0;
   for (; j <= n; ++j) {
-    t *= ran1(state);
+    t *= draws.next();
     if (t < g) {
       break;
     }
@@ -77,10 +93,10 @@ float waiting_time_method(float m, std::int32_t n, std::int32_t& state) {
 // Rejection from a Lorentzian centred on the mean m with half-width
 // s = sqrt(2 m (1 - p)), truncated to [0, n + 1), accepted with the ratio of
 // the binomial probability to the comparison function (bounded by 1.2).
-float rejection_method(float p, std::int32_t n, float m, std::int32_t& state) {
+float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
   if (n != nold) {
     en = static_cast<float>(n);
-    oldg = gammaln(static_cast<float>(static_cast<double>(en) + 1.0));
+    oldg = gammaln_whole(static_cast<float>(static_cast<double>(en) + 1.0));
     nold = n;
   }
   if (p != pold) {
@@ -96,17 +112,17 @@ float rejection_method(float p, std::int32_t n, float m, std::int32_t& state) {
     float y = 0.0F;
     float c = 0.0F;
     do {
-      const float theta = static_cast<float>(pi * ran1(state));
+      const float theta = static_cast<float>(pi * draws.next());
       y = static_cast<float>(maths::tan(theta));
       const float sy = s * y;
       c = sy + m;
     } while (c < 0.0F || static_cast<double>(c) >= upper);
     c = static_cast<float>(std::floor(static_cast<double>(c)));
 
-    const float g1 = gammaln(static_cast<float>(static_cast<double>(c) + 1.0));
+    const float g1 = gammaln_whole(static_cast<float>(static_cast<double>(c) + 1.0));
     const float e1 = oldg - g1;
     const float rest = en - c;
-    const float g2 = gammaln(static_cast<float>(static_cast<double>(rest) + 1.0));
+    const float g2 = gammaln_whole(static_cast<float>(static_cast<double>(rest) + 1.0));
     const float e2 = e1 - g2;
     const float cplog = c * plog;
     const float e3 = e2 + cplog;
@@ -118,7 +134,7 @@ float rejection_method(float p, std::int32_t n, float m, std::int32_t& state) {
     const double lorentz = 1.0 + static_cast<double>(yy);
     const double bound = (spread * lorentz) * maths::exp(e);
     const float t = static_cast<float>(bound);
-    if (!(ran1(state) > t)) {
+    if (!(draws.next() > t)) {
       return c;
     }
   }
@@ -127,10 +143,10 @@ float rejection_method(float p, std::int32_t n, float m, std::int32_t& state) {
 // The rejection method with the same draws in the same order, every working
 // value a double, for n from 2^24 on. Its log-factorials are good to about
 // 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1.
-float rejection_method_double(float p, std::int32_t n, std::int32_t& state) {
+float rejection_method_double(float p, std::int32_t n, Draws& draws) {
   if (n != nold_double) {
     en_double = n;
-    oldg_double = gammaln_double(en_double + 1.0);
+    oldg_double = gammaln_whole_double(en_double + 1.0);
     nold_double = n;
   }
   if (p != pold_double) {
@@ -146,17 +162,17 @@ float rejection_method_double(float p, std::int32_t n, std::int32_t& state) {
     double y = 0.0;
     double c = 0.0;
     do {
-      const double theta = pi * ran1(state);
+      const double theta = pi * draws.next();
       y = maths::tan(theta);
       const double sy = s * y;
       c = sy + m;
     } while (c < 0.0 || c >= upper);
     c = std::floor(c);
 
-    const double g1 = gammaln_double(c + 1.0);
+    const double g1 = gammaln_whole_double(c + 1.0);
     const double e1 = oldg_double - g1;
     const double rest = en_double - c;
-    const double g2 = gammaln_double(rest + 1.0);
+    const double g2 = gammaln_whole_double(rest + 1.0);
     const double e2 = e1 - g2;
     const double cplog = c * plog_double;
     const double e3 = e2 + cplog;
@@ -167,7 +183,7 @@ float rejection_method_double(float p, std::int32_t n, std::int32_t& state) {
     const double spread = envelope_factor * s;
     const double lorentz = 1.0 + yy;
     const double t = (spread * lorentz) * maths::exp(e);
-    if (!(static_cast<double>(ran1(state)) > t)) {
+    if (!(static_cast<double>(draws.next()) > t)) {
       return static_cast<float>(c);
     }
   }
@@ -176,8 +192,7 @@ float rejection_method_double(float p, std::int32_t n, std::int32_t& state) {
 }  // namespace
 }  // namespace deviates
 
-extern "C" float bnldev(float pp, std::int32_t n, std::int32_t* state) {
-  using namespace deviates;
+float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
   // Work with a probability of at most one half and reflect the result back.
   // A NaN probability takes the reflected branch.
   const float p = static_cast<double>(pp) <= 0.5
@@ -185,17 +200,23 @@ extern "C" float bnldev(float pp, std::int32_t n, std::int32_t* state) {
                       : static_cast<float>(1.0 - static_cast<double>(pp));
   const float m = static_cast<float>(n) * p;
   float b = 0.0F;
+  Draws draws(*state);
   if (n < direct_method_limit) {
-    b = direct_method(p, n, *state);
+    b = direct_method(p, n, draws);
   } else if (static_cast<double>(m) < 1.0) {
-    b = waiting_time_method(m, n, *state);
+    b = waiting_time_method(m, n, draws);
   } else if (n < double_precision_limit) {
-    b = rejection_method(p, n, m, *state);
+    b = rejection_method(p, n, m, draws);
   } else {
-    b = rejection_method_double(p, n, *state);
+    b = rejection_method_double(p, n, draws);
   }
+  draws.finish(*state);
   if (p != pp) {
     b = static_cast<float>(n) - b;
   }
   return b;
+}
+
+extern "C" float bnldev(float pp, std::int32_t n, std::int32_t* state) {
+  return deviates::binomial_deviate(pp, n, state);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "uniform.h"
 
 namespace {
 
@@ -106,6 +107,22 @@ TEST(Ran1, GeneratorStepMeetsThePublishedCheck) {
   }
   EXPECT_EQ(reference, 1043618065);
   EXPECT_EQ(state, 1043618065);
+}
+
+// The generator step as ran1 makes it (inline, from uniform.h), against Schrage's factorisation in
+// 32-bit arithmetic, for every state from 0 to 2^31 - 1.
+TEST(Ran1, GeneratorStepEqualsSchragesFactorisationForEveryState) {
+  // Unsigned 32-bit arithmetic, which for these non-negative states gives
+  // the same words as the signed form and lets the loop vectorise.
+  std::uint32_t differing = 0;
+  for (std::uint32_t x = 0; x < 2147483648U; ++x) {
+    const std::uint32_t k = x / 127773U;
+    std::uint32_t schrage = 16807U * (x - k * 127773U) - 2836U * k;
+    schrage += (schrage >> 31) * 2147483647U;
+    differing += static_cast<std::uint32_t>(deviates::generator_step(static_cast<std::int32_t>(x))) !=
+                 schrage;
+  }
+  EXPECT_EQ(differing, 0U);
 }
 
 TEST(Gammaln, KnownValues) {
