@@ -20,6 +20,7 @@
 #include "emulated_host.h"
 #include "internal.h"
 #include "regimes.h"
+#include "uniform.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ std::int64_t draws_from_minus_999(std::int32_t end) {
   return -1;
 }
 
+// At least 10^7 deviates per repetition for every generator;
+// BNLDEV_BENCH_DEVIATES sets another number (for a run under a profiler).
+benchmark::IterationCount deviates_per_run = 10000000;
+
 void bnldev_alone(benchmark::State& state, const bench::Regime& r) {
   const Inputs in = inputs(r);
   const bnldev_function f = bnldev();
@@ -86,7 +91,8 @@ void bnldev_alone(benchmark::State& state, const bench::Regime& r) {
   }
   // The mean number of uniform draws per deviate, from a separate run.
   std::int32_t s = -999;
-  const std::size_t deviates = r.n >= 1000000 ? 200000 : 1000000;
+  const std::size_t deviates = static_cast<std::size_t>(
+      std::min<benchmark::IterationCount>(deviates_per_run, r.n >= 1000000 ? 200000 : 1000000));
   for (std::size_t j = 0; j < deviates; ++j) {
     f(in.p_single[j % cycle], in.n[j % cycle], &s);
   }
@@ -123,7 +129,19 @@ void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing) 
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One uniform draw as the deviate routines make it: inline, the state and
+// the shuffle word in registers.
 void uniform_alone(benchmark::State& state) {
+  deviates::Draws draws(-999);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(draws.next());
+  }
+  std::int32_t end = 0;
+  draws.finish(end);
+}
+
+// One call of ran1, the generator's own entry point (not inlined).
+void ran1_call(benchmark::State& state) {
   std::int32_t seed = -999;
   for (auto _ : state) {
     benchmark::DoNotOptimize(deviates::ran1(seed));
@@ -187,21 +205,19 @@ void gsl_peer(benchmark::State& state, const bench::Regime& r) {
   gsl_rng_free(engine);
 }
 
-// At least 10^7 deviates per repetition for every generator;
-// BNLDEV_BENCH_DEVIATES sets another number (for a run under a profiler).
-benchmark::IterationCount deviates_per_run = 10000000;
 
 int register_all() {
   if (const char* text = std::getenv("BNLDEV_BENCH_DEVIATES")) {
-    deviates_per_run = std::max<benchmark::IterationCount>(std::atoll(text), dataset_rows);
+    deviates_per_run = std::max<benchmark::IterationCount>(std::atoll(text), 1);
   }
   benchmark::RegisterBenchmark("uniform", uniform_alone)->Iterations(100000000);
+  benchmark::RegisterBenchmark("ran1", ran1_call)->Iterations(100000000);
   for (const bench::Regime& r : regimes) {
     const std::string name = r.name;
     benchmark::RegisterBenchmark(("bnldev/" + name).c_str(), bnldev_alone, r)
         ->Iterations(deviates_per_run);
     benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false)
-        ->Iterations(deviates_per_run / dataset_rows);
+        ->Iterations(std::max<benchmark::IterationCount>(deviates_per_run / dataset_rows, 1));
     benchmark::RegisterBenchmark(("std/" + name).c_str(), std_peer, r)->Iterations(deviates_per_run);
     benchmark::RegisterBenchmark(("boost/" + name).c_str(), boost_peer, r)
         ->Iterations(deviates_per_run);
@@ -209,7 +225,7 @@ int register_all() {
   }
   // The loop and the host alone: every probability missing, no deviate.
   benchmark::RegisterBenchmark("call/missing inputs", plugin_call, regimes[0], true)
-      ->Iterations(deviates_per_run / dataset_rows);
+      ->Iterations(std::max<benchmark::IterationCount>(deviates_per_run / dataset_rows, 1));
   return 0;
 }
 

@@ -39,62 +39,24 @@ double gammaln_double(double x) { return lanczos(x); }
 
 }  // namespace deviates
 
-// Tables of the log-gamma values of whole arguments already computed, one
-// entry per argument k modulo the table size, tagged with k (0, which no
-// argument takes, marks an empty entry). The rejection method's arguments
-// cluster around the mean and around n minus it, so a few hundred thousand
-// entries hold all that recur; the others are computed each time. 1 MiB
-// each, static.
+// The tables of internal.h: filled on the first use of each argument.
 namespace deviates {
-namespace {
 
-constexpr unsigned table_bits = 17;
-constexpr std::uint32_t table_mask = (1U << table_bits) - 1;
+GammalnEntry gammaln_table[1U << gammaln_table_bits];
+GammalnDoubleEntry gammaln_double_table[1U << gammaln_table_bits];
 
-struct SingleEntry {
-  std::uint32_t k;
-  float value;
-};
-SingleEntry single_table[1U << table_bits];
-
-struct DoubleEntry {
-  std::uint32_t k;
-  double value;
-};
-DoubleEntry double_table[1U << table_bits];
-
-}  // namespace
-
-float gammaln_whole(float x) {
-  // Whole arguments from 1 to 2^24 (all are exact singles); NaN fails.
-  if (x >= 1.0F && x <= 16777216.0F) {
-    const auto k = static_cast<std::uint32_t>(x);
-    if (static_cast<float>(k) == x) {
-      SingleEntry& entry = single_table[k & table_mask];
-      if (entry.k != k) {
-        entry.value = gammaln(x);
-        entry.k = k;
-      }
-      return entry.value;
-    }
-  }
-  return gammaln(x);
+float gammaln_fill(std::uint32_t k) {
+  GammalnEntry& entry = gammaln_table[k & gammaln_table_mask];
+  entry.value = gammaln(static_cast<float>(k));
+  entry.k = k;
+  return entry.value;
 }
 
-double gammaln_whole_double(double x) {
-  // Whole arguments from 1 to 2^32 - 1.
-  if (x >= 1.0 && x <= 4294967295.0) {
-    const auto k = static_cast<std::uint32_t>(x);
-    if (static_cast<double>(k) == x) {
-      DoubleEntry& entry = double_table[k & table_mask];
-      if (entry.k != k) {
-        entry.value = gammaln_double(x);
-        entry.k = k;
-      }
-      return entry.value;
-    }
-  }
-  return gammaln_double(x);
+double gammaln_double_fill(std::uint32_t k) {
+  GammalnDoubleEntry& entry = gammaln_double_table[k & gammaln_table_mask];
+  entry.value = gammaln_double(static_cast<double>(k));
+  entry.k = k;
+  return entry.value;
 }
 
 }  // namespace deviates

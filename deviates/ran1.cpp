@@ -38,6 +38,11 @@ void build_table(std::int32_t& state) {
   iy = iv[0];
 }
 
+__attribute__((cold)) Rebuilt rebuilt_table(std::int32_t state) {
+  build_table(state);
+  return {state, iy};
+}
+
 std::int32_t minimal_standard_step(std::int32_t x) { return generator_step(x); }
 
 float ran1(std::int32_t& state) {

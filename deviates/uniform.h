@@ -24,6 +24,14 @@ extern std::int32_t iv[table_size];
 // Rebuilds the shuffle table from a fresh state (ran1.cpp).
 void build_table(std::int32_t& state);
 
+// The state and the word after a rebuild, returned by value so that the
+// draws' copies never have their address taken and stay in registers.
+struct Rebuilt {
+  std::int32_t state;
+  std::int32_t word;
+};
+Rebuilt rebuilt_table(std::int32_t state);
+
 // x <- 16807 x mod (2^31 - 1), for 0 <= x <= 2^31 - 1. The product fits in
 // 46 bits; since 2^31 = 1 (mod 2^31 - 1), its high part above bit 31 adds to
 // its low 31 bits, and one conditional subtraction completes the reduction.
@@ -47,6 +55,25 @@ inline float uniform_of(std::int32_t word) {
     return capped_result;
   }
   return r;
+}
+
+// The number of table words whose uniform is below p: since uniform_of is
+// non-decreasing in the word (a scaling, two roundings and a cap to a value
+// above every uncapped one), a draw's uniform is below p exactly when its
+// word is below this number. 0 for p <= 0 and for a NaN p, 2^31 when every
+// uniform is below p. A binary search over all 2^31 words.
+inline std::uint32_t words_below(float p) {
+  std::uint32_t low = 0;
+  std::uint32_t high = 0x80000000U;
+  while (low < high) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    if (uniform_of(static_cast<std::int32_t>(middle)) < p) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
 }
 
 class Draws {
@@ -74,9 +101,10 @@ class Draws {
   float next() { return uniform_of(next_word()); }
 
  private:
-  __attribute__((noinline, cold)) void rebuild() {
-    build_table(state_);
-    word_ = iy;
+  void rebuild() {
+    const Rebuilt fresh = rebuilt_table(state_);
+    state_ = fresh.state;
+    word_ = fresh.word;
   }
 
   std::int32_t state_;

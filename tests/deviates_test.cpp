@@ -2,6 +2,7 @@
 // module's internal header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -123,6 +124,30 @@ TEST(Ran1, GeneratorStepEqualsSchragesFactorisationForEveryState) {
                  schrage;
   }
   EXPECT_EQ(differing, 0U);
+}
+
+// The direct method compares table words with words_below(p) instead of
+// uniforms with p: the threshold must split the words exactly where the
+// uniform reaches p.
+TEST(Ran1, WordThresholdSplitsTheUniformsAtTheProbability) {
+  std::vector<float> probabilities = {0.0F, -0.0F, -0.2F, std::nanf(""), 1e-12F, 4.656612875245797e-10F,
+                                      0.1F, 0.3F, 0.5F, 1.0F - 0.7F, 0.99999988F, 1.0F, 1.5F};
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    x = x * 1664525U + 1013904223U;
+    probabilities.push_back(static_cast<float>(x >> 8) * 0x1.0p-24F * 0.5F);  // [0, 0.5)
+  }
+  for (const float p : probabilities) {
+    const std::uint32_t words = deviates::words_below(p);
+    ASSERT_LE(words, 0x80000000U);
+    // Every word in a window around the threshold falls on the right side.
+    const std::int64_t from = std::max<std::int64_t>(0, static_cast<std::int64_t>(words) - 300);
+    const std::int64_t to = std::min<std::int64_t>(2147483647, static_cast<std::int64_t>(words) + 300);
+    for (std::int64_t w = from; w <= to; ++w) {
+      ASSERT_EQ(deviates::uniform_of(static_cast<std::int32_t>(w)) < p, w < words)
+          << "p = " << p << ", word " << w;
+    }
+  }
 }
 
 TEST(Gammaln, KnownValues) {
