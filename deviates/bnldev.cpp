@@ -72,6 +72,21 @@ struct ThresholdEntry {
 constexpr unsigned threshold_table_bits = 4;
 ThresholdEntry threshold_table[1U << threshold_table_bits];
 
+// The values of the second cache group of the rejection method for the
+// last few probabilities, in a small table indexed by a hash of the bits of
+// p, so that probabilities that alternate from one observation to the next
+// do not recompute two logarithms each time. Pure functions of p; NaN is
+// never kept. The entry of bits 0 (p = +0) never matches, since p is
+// positive here.
+struct ProbabilityEntry {
+  std::uint32_t p_bits;
+  float pc;
+  float plog;
+  float pclog;
+};
+constexpr unsigned probability_table_bits = 4;
+ProbabilityEntry probability_table[1U << probability_table_bits];
+
 // n draws, one success for each uniform below p. The successes are counted
 // in an integer and converted once: adding 1.0 to a single up to 24 times
 // is exact, so the count is the same single.
@@ -128,9 +143,20 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
     nold = n;
   }
   if (p != pold) {
-    pc = static_cast<float>(1.0 - static_cast<double>(p));
-    plog = static_cast<float>(maths::log(p));
-    pclog = static_cast<float>(maths::log(pc));
+    ProbabilityEntry& entry =
+        probability_table[(bits_of(p) * 0x9e3779b1U) >> (32 - probability_table_bits)];
+    if (entry.p_bits == bits_of(p) && p == p) {
+      pc = entry.pc;
+      plog = entry.plog;
+      pclog = entry.pclog;
+    } else {
+      pc = static_cast<float>(1.0 - static_cast<double>(p));
+      plog = static_cast<float>(maths::log(p));
+      pclog = static_cast<float>(maths::log(pc));
+      if (p == p) {
+        entry = {bits_of(p), pc, plog, pclog};
+      }
+    }
     pold = p;
   }
   const double m_double = m;
