@@ -123,8 +123,13 @@ for r in REGIMES:
 
 w("\n## Instructions per deviate of `bnldev` (callgrind)\n")
 w("Counted by `bench/profile.sh` on the same build; stable from run to run, unlike the "
-  "times above.\n")
+  "times above. Instruction counts do not show latency: the division of the former "
+  "generator step was one instruction of about 40 cycles, and `tan` and `exp` sit on "
+  "the dependency chain of every candidate of the rejection method.\n")
 w(open(f"{work}/profile.md").read())
+w("\nThe straightforward code, as kept in tests/reference, counted the same way "
+  "(bench/profile-before.md):\n")
+w(open("bench/profile-before.md").read())
 
 w("\n## Identity\n")
 w("```")
