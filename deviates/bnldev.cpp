@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "internal.h"
 #include "maths.h"
@@ -55,7 +56,7 @@ float gold = 0.0F;
 
 std::uint32_t bits_of(float value) {
   std::uint32_t out;
-  __builtin_memcpy(&out, &value, sizeof out);
+  std::memcpy(&out, &value, sizeof out);
   return out;
 }
 

@@ -150,6 +150,35 @@ TEST(Ran1, WordThresholdSplitsTheUniformsAtTheProbability) {
   }
 }
 
+// A draw whose uniform equals p exactly is no success. Finds a draw whose
+// word is the first of its uniform (so that the threshold is that very
+// word) and gives the direct method that uniform as its probability, three
+// times over so that the threshold path runs as well as the first one.
+TEST(Bnldev, DirectMethodCountsNoSuccessForAUniformEqualToP) {
+  for (std::int32_t seed = -1; seed > -10000; --seed) {
+    deviates::Draws draws(seed);
+    for (std::int32_t k = 1; k <= 24; ++k) {
+      const std::int32_t w = draws.next_word();
+      const float u = deviates::uniform_of(w);
+      if (w == 0 || u > 0.5F || !(deviates::uniform_of(w - 1) < u)) {
+        continue;
+      }
+      ASSERT_EQ(deviates::words_below(u), static_cast<std::uint32_t>(w));
+      std::int32_t state = seed;
+      float expected = 0.0F;
+      for (std::int32_t i = 0; i < k; ++i) {
+        expected += ran1(state) < u ? 1.0F : 0.0F;
+      }
+      for (int repeat = 0; repeat < 3; ++repeat) {
+        state = seed;
+        EXPECT_EQ(deviates::binomial_deviate(u, k, &state), expected) << "repeat " << repeat;
+      }
+      return;
+    }
+  }
+  FAIL() << "no draw found";
+}
+
 TEST(Gammaln, KnownValues) {
   EXPECT_NEAR(gammaln(1.0F), 0.0F, 1e-15);
   EXPECT_NEAR(gammaln(2.0F), 0.0F, 1e-15);
