@@ -74,9 +74,16 @@ std::int64_t draws_from_minus_999(std::int32_t end) {
   return -1;
 }
 
-// At least 10^7 deviates per repetition for every generator;
-// BNLDEV_BENCH_DEVIATES sets another number (for a run under a profiler).
+// At least 10^7 deviates per repetition for every peer, and 3 x 10^6 for
+// the plug-in (alone, and as three calls over 10^6 observations), which
+// keeps the whole run within minutes; BNLDEV_BENCH_DEVIATES sets another
+// number for the peers (for a run under a profiler), and 3/10 of it for the
+// plug-in.
 benchmark::IterationCount deviates_per_run = 10000000;
+
+benchmark::IterationCount plugin_deviates_per_run() {
+  return std::max<benchmark::IterationCount>(deviates_per_run * 3 / 10, 1);
+}
 
 void bnldev_alone(benchmark::State& state, const bench::Regime& r) {
   const Inputs in = inputs(r);
@@ -92,7 +99,7 @@ void bnldev_alone(benchmark::State& state, const bench::Regime& r) {
   // The mean number of uniform draws per deviate, from a separate run.
   std::int32_t s = -999;
   const std::size_t deviates = static_cast<std::size_t>(
-      std::min<benchmark::IterationCount>(deviates_per_run, r.n >= 1000000 ? 200000 : 1000000));
+      std::min<benchmark::IterationCount>(plugin_deviates_per_run(), r.n >= 1000000 ? 200000 : 1000000));
   for (std::size_t j = 0; j < deviates; ++j) {
     f(in.p_single[j % cycle], in.n[j % cycle], &s);
   }
@@ -215,9 +222,9 @@ int register_all() {
   for (const bench::Regime& r : regimes) {
     const std::string name = r.name;
     benchmark::RegisterBenchmark(("bnldev/" + name).c_str(), bnldev_alone, r)
-        ->Iterations(deviates_per_run);
+        ->Iterations(plugin_deviates_per_run());
     benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false)
-        ->Iterations(std::max<benchmark::IterationCount>(deviates_per_run / dataset_rows, 1));
+        ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
     benchmark::RegisterBenchmark(("std/" + name).c_str(), std_peer, r)->Iterations(deviates_per_run);
     benchmark::RegisterBenchmark(("boost/" + name).c_str(), boost_peer, r)
         ->Iterations(deviates_per_run);
@@ -225,7 +232,7 @@ int register_all() {
   }
   // The loop and the host alone: every probability missing, no deviate.
   benchmark::RegisterBenchmark("call/missing inputs", plugin_call, regimes[0], true)
-      ->Iterations(std::max<benchmark::IterationCount>(deviates_per_run / dataset_rows, 1));
+      ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
   return 0;
 }
 

@@ -64,7 +64,8 @@ out = []
 w = out.append
 w("# Speed of the plug-in beside the generators users would pick instead\n")
 w("Written by `bash bench/run.sh` from one run; every number is the median of "
-  f"{repetitions} repetitions, each of at least 10^7 deviates (10^8 uniform draws), "
+  f"{repetitions} repetitions, each of 10^7 deviates for every peer, 3 x 10^6 for the "
+  "plug-in (alone, and as three calls over 10^6 observations) and 10^8 uniform draws, "
   f"pinned to core {cpu} with taskset.\n")
 w(f"- Machine: {cpu_model()}, {platform.machine()}, kernel {platform.release()}; "
   f"load average {load_before} before and {load_after} after the timed runs (other "
@@ -104,8 +105,9 @@ w("Per regime, for the plug-in call (b): at most R's `rbinom`, at most numpy's "
   "must make already cost more than that ((c) x draws per deviate), at most 1.2 x those "
   "draws. The last columns split (b) into the emulated host's loop, the draws and the "
   "rest of `bnldev` (the maths functions and the arithmetic of the method).\n")
-w("| regime | target | from | (b) | met | host loop | draws | rest of bnldev |")
-w("|---|---:|---|---:|---|---:|---:|---:|")
+w("| regime | target | from | (b) | met | host loop | draws | rest of bnldev | (b) less host loop | met by it |")
+w("|---|---:|---|---:|---|---:|---:|---:|---:|---|")
+notes = []
 for r in REGIMES:
     peer_limit = min(peers["R rbinom"][r], peers["numpy RandomState"][r],
                      1.5 * peers["Boost"][r])
@@ -118,9 +120,37 @@ for r in REGIMES:
         target = peer_limit
     met = "yes" if call[r] <= target else "no"
     rest = max(plugin[r] - draw_cost, 0.0)
+    own = call[r] - loop_only
+    met_own = "yes" if own <= target else "no"
     w(f"| {r} | {f(target)} | {source} | {f(call[r])} | {met} | {f(loop_only)} | "
-      f"{f(draw_cost)} | {f(rest)} |")
-
+      f"{f(draw_cost)} | {f(rest)} | {f(own)} | {met_own} |")
+    if met == "no":
+        parts = [f"the emulated host's loop alone takes {f(loop_only)} ns of the {f(target)} ns"]
+        if met_own == "no":
+            parts.append(f"bnldev itself takes {f(plugin[r])} ns: {draws[r]:.2f} draws at "
+                         f"{uniform:.2f} ns ({f(draw_cost)} ns) and {f(rest)} ns for the rest "
+                         "of the method")
+        notes.append(f"- {r}: not met; " + "; ".join(parts) + ".")
+w("")
+w("\n".join(notes))
+w("""
+What bounds the rest of `bnldev` in the rejection regimes: every candidate
+costs one `tan` and, once inside the range, two log-gamma values (from the
+tables), one `exp` and a second draw, in one dependency chain from the draw
+to the acceptance test, and the algorithm makes about 2.5 candidates per
+deviate (5 draws) where the peers make one or two uniforms and no
+transcendental call for most deviates (inversion, BTPE, ratio of uniforms
+with a squeeze). `tan` and `exp` are the platform's (or, later, our own
+correctly rounded ones) and their doubles decide the results, so they are
+called exactly as the algorithm says. At n = 10^6 and 10^7 the
+single-precision log-factorials are off by whole units, so the acceptance
+test rejects more often: 7.6 and 30 draws per deviate instead of 5, and the
+cost grows with them. In the direct method (n up to 24) each of the n draws
+costs a generator step and a table load, one after the other: the loop runs
+at the speed of that chain. The emulated host's loop (eight calls through
+the record per observation, each checked) is not the plug-in's to change;
+the plug-in's own front end makes only the calls the interface requires.
+""")
 w("\n## Instructions per deviate of `bnldev` (callgrind)\n")
 w("Counted by `bench/profile.sh` on the same build; stable from run to run, unlike the "
   "times above. Instruction counts do not show latency: the division of the former "

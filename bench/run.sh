@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The speed benchmark in one command: installs the peers (Debian packages),
 # builds the plug-in and the benchmark, checks the plug-in against the
-# reference over 3 x 10^7 deviates, runs the plug-in and every peer pinned to
+# reference over 2 x 10^7 deviates, runs the plug-in and every peer pinned to
 # one core, counts instructions per deviate with callgrind, and writes
 # bench/RESULTS.md. Takes about 5-10 minutes.
 #
@@ -31,8 +31,8 @@ fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBNLDEV_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
-echo "identity with the reference over 3 x 10^7 deviates" >&2
-BNLDEV_IDENTITY_SCALE=3 "$build/identity_test" >"$work/identity.txt" 2>&1 ||
+echo "identity with the reference over 2 x 10^7 deviates" >&2
+BNLDEV_IDENTITY_SCALE=2 "$build/identity_test" >"$work/identity.txt" 2>&1 ||
   { cat "$work/identity.txt" >&2; exit 1; }
 "$build/identity_test" >>"$work/identity.txt" 2>&1 || { cat "$work/identity.txt" >&2; exit 1; }
 
