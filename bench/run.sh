@@ -34,7 +34,6 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 echo "identity with the reference over 2 x 10^7 deviates" >&2
 BNLDEV_IDENTITY_SCALE=2 "$build/identity_test" >"$work/identity.txt" 2>&1 ||
   { cat "$work/identity.txt" >&2; exit 1; }
-"$build/identity_test" >>"$work/identity.txt" 2>&1 || { cat "$work/identity.txt" >&2; exit 1; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "plug-in and C++ peers on core $cpu" >&2
