@@ -163,33 +163,16 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
   const double m_double = m;
   const float s = static_cast<float>(std::sqrt((m_double + m_double) * pc));
   const double upper = static_cast<double>(en) + 1.0;
-  // y is a pure function of the uniform it is drawn from. While the
-  // acceptance test of one candidate waits for its exp, the y of the uniform
-  // that the next candidate will start from is computed beside it; when the
-  // candidate is rejected, the next one finds its y ready. The uniform is
-  // compared, so y is always the y of the uniform actually drawn.
-  float next_u = -1.0F;  // no uniform: nothing computed yet
-  float next_y = 0.0F;
   for (;;) {
     float y = 0.0F;
     float c = 0.0F;
     do {
-      const float u = draws.next();
-      if (u == next_u) {
-        y = next_y;
-      } else {
-        const float theta = static_cast<float>(pi * u);
-        y = static_cast<float>(maths::tan(theta));
-      }
+      const float theta = static_cast<float>(pi * draws.next());
+      y = static_cast<float>(maths::tan(theta));
       const float sy = s * y;
       c = sy + m;
     } while (c < 0.0F || static_cast<double>(c) >= upper);
     c = static_cast<float>(std::floor(static_cast<double>(c)));
-    const float u2 = draws.next();
-    if (draws.can_peek()) {
-      next_u = draws.peek();
-      next_y = static_cast<float>(maths::tan(static_cast<float>(pi * next_u)));
-    }
 
     const float g1 = gammaln_whole(static_cast<float>(static_cast<double>(c) + 1.0));
     const float e1 = oldg - g1;
@@ -206,7 +189,7 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
     const double lorentz = 1.0 + static_cast<double>(yy);
     const double bound = (spread * lorentz) * maths::exp(e);
     const float t = static_cast<float>(bound);
-    if (!(u2 > t)) {
+    if (!(draws.next() > t)) {
       return c;
     }
   }

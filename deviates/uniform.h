@@ -100,11 +100,6 @@ class Draws {
   // One draw, as ran1 returns it.
   float next() { return uniform_of(next_word()); }
 
-  // The uniform that the next draw will return, without drawing it; only
-  // when that draw will not rebuild the table.
-  bool can_peek() const { return state_ > 0 && word_ != 0; }
-  float peek() const { return uniform_of(iv[static_cast<std::uint32_t>(word_) >> slot_shift]); }
-
  private:
   void rebuild() {
     const Rebuilt fresh = rebuilt_table(state_);
