@@ -140,9 +140,12 @@ tables), one `exp` and a second draw, in one dependency chain from the draw
 to the acceptance test, and the algorithm makes about 2.5 candidates per
 deviate (5 draws) where the peers make one or two uniforms and no
 transcendental call for most deviates (inversion, BTPE, ratio of uniforms
-with a squeeze). `tan` and `exp` are the platform's (or, later, our own
-correctly rounded ones) and their doubles decide the results, so they are
-called exactly as the algorithm says. At n = 10^6 and 10^7 the
+with a squeeze). `tan` and `exp` are our own correctly rounded ones (about 45 and
+28 ns a call, against 13 and 9 ns for the C library's, which is neither
+correctly rounded nor the same on every platform) and their doubles decide
+the results, so they are called exactly as the algorithm says; a faster
+path that rounds an approximation straight to single where that is provably
+the same single is the next step. At n = 10^6 and 10^7 the
 single-precision log-factorials are off by whole units, so the acceptance
 test rejects more often: 7.6 and 30 draws per deviate instead of 5, and the
 cost grows with them. In the direct method (n up to 24) each of the n draws
