@@ -1,5 +1,5 @@
 // bnlrun: loads the plug-in into the emulated host, performs one plug-in
-// call on a CSV table and writes the table back out.
+// call on a CSV table or a .dta file and writes the table back out.
 
 #include <CLI/CLI.hpp>
 
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "csv_table.h"
+#include "dta_table.h"
 #include "emulated_host.h"
 
 #if defined(_WIN32)
@@ -37,7 +39,9 @@ constexpr char description[] = R"(Performs one call of the binomial deviate plug
 DATA is a CSV file with a header line of column names, or - for standard
 input. Every cell is a decimal number, empty or . (system missing), or .a to
 .z (extended missing values); anything else is an error that names the file,
-line and column.
+line and column. A DATA file whose name ends in .dta is read as the host's
+own data file instead: numeric variables of any storage type, with their
+missing codes, formats and labels (a string variable is an error).
 
 The call's variable list is PVAR NVAR RESULT: the probability, the number of
 trials and the result column. RESULT is created, all missing, when DATA has
@@ -50,8 +54,10 @@ The whole table is written as CSV to standard output, or to FILE with -o
 (written to a temporary file and renamed, so a failure leaves no partial
 file): columns in input order with RESULT last when new, whole numbers
 without a decimal point, other numbers in the shortest form that reads back
-to the same double, missing values as . and .a to .z. Text that the plug-in
-shows goes to standard error.
+to the same double, missing values as . and .a to .z. A FILE whose name ends
+in .dta is written as a .dta file (format 118): every variable keeps its
+storage type, format and labels, RESULT is a double, and the missing codes
+are kept exactly. Text that the plug-in shows goes to standard error.
 
 Exit status: 0 when the call returns 0; 1 when it returns another code, which
 is reported as r(CODE); on standard error with no output written; 2 for a
@@ -144,24 +150,30 @@ void require_column(const Dataset& data, const std::string& name, const std::str
   }
 }
 
+void write_csv_file(const fs::path& temporary, const std::string& target, const Dataset& data) {
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    throw runner::InputError(target + ": cannot write: " + std::strerror(errno));
+  }
+  runner::write_csv(out, data);
+  out.flush();
+  if (!out) {
+    throw runner::InputError(target + ": write error");
+  }
+}
+
 // Writes next to the target and renames over it, so the target is either
 // the whole new table or untouched.
-void write_output_file(const std::string& target, const Dataset& data) {
+void write_output_file(const std::string& target,
+                       const std::function<void(const fs::path&)>& write) {
   const fs::path path(target);
   const fs::path temporary = path.string() + ".tmp-bnlrun";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      throw runner::InputError(target + ": cannot write: " + std::strerror(errno));
-    }
-    runner::write_csv(out, data);
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw runner::InputError(target + ": write error");
-    }
+  try {
+    write(temporary);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw;
   }
   std::error_code error;
   fs::rename(temporary, path, error);
@@ -171,9 +183,26 @@ void write_output_file(const std::string& target, const Dataset& data) {
   }
 }
 
+// The input table: CSV, or a .dta file by its name; standard input is CSV.
+runner::DtaTable read_table(const std::string& name) {
+  if (name != "-" && runner::is_dta_name(name)) {
+    return runner::read_dta(name);
+  }
+  runner::DtaTable table{runner::parse_csv(read_input(name),
+                                           name == "-" ? "standard input" : name),
+                         {}};
+  table.metadata.columns.resize(table.data.column_count());
+  return table;
+}
+
 int run(const Options& options, const char* argv0) {
-  Dataset data = runner::parse_csv(read_input(options.data),
-                                   options.data == "-" ? "standard input" : options.data);
+  const bool dta_output = !options.output.empty() && runner::is_dta_name(options.output);
+  if (dta_output) {
+    // Refused before any work, rather than after the call.
+    runner::require_dta_support(options.output);
+  }
+  runner::DtaTable table = read_table(options.data);
+  Dataset& data = table.data;
   require_column(data, options.pvar, "PVAR");
   require_column(data, options.nvar, "NVAR");
   if (!options.if_column.empty()) {
@@ -183,8 +212,11 @@ int run(const Options& options, const char* argv0) {
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, data.rows());
   }
-  if (!data.column_index(options.result)) {
+  if (const auto result = data.column_index(options.result)) {
+    table.metadata.columns[*result].type = runner::StorageType::double_type;
+  } else {
     data.add_column(options.result);
+    table.metadata.columns.emplace_back();
   }
 
   const std::string plugin_path =
@@ -213,8 +245,14 @@ int run(const Options& options, const char* argv0) {
       std::cerr << "bnlrun: error writing standard output\n";
       return exit_usage;
     }
+  } else if (dta_output) {
+    write_output_file(options.output, [&](const fs::path& temporary) {
+      runner::write_dta(temporary.string(), options.output, table);
+    });
   } else {
-    write_output_file(options.output, data);
+    write_output_file(options.output, [&](const fs::path& temporary) {
+      write_csv_file(temporary, options.output, data);
+    });
   }
   return 0;
 }
@@ -242,8 +280,8 @@ int main(int argc, char** argv) {
                  "Select observations where COLUMN is non-zero and not missing");
   app.add_option("--in", options.in_range,
                  "Observation range FIRST/LAST, 1-based and inclusive (f and l allowed)");
-  app.add_option("-o,--output", options.output, "Write the table to FILE instead of stdout");
-  app.add_option("DATA", options.data, "CSV file, or - for standard input")->required();
+  app.add_option("-o,--output", options.output, "Write the table to FILE instead of stdout (.dta by its name)");
+  app.add_option("DATA", options.data, "CSV file, .dta file, or - for standard input (CSV)")->required();
   app.add_option("PVAR", options.pvar, "Column of success probabilities")->required();
   app.add_option("NVAR", options.nvar, "Column of numbers of trials")->required();
   app.add_option("RESULT", options.result, "Column that receives the deviates")->required();

@@ -50,7 +50,7 @@ The deviates come from a generator of the plug-in's own that is started afresh
 from the seed at every call. The same seed and the same data therefore give
 the same results on Windows, Linux and macOS, on every run and whatever was
 run before. {cmd:set seed} does not affect this generator, and
-{cmd:rbinomdev} does not change the state of the host's own random-number
+{cmd:rbinomdev} does not change the state of Stata's own random-number
 functions.
 
 
@@ -66,10 +66,13 @@ hold missing ({cmd:.}).
 {opt seed(#)} sets the seed. The seed is read as a number, its fraction is
 dropped and its sign ignored, so {cmd:seed(12)}, {cmd:seed(-12)} and
 {cmd:seed(12.9)} give the same results. A seed of 0, one between -1 and 1,
-or text that does not start with a number means -999, without a notice.
+or text that does not start with a number means -999, without a notice; only
+the number at the start of the text counts, so {cmd:seed(12 abc)} is
+{cmd:seed(12)}.
 Use a whole number from 1 to 2,147,483,646: larger magnitudes are clipped to
-the 32-bit range and give no new sequences. Without {opt seed()} the command
-shows "Please specify a seed; I'm using -999 (the default)" and uses -999.
+the 32-bit range and give no new sequences. Without {opt seed()}, or with an empty one, the
+command shows "Please specify a seed; I'm using -999 (the default)" and uses
+-999.
 
 
 {marker remarks}{...}
@@ -114,6 +117,9 @@ The package installs the plug-in for your platform as {cmd:bnldev.plugin}.
 If Stata reports that the plug-in could not be loaded, reinstall with
 {cmd:net install rbinomdev, from(}{it:site}{cmd:) replace}, where {it:site} is
 the folder or address you installed it from.
+If Stata refuses the plug-in a read or a store of the data, the command
+stops with Stata's return code; {it:newvar} is not created and the data
+are unchanged.
 
 
 {marker examples}{...}

@@ -4,39 +4,27 @@
 # that only the maths library defines, and binds no GLIBC symbol version above
 # 2.17 (objdump -T), so it loads on older servers.
 #
-# check_plugin_binary.sh [--objdump TOOL] [--readelf TOOL] [--libm FILE --libc FILE]
-#                        [--pending "NAME..."] PLUGIN
+# check_plugin_binary.sh [--objdump TOOL] [--readelf TOOL] [--libm FILE --libc FILE] PLUGIN
 #
 # --libm and --libc name the target's libraries, whose dynamic symbols tell
-# which imports are the maths library's own. --pending names imports that
-# are still tolerated from the maths library (and at any GLIBC version); a
-# pending name that is no longer imported is an error, so the list is
-# emptied as soon as it can be.
+# which imports are the maths library's own.
 set -eu
 objdump=objdump
 readelf=readelf
 libm=
 libc=
-pending=
 while [ $# -gt 1 ]; do
   case "$1" in
     --objdump) objdump=$2 ;;
     --readelf) readelf=$2 ;;
     --libm) libm=$2 ;;
     --libc) libc=$2 ;;
-    --pending) pending=$2 ;;
     *) echo "check_plugin_binary.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift 2
 done
 plugin=$1
 status=0
-is_pending() {
-  for pending_name in $pending; do
-    [ "$pending_name" = "$1" ] && return 0
-  done
-  return 1
-}
 
 # objdump -T: address, flags, section, size, version, name.
 dynamic=$("$objdump" -T "$plugin" | awk '$NF != "" && NF >= 6 && $1 ~ /^[0-9a-f]+$/')
@@ -48,14 +36,9 @@ fi
 # Imports with their version, as NAME@VERSION (VERSION "Base" when none).
 imports=$(printf '%s\n' "$dynamic" | awk '/\*UND\*/ {v = $(NF-1); gsub(/[()]/, "", v); print $NF "@" v}' | sort)
 
-pending_imported=
 for import in $imports; do
   name=${import%@*}
   version=${import#*@}
-  if is_pending "$name"; then
-    pending_imported="$pending_imported $name"
-    continue
-  fi
   case "$version" in
     GLIBC_*)
       if [ "$(printf '%s\n%s\n' "$version" GLIBC_2.17 | sort -V | tail -n 1)" != GLIBC_2.17 ]; then
@@ -71,7 +54,6 @@ if [ -n "$libm" ]; then
     comm -23 "${TMPDIR:-/tmp}/libm.$$" -; rm -f "${TMPDIR:-/tmp}/libm.$$")
   for import in $imports; do
     name=${import%@*}
-    is_pending "$name" && continue
     if printf '%s\n' "$maths_only" | grep -qx "$name"; then
       echo "imports $name from the maths library"
       status=1
@@ -83,20 +65,11 @@ needed=$("$readelf" -d "$plugin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort
 for library in $needed; do
   case "$library" in
     libc.so.*) ;;
-    libm.so.*) [ -n "$pending_imported" ] || { echo "needs $library at load time"; status=1; } ;;
     *) echo "needs $library at load time"; status=1 ;;
-  esac
-done
-
-for name in $pending; do
-  case " $pending_imported " in
-    *" $name "*) ;;
-    *) echo "$name is pending but no longer imported: take it off the pending list"; status=1 ;;
   esac
 done
 
 echo "exports: $exports"
 echo "needs: $needed"
 echo "imports:" $imports
-[ -z "$pending_imported" ] || echo "still tolerated from the maths library:$pending_imported"
 exit $status

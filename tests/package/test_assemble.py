@@ -148,6 +148,16 @@ class AssembleTest(unittest.TestCase):
         self.assertFalse((self.out / "stale.txt").exists())
         self.assertNoLeftovers()
 
+    @unittest.skipUnless(os.environ.get("BNLDEV_BUILD_DIR"), "set by CTest: the build folder")
+    def test_assembles_from_the_real_build(self):
+        build = Path(os.environ["BNLDEV_BUILD_DIR"])
+        result = self.run_assembler(build=build)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((self.out / "bnldev_linux64.plugin").read_bytes(),
+                         (build / "bnldev.plugin").read_bytes())
+        for (name,) in pkgfiles.lines(self.out / "rbinomdev.pkg", "f"):
+            self.assertTrue((self.out / name).is_file(), name)
+
     def test_refuses_to_replace_a_foreign_folder(self):
         self.out.mkdir()
         keep = self.out / "notes.txt"

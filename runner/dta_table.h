@@ -1,0 +1,74 @@
+// The host's own .dta data files for the runner, read and written through
+// libreadstat. The values go into the emulated host's Dataset as the host
+// holds them (every numeric storage type widened exactly to a double, the
+// missing codes . and .a to .z at their bit patterns); what the Dataset does
+// not hold (storage types, display formats, variable and value labels, the
+// data label) travels beside it in DtaMetadata, so that a file read and
+// written back keeps them.
+#ifndef BNLDEV_RUNNER_DTA_TABLE_H
+#define BNLDEV_RUNNER_DTA_TABLE_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulated_host.h"
+
+namespace runner {
+
+// The host's numeric storage types.
+enum class StorageType { byte_type, int_type, long_type, float_type, double_type };
+
+// One value label: a whole number, or a missing code (tag '.' for system
+// missing, 'a' to 'z' for the extended codes), and its text.
+struct ValueLabel {
+  double value = 0.0;
+  char missing_tag = 0;  // 0 for a number
+  std::string text;
+};
+
+struct ValueLabelSet {
+  std::string name;
+  std::vector<ValueLabel> labels;
+};
+
+struct DtaColumn {
+  StorageType type = StorageType::double_type;
+  std::string format;       // display format such as %9.0g; empty for the default
+  std::string label;        // variable label
+  std::string value_labels; // name of the attached value label set, if any
+};
+
+struct DtaMetadata {
+  std::string data_label;
+  std::vector<DtaColumn> columns;  // one per Dataset column, in order
+  std::vector<ValueLabelSet> value_label_sets;
+};
+
+struct DtaTable {
+  emulated_host::Dataset data;
+  DtaMetadata metadata;
+};
+
+// Whether this build can read and write .dta files.
+bool dta_supported();
+
+// Throws InputError naming the file when this build has no .dta support.
+void require_dta_support(const std::string& file);
+
+// Whether a file name ends in .dta (in any letter case).
+bool is_dta_name(const std::string& file);
+
+// Reads a whole .dta file. Throws InputError (csv_table.h) naming the file,
+// and the variable where one is at fault: a string variable, for instance,
+// which the runner does not handle.
+DtaTable read_dta(const std::string& file);
+
+// Writes the table as a .dta file (format 118) to `path`; `file` names the
+// target in messages. Columns without metadata are written as doubles with
+// the host's default format %10.0g.
+void write_dta(const std::string& path, const std::string& file, const DtaTable& table);
+
+}  // namespace runner
+
+#endif

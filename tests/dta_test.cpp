@@ -1,0 +1,501 @@
+// bnlrun on the host's .dta files: fixtures are written with libreadstat's
+// writer, bnlrun runs as a process, and its output is read back with
+// libreadstat's reader and compared value by value.
+#include <gtest/gtest.h>
+#include <readstat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string bnlrun = BNLRUN_FILE;
+
+// One cell as the file holds it: a number, system missing (tag '.') or an
+// extended missing code (tag 'a' to 'z').
+struct Cell {
+  char tag = 0;
+  double value = 0.0;
+  bool operator==(const Cell& other) const {
+    if (tag != other.tag) {
+      return false;
+    }
+    return tag != 0 || std::memcmp(&value, &other.value, sizeof value) == 0;
+  }
+};
+
+Cell num(double value) { return {0, value}; }
+Cell code(char tag) { return {tag, 0.0}; }
+
+std::ostream& operator<<(std::ostream& out, const Cell& cell) {
+  if (cell.tag == '.') {
+    return out << ".";
+  }
+  if (cell.tag) {
+    return out << '.' << cell.tag;
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", cell.value);
+  return out << text;
+}
+
+struct Variable {
+  std::string name;
+  readstat_type_t type = READSTAT_TYPE_DOUBLE;
+  std::string format;
+  std::string label;
+  std::string value_labels;
+  std::vector<Cell> cells;
+};
+
+struct LabelEntry {
+  char tag;
+  std::int32_t value;
+  std::string text;
+  bool operator==(const LabelEntry& o) const {
+    return tag == o.tag && value == o.value && text == o.text;
+  }
+};
+
+struct File {
+  std::string data_label;
+  std::vector<Variable> variables;
+  std::map<std::string, std::vector<LabelEntry>> label_sets;
+};
+
+// --- writing fixtures with the library ---
+
+ssize_t write_to(const void* bytes, size_t length, void* context) {
+  return static_cast<ssize_t>(std::fwrite(bytes, 1, length, static_cast<std::FILE*>(context)));
+}
+
+void write_file(const fs::path& path, const File& file) {
+  readstat_writer_t* writer = readstat_writer_init();
+  readstat_set_data_writer(writer, write_to);
+  readstat_writer_set_file_format_version(writer, 118);
+  if (!file.data_label.empty()) {
+    readstat_writer_set_file_label(writer, file.data_label.c_str());
+  }
+  std::map<std::string, readstat_label_set_t*> sets;
+  for (const auto& [name, entries] : file.label_sets) {
+    readstat_label_set_t* set = readstat_add_label_set(writer, READSTAT_TYPE_INT32, name.c_str());
+    for (const LabelEntry& entry : entries) {
+      if (entry.tag) {
+        readstat_label_tagged_value(set, entry.tag, entry.text.c_str());
+      } else {
+        readstat_label_int32_value(set, entry.value, entry.text.c_str());
+      }
+    }
+    sets[name] = set;
+  }
+  std::vector<readstat_variable_t*> added;
+  for (const Variable& v : file.variables) {
+    readstat_variable_t* variable = readstat_add_variable(
+        writer, v.name.c_str(), v.type, v.type == READSTAT_TYPE_STRING ? 8 : 0);
+    if (!v.format.empty()) {
+      readstat_variable_set_format(variable, v.format.c_str());
+    }
+    if (!v.label.empty()) {
+      readstat_variable_set_label(variable, v.label.c_str());
+    }
+    if (!v.value_labels.empty()) {
+      readstat_variable_set_label_set(variable, sets.at(v.value_labels));
+    }
+    added.push_back(variable);
+  }
+  std::FILE* out = std::fopen(path.string().c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  const long rows = file.variables.empty() ? 0 : static_cast<long>(file.variables[0].cells.size());
+  ASSERT_EQ(readstat_begin_writing_dta(writer, out, rows), READSTAT_OK);
+  for (long r = 0; r < rows; ++r) {
+    ASSERT_EQ(readstat_begin_row(writer), READSTAT_OK);
+    for (std::size_t c = 0; c < added.size(); ++c) {
+      const Cell& cell = file.variables[c].cells[static_cast<std::size_t>(r)];
+      readstat_error_t error = READSTAT_OK;
+      if (cell.tag == '.') {
+        error = readstat_insert_missing_value(writer, added[c]);
+      } else if (cell.tag) {
+        error = readstat_insert_tagged_missing_value(writer, added[c], cell.tag);
+      } else {
+        switch (file.variables[c].type) {
+          case READSTAT_TYPE_INT8:
+            error = readstat_insert_int8_value(writer, added[c], static_cast<std::int8_t>(cell.value));
+            break;
+          case READSTAT_TYPE_INT16:
+            error = readstat_insert_int16_value(writer, added[c], static_cast<std::int16_t>(cell.value));
+            break;
+          case READSTAT_TYPE_INT32:
+            error = readstat_insert_int32_value(writer, added[c], static_cast<std::int32_t>(cell.value));
+            break;
+          case READSTAT_TYPE_FLOAT:
+            error = readstat_insert_float_value(writer, added[c], static_cast<float>(cell.value));
+            break;
+          case READSTAT_TYPE_STRING:
+            error = readstat_insert_string_value(writer, added[c], "text");
+            break;
+          default:
+            error = readstat_insert_double_value(writer, added[c], cell.value);
+        }
+      }
+      ASSERT_EQ(error, READSTAT_OK) << file.variables[c].name << " row " << r;
+    }
+    ASSERT_EQ(readstat_end_row(writer), READSTAT_OK);
+  }
+  ASSERT_EQ(readstat_end_writing(writer), READSTAT_OK);
+  readstat_writer_free(writer);
+  ASSERT_EQ(std::fclose(out), 0);
+}
+
+// --- reading results back with the library ---
+
+int on_metadata(readstat_metadata_t* metadata, void* context) {
+  auto& file = *static_cast<File*>(context);
+  if (const char* label = readstat_get_file_label(metadata)) {
+    file.data_label = label;
+  }
+  return READSTAT_HANDLER_OK;
+}
+
+int on_variable(int, readstat_variable_t* variable, const char* value_labels, void* context) {
+  auto& file = *static_cast<File*>(context);
+  Variable v;
+  v.name = readstat_variable_get_name(variable);
+  v.type = readstat_variable_get_type(variable);
+  const char* format = readstat_variable_get_format(variable);
+  const char* label = readstat_variable_get_label(variable);
+  v.format = format ? format : "";
+  v.label = label ? label : "";
+  v.value_labels = value_labels ? value_labels : "";
+  file.variables.push_back(v);
+  return READSTAT_HANDLER_OK;
+}
+
+int on_value(int, readstat_variable_t* variable, readstat_value_t value, void* context) {
+  auto& file = *static_cast<File*>(context);
+  Variable& v = file.variables[static_cast<std::size_t>(readstat_variable_get_index(variable))];
+  if (readstat_value_is_tagged_missing(value)) {
+    v.cells.push_back(code(readstat_value_tag(value)));
+  } else if (readstat_value_is_system_missing(value)) {
+    v.cells.push_back(code('.'));
+  } else {
+    switch (readstat_value_type(value)) {
+      case READSTAT_TYPE_INT8: v.cells.push_back(num(readstat_int8_value(value))); break;
+      case READSTAT_TYPE_INT16: v.cells.push_back(num(readstat_int16_value(value))); break;
+      case READSTAT_TYPE_INT32: v.cells.push_back(num(readstat_int32_value(value))); break;
+      case READSTAT_TYPE_FLOAT: v.cells.push_back(num(readstat_float_value(value))); break;
+      default: v.cells.push_back(num(readstat_double_value(value)));
+    }
+  }
+  return READSTAT_HANDLER_OK;
+}
+
+int on_value_label(const char* set, readstat_value_t value, const char* text, void* context) {
+  auto& file = *static_cast<File*>(context);
+  const bool tagged = readstat_value_is_tagged_missing(value);
+  file.label_sets[set].push_back(
+      {tagged ? readstat_value_tag(value) : '\0', tagged ? 0 : readstat_int32_value(value), text});
+  return READSTAT_HANDLER_OK;
+}
+
+File read_file_dta(const fs::path& path) {
+  File file;
+  readstat_parser_t* parser = readstat_parser_init();
+  readstat_set_metadata_handler(parser, on_metadata);
+  readstat_set_variable_handler(parser, on_variable);
+  readstat_set_value_handler(parser, on_value);
+  readstat_set_value_label_handler(parser, on_value_label);
+  const readstat_error_t error = readstat_parse_dta(parser, path.string().c_str(), &file);
+  readstat_parser_free(parser);
+  EXPECT_EQ(error, READSTAT_OK) << path << ": " << readstat_error_message(error);
+  return file;
+}
+
+const Variable* find(const File& file, const std::string& name) {
+  for (const Variable& v : file.variables) {
+    if (v.name == name) {
+      return &v;
+    }
+  }
+  return nullptr;
+}
+
+// --- the runner as a process ---
+
+struct ProcessRun {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class DtaTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("bnlrun-dta-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return "\"" + (dir_ / name).string() + "\""; }
+
+  ProcessRun run(const std::string& arguments, const std::string& input = "") {
+    const fs::path in = dir_ / "stdin.txt";
+    std::ofstream(in, std::ios::binary) << input;
+    const fs::path out = dir_ / "stdout.txt";
+    const fs::path err = dir_ / "stderr.txt";
+    const std::string command = "\"" + bnlrun + "\" " + arguments + " <\"" + in.string() +
+                                "\" >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
+    const int status = std::system(command.c_str());
+    const int exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return {exit_code, slurp(out), slurp(err)};
+  }
+
+  fs::path dir_;
+};
+
+double bits(std::uint64_t pattern) {
+  double value;
+  std::memcpy(&value, &pattern, sizeof value);
+  return value;
+}
+
+// The bundled ten observations, and then one row per missing code in both
+// inputs; every other variable holds each missing code once and each
+// extreme of its storage type.
+File fixture() {
+  const std::vector<double> p = {0.3, 0.7, 0.5, 0.01, 0.9, 0.2, 0.04, 1, 0.5, 0.35};
+  const std::vector<double> n = {10, 25, 100, 50, 1000, 24, 25, 7, 30, 3};
+  std::vector<Cell> pcells, ncells;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    pcells.push_back(i == 8 ? code('.') : num(p[i]));
+    ncells.push_back(num(n[i]));
+  }
+  const std::string tags = ".abcdefghijklmnopqrstuvwxyz";
+  for (const char tag : tags) {
+    pcells.push_back(tag == 'q' ? num(0.5) : code(tag));
+    ncells.push_back(tag == 'q' ? code('q') : num(tag == '.' ? 4 : 5));
+  }
+  const std::size_t rows = pcells.size();  // 37
+
+  struct Kind {
+    const char* name;
+    readstat_type_t type;
+    std::vector<double> extremes;
+  };
+  const std::vector<Kind> kinds = {
+      {"b", READSTAT_TYPE_INT8, {-127, 100, 0}},
+      {"i", READSTAT_TYPE_INT16, {-32767, 32740, -1}},
+      {"l", READSTAT_TYPE_INT32, {-2147483647.0, 2147483620.0, 7}},
+      {"f", READSTAT_TYPE_FLOAT,
+       {-1.70141173319e38f, 1.70141173319e38f, static_cast<double>(0.1f)}},
+      {"d", READSTAT_TYPE_DOUBLE,
+       {bits(0x7fdfffffffffffffULL), -bits(0x7fdfffffffffffffULL), bits(1)}},
+  };
+  File file;
+  file.data_label = "fixture for bnlrun";
+  file.label_sets["yesno"] = {{0, 0, "no"}, {0, 1, "yes"}, {'a', 0, "not asked"}};
+  file.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "%9.3f", "probability", "", pcells});
+  file.variables.push_back({"n", READSTAT_TYPE_INT16, "%8.0g", "trials", "", ncells});
+  for (const Kind& kind : kinds) {
+    Variable v{kind.name, kind.type, "", std::string("a ") + kind.name + " variable", "", {}};
+    for (std::size_t r = 0; r < rows; ++r) {
+      v.cells.push_back(r < tags.size() ? code(tags[r]) : num(kind.extremes[r % 3]));
+    }
+    file.variables.push_back(v);
+  }
+  file.variables[2].value_labels = "yesno";
+  return file;
+}
+
+std::vector<std::string> csv_column(const std::string& csv, const std::string& name) {
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> header;
+  std::stringstream fields(line);
+  for (std::string field; std::getline(fields, field, ',');) {
+    header.push_back(field);
+  }
+  std::size_t index = 0;
+  while (index < header.size() && header[index] != name) {
+    ++index;
+  }
+  std::vector<std::string> column;
+  while (std::getline(in, line)) {
+    std::stringstream cells(line);
+    std::string cell;
+    for (std::size_t c = 0; c <= index && std::getline(cells, cell, ','); ++c) {
+    }
+    column.push_back(cell);
+  }
+  return column;
+}
+
+TEST_F(DtaTest, RoundTripKeepsEveryValueTypeAndLabel) {
+  const File in = fixture();
+  write_file(dir_ / "in.dta", in);
+  const ProcessRun r = run("--arg 12 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+
+  const File out = read_file_dta(dir_ / "out.dta");
+  EXPECT_EQ(out.data_label, in.data_label);
+  EXPECT_EQ(out.label_sets, in.label_sets);
+  ASSERT_EQ(out.variables.size(), in.variables.size() + 1);
+  for (std::size_t c = 0; c < in.variables.size(); ++c) {
+    const Variable& want = in.variables[c];
+    const Variable& got = out.variables[c];
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.type, want.type) << want.name;
+    EXPECT_EQ(got.label, want.label) << want.name;
+    EXPECT_EQ(got.value_labels, want.value_labels) << want.name;
+    if (!want.format.empty()) {
+      EXPECT_EQ(got.format, want.format) << want.name;
+    }
+    ASSERT_EQ(got.cells.size(), want.cells.size()) << want.name;
+    for (std::size_t row = 0; row < want.cells.size(); ++row) {
+      EXPECT_EQ(got.cells[row], want.cells[row]) << want.name << " row " << row + 1;
+    }
+  }
+
+  // The result is a new double; the ten bundled observations get the
+  // deviates the CSV runner gives them, and a missing input gives `.`.
+  const Variable& k = out.variables.back();
+  EXPECT_EQ(k.name, "k");
+  EXPECT_EQ(k.type, READSTAT_TYPE_DOUBLE);
+  EXPECT_EQ(k.format, "%10.0g");
+  const std::vector<double> expected = {5, 15, 50, 2, 896, 5, 0, 7, 0, 3};
+  for (std::size_t row = 0; row < k.cells.size(); ++row) {
+    const Cell want = row == 8 || row >= 10 ? code('.') : num(expected[row]);
+    EXPECT_EQ(k.cells[row], want) << "row " << row + 1;
+  }
+
+  // Read by the CSV writer, the same file shows every code at its place:
+  // the host's bit patterns reached the Dataset exactly.
+  const ProcessRun csv = run("--arg 12 " + path("out.dta") + " p n k2");
+  ASSERT_EQ(csv.exit_code, 0) << csv.err;
+  const std::vector<std::string> d = csv_column(csv.out, "d");
+  const std::vector<std::string> k_csv = csv_column(csv.out, "k");
+  const std::vector<std::string> k2 = csv_column(csv.out, "k2");
+  const std::string tags = ".abcdefghijklmnopqrstuvwxyz";
+  ASSERT_EQ(d.size(), 37u);
+  for (std::size_t row = 0; row < tags.size(); ++row) {
+    EXPECT_EQ(d[row], tags[row] == '.' ? std::string(".") : (std::string(".") + tags[row]));
+  }
+  EXPECT_EQ(d[27], "8.988465674311579e+307");  // the largest non-missing double
+  EXPECT_EQ(k2, k_csv);
+}
+
+TEST_F(DtaTest, ResultSameAsWithCsvInEitherDirection) {
+  const std::string csv_in =
+      "p,n,use\n0.3,10,1\n0.7,25,1\n.a,4,1\n0.5,100,0\n0.9,1000,1\n.,30,1\n0.35,3.9,.z\n";
+  const ProcessRun from_csv = run("--arg 99 --if use - p n k", csv_in);
+  ASSERT_EQ(from_csv.exit_code, 0) << from_csv.err;
+
+  // CSV in, .dta out: every column a double with the default format.
+  const ProcessRun to_dta = run("--arg 99 --if use -o " + path("mid.dta") + " - p n k", csv_in);
+  ASSERT_EQ(to_dta.exit_code, 0) << to_dta.err;
+  const File mid = read_file_dta(dir_ / "mid.dta");
+  ASSERT_EQ(mid.variables.size(), 4u);
+  for (const Variable& v : mid.variables) {
+    EXPECT_EQ(v.type, READSTAT_TYPE_DOUBLE) << v.name;
+    EXPECT_EQ(v.format, "%10.0g") << v.name;
+  }
+  EXPECT_EQ(find(mid, "p")->cells[2], code('a'));
+  EXPECT_EQ(find(mid, "use")->cells[6], code('z'));
+
+  // .dta in, CSV out (to a file and to standard output), the same table.
+  const ProcessRun back = run("-o " + path("back.csv") + " " + path("mid.dta") + " p n k --arg 99 --if use");
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(slurp(dir_ / "back.csv"), from_csv.out);
+  const ProcessRun to_stdout = run(path("mid.dta") + " p n k --arg 99 --if use");
+  EXPECT_EQ(to_stdout.out, from_csv.out);
+}
+
+TEST_F(DtaTest, ExistingResultBecomesDoubleAndKeepsWhatIsNotStored) {
+  File in;
+  in.label_sets["kl"] = {{0, 0, "none"}};
+  in.variables.push_back({"p", READSTAT_TYPE_FLOAT, "", "", "",
+                          {num(0.5), num(0.5), num(0.25), num(0.5)}});
+  in.variables.push_back({"n", READSTAT_TYPE_INT8, "", "", "", {num(100), num(4), num(8), num(2)}});
+  in.variables.push_back({"k", READSTAT_TYPE_INT8, "%4.0f", "deviate", "kl",
+                          {code('z'), num(-3), code('.'), code('b')}});
+  write_file(dir_ / "in.dta", in);
+  const ProcessRun r = run("--arg 4 --in 2/3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const File out = read_file_dta(dir_ / "out.dta");
+  ASSERT_EQ(out.variables.size(), 3u);
+  const Variable& k = out.variables[2];
+  EXPECT_EQ(k.type, READSTAT_TYPE_DOUBLE);
+  EXPECT_EQ(k.format, "%4.0f");
+  EXPECT_EQ(k.label, "deviate");
+  EXPECT_EQ(k.value_labels, "kl");
+  EXPECT_EQ(k.cells[0], code('z'));
+  EXPECT_EQ(k.cells[3], code('b'));
+  EXPECT_EQ(k.cells[1].tag, 0);
+  EXPECT_EQ(k.cells[2].tag, 0);
+  // The float input reaches the plug-in as the double it widens to.
+  EXPECT_EQ(out.variables[0].type, READSTAT_TYPE_FLOAT);
+  EXPECT_EQ(out.variables[1].type, READSTAT_TYPE_INT8);
+}
+
+TEST_F(DtaTest, FaultsAreOneMessageAndNoOutput) {
+  File strings;
+  strings.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", {num(0.5)}});
+  strings.variables.push_back({"name", READSTAT_TYPE_STRING, "", "", "", {num(0)}});
+  strings.variables.push_back({"n", READSTAT_TYPE_DOUBLE, "", "", "", {num(3)}});
+  write_file(dir_ / "strings.dta", strings);
+  File plain;
+  plain.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", {num(0.5)}});
+  plain.variables.push_back({"n", READSTAT_TYPE_DOUBLE, "", "", "", {num(3)}});
+  write_file(dir_ / "plain.dta", plain);
+  std::ofstream(dir_ / "text.dta") << "p,n\n0.5,3\n";
+
+  struct Case {
+    const char* what;
+    std::string arguments;
+    std::string input;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"string variable", path("strings.dta") + " p n k", "",
+       "strings.dta: variable name is a string variable"},
+      {"not a .dta file", path("text.dta") + " p n k", "", "text.dta: not a readable .dta file"},
+      {"absent file", path("absent.dta") + " p n k", "", "absent.dta: cannot open"},
+      {"name the host refuses", "-", "p,n,2x\n0.5,3,1\n", "column 2x cannot be a variable"},
+      {"no such column", path("plain.dta") + " p trials k", "", "NVAR trials: no such column"},
+  };
+  for (const Case& c : cases) {
+    const std::string arguments = c.arguments == "-" ? "- p n k" : c.arguments;
+    const ProcessRun r = run("--arg 1 -o " + path("out.dta") + " " + arguments, c.input);
+    EXPECT_EQ(r.exit_code, 2) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dta")) << c.what;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dta.tmp-bnlrun")) << c.what;
+  }
+}
+
+}  // namespace
