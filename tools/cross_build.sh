@@ -2,8 +2,9 @@
 # Builds the plug-in, the emulated host and the test programs for each
 # target, runs the whole test suite of each target on this machine (i686
 # directly, aarch64 under qemu-user, Windows under wine), then compares the
-# conformance digests of all targets with each other and with the committed
-# one.
+# conformance digests (the deviates of a million observations, and the bits
+# of exp, log and tan) of all targets with each other and with the committed
+# ones.
 #
 #   tools/cross_build.sh [-j JOBS] [TARGET...]
 #
@@ -38,6 +39,7 @@ done
 out=$root/build-cross
 mkdir -p "$out"
 expected=$(head -c 64 "$root/tests/conformance/expected.sha256")
+maths_expected=$(head -c 64 "$root/tests/conformance/maths_expected.sha256")
 
 start=$SECONDS
 step() { printf '\n=== %s: %s (at %d s)\n' "$1" "$2" $((SECONDS - start)); }
@@ -76,7 +78,7 @@ runner_for() {
   esac
 }
 
-declare -A test_status digest
+declare -A test_status digest maths_digest
 for target in "${targets[@]}"; do
   dir=$out/$target
   mkdir -p "$dir"
@@ -120,6 +122,9 @@ for target in "${targets[@]}"; do
     --values "$dir/conformance.values" | tr -d '\r')
   echo "$line"
   digest[$target]=${line##* }
+  line=$($(runner_for "$target") "$dir/build/maths_digest$exe" | tr -d '\r')
+  echo "$line"
+  maths_digest[$target]=${line##* }
   # The digest again, by coreutils, from the bytes the program hashed.
   check=$(sha256sum "$dir/conformance.values" | cut -c1-64)
   if [ "$check" != "${digest[$target]}" ]; then
@@ -128,7 +133,7 @@ for target in "${targets[@]}"; do
   fi
 done
 
-printf '\n=== summary (committed digest %s)\n' "$expected"
+printf '\n=== summary (committed digests: results %s, maths %s)\n' "$expected" "$maths_expected"
 status=0
 first=${targets[0]}
 for target in "${targets[@]}"; do
@@ -141,12 +146,17 @@ for target in "${targets[@]}"; do
     # Observations are 8 bytes each, in the order they were hashed.
     differing=$(cmp -l "$out/$first/conformance.values" "$out/$target/conformance.values" |
       awk '{print int(($1 - 1) / 8)}' | uniq | wc -l)
-    note="$note; $differing observations differ from $first"
+    note="${note:+$note; }$differing observations differ from $first"
+  fi
+  if [ "${maths_digest[$target]}" != "$maths_expected" ]; then
+    note="${note:+$note; }maths digest ${maths_digest[$target]} differs from the committed one"
+    status=1
   fi
   [ "${test_status[$target]}" = passed ] || status=1
-  printf '%-15s tests %-7s sha256 %s %s\n' "$target" "${test_status[$target]}" "${digest[$target]}" "$note"
+  printf '%-15s tests %-7s results %s  maths %s%s\n' "$target" "${test_status[$target]}" \
+    "${digest[$target]:0:16}" "${maths_digest[$target]:0:16}" "${note:+  ($note)}"
 done
 if [ $status -eq 0 ]; then
-  echo "all targets passed their tests and agree with the committed digest"
+  echo "all targets passed their tests and agree with the committed digests"
 fi
 exit $status
