@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +40,11 @@ std::string read_file(const fs::path& path) {
 class RunnerTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The clock's count keeps runs of several builds at once (native, i686,
+    // aarch64) out of each other's folders.
     dir_ = fs::temp_directory_path() /
-           ("bnlrun-test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("bnlrun-test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
