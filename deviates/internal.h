@@ -11,6 +11,10 @@ namespace deviates {
 // 32-entry shuffle table. A state of zero or below rebuilds the table.
 float ran1(std::int32_t& state);
 
+// The generator step x <- 16807 x mod (2^31 - 1) that ran1 makes, for
+// 0 <= x <= 2^31 - 1.
+std::int32_t minimal_standard_step(std::int32_t x);
+
 // ln Gamma(x) for x > 0, Lanczos series, evaluated in double and rounded to
 // single.
 float gammaln(float x);
@@ -18,6 +22,54 @@ float gammaln(float x);
 // The same series evaluated and returned in double, for trial counts that
 // single precision can no longer count.
 double gammaln_double(double x);
+
+// The same two functions through bounded tables of the values already
+// computed for whole arguments (x = k + 1 for a count k, the only arguments
+// the rejection method passes); any other argument is computed as above.
+// The functions are pure, so the tables never change a result. One entry per
+// argument k modulo the table size, tagged with k (0, which no argument
+// takes, marks an empty entry); 1 MiB each, static (gammaln.cpp).
+constexpr unsigned gammaln_table_bits = 17;
+constexpr std::uint32_t gammaln_table_mask = (1U << gammaln_table_bits) - 1;
+struct GammalnEntry {
+  std::uint32_t k;
+  float value;
+};
+struct GammalnDoubleEntry {
+  std::uint32_t k;
+  double value;
+};
+extern GammalnEntry gammaln_table[1U << gammaln_table_bits];
+extern GammalnDoubleEntry gammaln_double_table[1U << gammaln_table_bits];
+float gammaln_fill(std::uint32_t k);
+double gammaln_double_fill(std::uint32_t k);
+
+inline float gammaln_whole(float x) {
+  // Whole arguments from 1 to 2^24 (all are exact singles); NaN fails.
+  if (x >= 1.0F && x <= 16777216.0F) {
+    const auto k = static_cast<std::uint32_t>(x);
+    if (static_cast<float>(k) == x) {
+      const GammalnEntry& entry = gammaln_table[k & gammaln_table_mask];
+      return entry.k == k ? entry.value : gammaln_fill(k);
+    }
+  }
+  return gammaln(x);
+}
+
+inline double gammaln_whole_double(double x) {
+  // Whole arguments from 1 to 2^32 - 1.
+  if (x >= 1.0 && x <= 4294967295.0) {
+    const auto k = static_cast<std::uint32_t>(x);
+    if (static_cast<double>(k) == x) {
+      const GammalnDoubleEntry& entry = gammaln_double_table[k & gammaln_table_mask];
+      return entry.k == k ? entry.value : gammaln_double_fill(k);
+    }
+  }
+  return gammaln_double(x);
+}
+
+// The binomial deviate of bnldev, for the front end inside the library.
+float binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 
 }  // namespace deviates
 

@@ -60,11 +60,13 @@ void close_library(void* handle) {
 struct ActiveCall {
   Dataset* data;
   const CallRequest* request;
-  std::vector<std::size_t> columns;  // the variable list as dataset columns
-  std::optional<std::size_t> if_column;
-  std::uint32_t first;
-  std::uint32_t last;
   CallResult* result;
+  std::vector<double*> variables;  // the variable list: each variable's values
+  const double* if_values;         // the selection column, or nullptr
+  std::uint32_t first;             // the call's range
+  std::uint32_t last;
+  bool record_calls;
+  bool has_failures;
 };
 
 ActiveCall* active = nullptr;
@@ -77,15 +79,18 @@ ActiveCall& current() {
   return *active;
 }
 
-void record(const HostCall& call) {
-  if (current().request->record_calls) {
-    current().result->calls.push_back(call);
+void record(ActiveCall& call, const HostCall& host_call) {
+  if (call.record_calls) {
+    call.result->calls.push_back(host_call);
   }
 }
 
-std::optional<std::int32_t> injected_code(Operation operation, std::int32_t variable,
-                                          std::uint32_t observation) {
-  for (const InjectedFailure& failure : current().request->failures) {
+std::optional<std::int32_t> injected_code(const ActiveCall& call, Operation operation,
+                                          std::int32_t variable, std::uint32_t observation) {
+  if (!call.has_failures) {
+    return std::nullopt;
+  }
+  for (const InjectedFailure& failure : call.request->failures) {
     if (failure.operation == operation && failure.variable == variable &&
         failure.observation == observation) {
       return failure.code;
@@ -94,92 +99,107 @@ std::optional<std::int32_t> injected_code(Operation operation, std::int32_t vari
   return std::nullopt;
 }
 
-// The column behind a variable number and observation, or a violation.
-std::optional<std::size_t> checked_cell(const char* what, std::int32_t variable,
-                                        std::uint32_t observation) {
-  ActiveCall& call = current();
-  if (variable < 1 || static_cast<std::size_t>(variable) > call.columns.size()) {
+void refuse(ActiveCall& call, const char* what, std::int32_t variable,
+            std::uint32_t observation) {
+  if (variable < 1 || static_cast<std::size_t>(variable) > call.variables.size()) {
     call.result->violations.push_back(std::string(what) + " of variable " +
                                       std::to_string(variable) + ", not in the variable list");
-    return std::nullopt;
-  }
-  if (!call.data->holds(observation)) {
+  } else {
     call.result->violations.push_back(std::string(what) + " at observation " +
                                       std::to_string(observation) + ", outside the dataset");
-    return std::nullopt;
   }
-  return call.columns[static_cast<std::size_t>(variable) - 1];
+}
+
+// The cell of a variable at an observation, or nullptr (and a violation)
+// for a variable outside the list or an observation outside the dataset.
+double* cell(ActiveCall& call, const char* what, std::int32_t variable,
+             std::uint32_t observation) {
+  // Variable 0 and below wrap to indices beyond the list; observations
+  // below the first number wrap to rows beyond the dataset.
+  const std::uint32_t index = static_cast<std::uint32_t>(variable) - 1U;
+  const std::uint32_t row = observation - call.data->first_number();
+  if (index < call.variables.size() && row < call.data->rows()) {
+    return call.variables[index] + row;
+  }
+  refuse(call, what, variable, observation);
+  return nullptr;
 }
 
 // --- the record's entries ---
 
 host_bool host_is_missing_value(double value) {
-  record({Operation::is_missing_value, 0, 0, value});
+  record(current(), {Operation::is_missing_value, 0, 0, value});
   return is_missing(value) ? 1 : 0;
 }
 
 std::int32_t host_store_value(std::int32_t variable, std::int32_t observation, double value) {
+  ActiveCall& call = current();
   const auto obs = static_cast<std::uint32_t>(observation);
-  record({Operation::store_value, variable, obs, value});
-  if (const auto code = injected_code(Operation::store_value, variable, obs)) {
+  record(call, {Operation::store_value, variable, obs, value});
+  if (const auto code = injected_code(call, Operation::store_value, variable, obs)) {
     return *code;
   }
-  const auto column = checked_cell("store", variable, obs);
-  if (!column) {
+  double* const target = cell(call, "store", variable, obs);
+  if (target == nullptr) {
     return refused_request_code;
   }
-  current().data->at(*column, obs) = value;
-  ++current().result->stores;
+  *target = value;
+  ++call.result->stores;
   return 0;
 }
 
 host_bool host_observation_selected(std::int32_t observation) {
-  const auto obs = static_cast<std::uint32_t>(observation);
-  record({Operation::observation_selected, 0, obs, 0.0});
   ActiveCall& call = current();
+  const auto obs = static_cast<std::uint32_t>(observation);
+  record(call, {Operation::observation_selected, 0, obs, 0.0});
   if (obs < call.first || obs > call.last || !call.data->holds(obs)) {
     return 0;
   }
-  if (!call.if_column) {
+  if (call.if_values == nullptr) {
     return 1;
   }
-  const double condition = call.data->at(*call.if_column, obs);
+  const double condition = call.if_values[obs - call.data->first_number()];
   return condition != 0.0 && !is_missing(condition) ? 1 : 0;
 }
 
 std::int32_t host_first_observation() {
-  record({Operation::first_observation});
-  return static_cast<std::int32_t>(current().first);
+  ActiveCall& call = current();
+  record(call, {Operation::first_observation});
+  return static_cast<std::int32_t>(call.first);
 }
 
 std::int32_t host_last_observation() {
-  record({Operation::last_observation});
-  return static_cast<std::int32_t>(current().last);
+  ActiveCall& call = current();
+  record(call, {Operation::last_observation});
+  return static_cast<std::int32_t>(call.last);
 }
 
 std::int32_t host_variable_count() {
-  record({Operation::variable_count});
-  return static_cast<std::int32_t>(current().columns.size());
+  ActiveCall& call = current();
+  record(call, {Operation::variable_count});
+  return static_cast<std::int32_t>(call.variables.size());
 }
 
 int host_show_text(const char* text) {
-  record({Operation::show_text});
-  current().result->shown_text += text;
+  ActiveCall& call = current();
+  record(call, {Operation::show_text});
+  call.result->shown_text += text;
   return 0;
 }
 
 std::int32_t host_read_value(std::int32_t variable, std::int32_t observation, double* value) {
+  ActiveCall& call = current();
   const auto obs = static_cast<std::uint32_t>(observation);
-  record({Operation::read_value, variable, obs});
-  if (const auto code = injected_code(Operation::read_value, variable, obs)) {
+  record(call, {Operation::read_value, variable, obs});
+  if (const auto code = injected_code(call, Operation::read_value, variable, obs)) {
     return *code;
   }
-  const auto column = checked_cell("read", variable, obs);
-  if (!column) {
+  const double* const source = cell(call, "read", variable, obs);
+  if (source == nullptr) {
     return refused_request_code;
   }
-  *value = current().data->at(*column, obs);
-  ++current().result->reads;
+  *value = *source;
+  ++call.result->reads;
   return 0;
 }
 
@@ -328,20 +348,22 @@ void* Plugin::symbol(const char* name) const { return find_symbol(handle_, name)
 
 CallResult Plugin::call(Dataset& data, const CallRequest& request) {
   CallResult result;
-  ActiveCall call{&data, &request, {}, std::nullopt, data.first_number(), data.last_number(),
-                  &result};
+  ActiveCall call{&data,    &request,           &result,
+                  {},       nullptr,            data.first_number(),
+                  data.last_number(), request.record_calls, !request.failures.empty()};
   for (const std::string& name : request.variables) {
     const auto index = data.column_index(name);
     if (!index) {
       throw std::invalid_argument("variable " + name + " not found");
     }
-    call.columns.push_back(*index);
+    call.variables.push_back(data.column_data(*index));
   }
   if (!request.if_column.empty()) {
-    call.if_column = data.column_index(request.if_column);
-    if (!call.if_column) {
+    const auto index = data.column_index(request.if_column);
+    if (!index) {
       throw std::invalid_argument("variable " + request.if_column + " not found");
     }
+    call.if_values = data.column_data(*index);
   }
   if (request.in_range) {
     call.first = request.in_range->first;

@@ -43,6 +43,7 @@ class Dataset {
 
   const std::vector<double>& column(std::size_t column) const { return values_[column]; }
   const std::vector<double>& column(const std::string& name) const;
+  double* column_data(std::size_t column) { return values_[column].data(); }
   double& at(std::size_t column, std::uint32_t observation) {
     return values_[column][observation - first_number_];
   }

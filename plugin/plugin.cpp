@@ -6,6 +6,7 @@
 
 #include "bnldev.h"
 #include "host_record.h"
+#include "internal.h"
 
 extern "C" {
 
@@ -96,7 +97,7 @@ std::int32_t stata_call(std::int32_t argc, char* argv[]) {
       if (probability_missing || trials_missing) {
         result = _stata_->missing_value;
       } else {
-        result = stored_deviate(bnldev(static_cast<float>(probability),
+        result = stored_deviate(deviates::binomial_deviate(static_cast<float>(probability),
                                        saturating_int32(trials), &state));
       }
       rc = _stata_->store_value(_stata_->variable_count(), observation, result);

@@ -3,6 +3,7 @@
 // log-gamma in multiple-precision arithmetic (MPFR).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #endif
 
 #include "internal.h"
+#include "uniform.h"
 
 namespace {
 
@@ -112,6 +114,75 @@ TEST(Ran1, GeneratorStepMeetsThePublishedCheck) {
   }
   EXPECT_EQ(reference, 1043618065);
   EXPECT_EQ(state, 1043618065);
+}
+
+// The generator step as ran1 makes it (inline, from uniform.h), against Schrage's factorisation in
+// 32-bit arithmetic, for every state from 0 to 2^31 - 1.
+TEST(Ran1, GeneratorStepEqualsSchragesFactorisationForEveryState) {
+  // Unsigned 32-bit arithmetic, which for these non-negative states gives
+  // the same words as the signed form and lets the loop vectorise.
+  std::uint32_t differing = 0;
+  for (std::uint32_t x = 0; x < 2147483648U; ++x) {
+    const std::uint32_t k = x / 127773U;
+    std::uint32_t schrage = 16807U * (x - k * 127773U) - 2836U * k;
+    schrage += (schrage >> 31) * 2147483647U;
+    differing += static_cast<std::uint32_t>(deviates::generator_step(static_cast<std::int32_t>(x))) !=
+                 schrage;
+  }
+  EXPECT_EQ(differing, 0U);
+}
+
+// The direct method compares table words with words_below(p) instead of
+// uniforms with p: the threshold must split the words exactly where the
+// uniform reaches p.
+TEST(Ran1, WordThresholdSplitsTheUniformsAtTheProbability) {
+  std::vector<float> probabilities = {0.0F, -0.0F, -0.2F, std::nanf(""), 1e-12F, 4.656612875245797e-10F,
+                                      0.1F, 0.3F, 0.5F, 1.0F - 0.7F, 0.99999988F, 1.0F, 1.5F};
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    x = x * 1664525U + 1013904223U;
+    probabilities.push_back(static_cast<float>(x >> 8) * 0x1.0p-24F * 0.5F);  // [0, 0.5)
+  }
+  for (const float p : probabilities) {
+    const std::uint32_t words = deviates::words_below(p);
+    ASSERT_LE(words, 0x80000000U);
+    // Every word in a window around the threshold falls on the right side.
+    const std::int64_t from = std::max<std::int64_t>(0, static_cast<std::int64_t>(words) - 300);
+    const std::int64_t to = std::min<std::int64_t>(2147483647, static_cast<std::int64_t>(words) + 300);
+    for (std::int64_t w = from; w <= to; ++w) {
+      ASSERT_EQ(deviates::uniform_of(static_cast<std::int32_t>(w)) < p, w < words)
+          << "p = " << p << ", word " << w;
+    }
+  }
+}
+
+// A draw whose uniform equals p exactly is no success. Finds a draw whose
+// word is the first of its uniform (so that the threshold is that very
+// word) and gives the direct method that uniform as its probability, three
+// times over so that the threshold path runs as well as the first one.
+TEST(Bnldev, DirectMethodCountsNoSuccessForAUniformEqualToP) {
+  for (std::int32_t seed = -1; seed > -10000; --seed) {
+    deviates::Draws draws(seed);
+    for (std::int32_t k = 1; k <= 24; ++k) {
+      const std::int32_t w = draws.next_word();
+      const float u = deviates::uniform_of(w);
+      if (w == 0 || u > 0.5F || !(deviates::uniform_of(w - 1) < u)) {
+        continue;
+      }
+      ASSERT_EQ(deviates::words_below(u), static_cast<std::uint32_t>(w));
+      std::int32_t state = seed;
+      float expected = 0.0F;
+      for (std::int32_t i = 0; i < k; ++i) {
+        expected += ran1(state) < u ? 1.0F : 0.0F;
+      }
+      for (int repeat = 0; repeat < 3; ++repeat) {
+        state = seed;
+        EXPECT_EQ(deviates::binomial_deviate(u, k, &state), expected) << "repeat " << repeat;
+      }
+      return;
+    }
+  }
+  FAIL() << "no draw found";
 }
 
 TEST(Gammaln, KnownValues) {

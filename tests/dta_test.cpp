@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -249,10 +251,7 @@ std::string slurp(const fs::path& path) {
 class DtaTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bnlrun-dta-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = make_scratch_directory("bnlrun-dta-");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

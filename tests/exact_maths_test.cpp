@@ -153,6 +153,8 @@ Tally sweep(Fn f, double (*fn)(Fn, double), std::uint64_t n, const std::function
     total.mismatches += local.mismatches;
     for (auto& s : local.first)
       if (total.first.size() < 10) total.first.push_back(s);
+    // MPFR keeps constants such as pi and log 2 cached per thread.
+    mpfr_free_cache();
   };
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < workers; ++t) threads.emplace_back(work);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "scratch_directory.h"
 
 namespace {
 
@@ -40,13 +41,7 @@ std::string read_file(const fs::path& path) {
 class RunnerTest : public testing::Test {
  protected:
   void SetUp() override {
-    // The clock's count keeps runs of several builds at once (native, i686,
-    // aarch64) out of each other's folders.
-    dir_ = fs::temp_directory_path() /
-           ("bnlrun-test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = make_scratch_directory("bnlrun-test-");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -1,0 +1,243 @@
+// Nanoseconds per binomial deviate: the plug-in's bnldev alone, a whole
+// plug-in call through the emulated host per observation, one uniform draw
+// alone, and the C++ peers (the standard library's, Boost.Random's and
+// GSL's binomial generators, each with its own Mersenne Twister) on the
+// same regimes. One iteration is one deviate (or one call over the whole
+// dataset, reported per observation).
+#include <benchmark/benchmark.h>
+#include <gsl/gsl_randist.h>
+#include <gsl/gsl_rng.h>
+
+#include <boost/random/binomial_distribution.hpp>
+#include <boost/random/mersenne_twister.hpp>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "emulated_host.h"
+#include "internal.h"
+#include "regimes.h"
+#include "uniform.h"
+
+namespace {
+
+using bench::regimes;
+
+using bnldev_function = float (*)(float, std::int32_t, std::int32_t*);
+
+emulated_host::Plugin& plugin() {
+  static emulated_host::Plugin loaded(BNLDEV_PLUGIN_FILE);
+  return loaded;
+}
+
+bnldev_function bnldev() {
+  static const auto f = reinterpret_cast<bnldev_function>(plugin().symbol("bnldev"));
+  return f;
+}
+
+// Per-observation inputs of a regime, cycled over; a multiple of 9 so that
+// the mixed regime's pattern repeats whole.
+constexpr std::size_t cycle = 9 * 1024;
+
+struct Inputs {
+  std::vector<float> p_single;
+  std::vector<std::int32_t> n;
+  std::vector<double> p;
+};
+
+Inputs inputs(const bench::Regime& r) {
+  Inputs in;
+  for (std::size_t i = 0; i < cycle; ++i) {
+    in.n.push_back(bench::n_at(r, i));
+    in.p.push_back(bench::p_at(r, i));
+    in.p_single.push_back(static_cast<float>(bench::p_at(r, i)));
+  }
+  return in;
+}
+
+// The number of generator steps from the seed -999 to `end`, less the 40 of
+// the table's build: the uniform draws made since the seed.
+std::int64_t draws_from_minus_999(std::int32_t end) {
+  std::int64_t x = 999;
+  for (int i = 0; i < 40; ++i) {
+    x = x * 16807 % 2147483647;
+  }
+  for (std::int64_t draws = 0; draws < 4000000000LL; ++draws) {
+    if (x == end) {
+      return draws;
+    }
+    x = x * 16807 % 2147483647;
+  }
+  return -1;
+}
+
+// At least 10^7 deviates per repetition for every peer, and 3 x 10^6 for
+// the plug-in (alone, and as three calls over 10^6 observations), which
+// keeps the whole run within minutes; BNLDEV_BENCH_DEVIATES sets another
+// number for the peers (for a run under a profiler), and 3/10 of it for the
+// plug-in.
+benchmark::IterationCount deviates_per_run = 10000000;
+
+benchmark::IterationCount plugin_deviates_per_run() {
+  return std::max<benchmark::IterationCount>(deviates_per_run * 3 / 10, 1);
+}
+
+void bnldev_alone(benchmark::State& state, const bench::Regime& r) {
+  const Inputs in = inputs(r);
+  const bnldev_function f = bnldev();
+  std::int32_t seed = -999;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f(in.p_single[i], in.n[i], &seed));
+    if (++i == cycle) {
+      i = 0;
+    }
+  }
+  // The mean number of uniform draws per deviate, from a separate run.
+  std::int32_t s = -999;
+  const std::size_t deviates = static_cast<std::size_t>(
+      std::min<benchmark::IterationCount>(plugin_deviates_per_run(), r.n >= 1000000 ? 200000 : 1000000));
+  for (std::size_t j = 0; j < deviates; ++j) {
+    f(in.p_single[j % cycle], in.n[j % cycle], &s);
+  }
+  state.counters["draws"] =
+      static_cast<double>(draws_from_minus_999(s)) / static_cast<double>(deviates);
+}
+
+// A whole plug-in call over a dataset of 10^6 observations, per observation.
+constexpr std::uint32_t dataset_rows = 1000000;
+
+void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing) {
+  emulated_host::Dataset data(dataset_rows);
+  std::vector<double> p;
+  std::vector<double> n;
+  for (std::uint32_t i = 0; i < dataset_rows; ++i) {
+    p.push_back(missing ? emulated_host::system_missing() : bench::p_at(r, i));
+    n.push_back(bench::n_at(r, i));
+  }
+  data.add_column("p", p);
+  data.add_column("n", n);
+  data.add_column("k");
+  emulated_host::CallRequest request;
+  request.variables = {"p", "n", "k"};
+  request.arguments = {"12345"};
+  for (auto _ : state) {
+    const emulated_host::CallResult result = plugin().call(data, request);
+    if (result.return_code != 0) {
+      state.SkipWithError("the call failed");
+      break;
+    }
+  }
+  state.counters["per_observation"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * dataset_rows,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One uniform draw as the deviate routines make it: inline, the state and
+// the shuffle word in registers.
+void uniform_alone(benchmark::State& state) {
+  deviates::Draws draws(-999);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(draws.next());
+  }
+  std::int32_t end = 0;
+  draws.finish(end);
+}
+
+// One call of ran1, the generator's own entry point (not inlined).
+void ran1_call(benchmark::State& state) {
+  std::int32_t seed = -999;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(deviates::ran1(seed));
+  }
+}
+
+void std_peer(benchmark::State& state, const bench::Regime& r) {
+  const Inputs in = inputs(r);
+  std::mt19937 engine(12345);
+  std::size_t i = 0;
+  if (r.n != 0) {
+    std::binomial_distribution<int> d(r.n, r.p);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(d(engine));
+    }
+    return;
+  }
+  std::binomial_distribution<int> d;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        d(engine, std::binomial_distribution<int>::param_type(in.n[i], in.p[i])));
+    if (++i == cycle) {
+      i = 0;
+    }
+  }
+}
+
+void boost_peer(benchmark::State& state, const bench::Regime& r) {
+  const Inputs in = inputs(r);
+  boost::random::mt19937 engine(12345);
+  std::size_t i = 0;
+  if (r.n != 0) {
+    boost::random::binomial_distribution<int> d(r.n, r.p);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(d(engine));
+    }
+    return;
+  }
+  boost::random::binomial_distribution<int> d;
+  using param = boost::random::binomial_distribution<int>::param_type;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(d(engine, param(in.n[i], in.p[i])));
+    if (++i == cycle) {
+      i = 0;
+    }
+  }
+}
+
+void gsl_peer(benchmark::State& state, const bench::Regime& r) {
+  const Inputs in = inputs(r);
+  gsl_rng* engine = gsl_rng_alloc(gsl_rng_mt19937);
+  gsl_rng_set(engine, 12345);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        gsl_ran_binomial(engine, in.p[i], static_cast<unsigned>(in.n[i])));
+    if (++i == cycle) {
+      i = 0;
+    }
+  }
+  gsl_rng_free(engine);
+}
+
+
+int register_all() {
+  if (const char* text = std::getenv("BNLDEV_BENCH_DEVIATES")) {
+    deviates_per_run = std::max<benchmark::IterationCount>(std::atoll(text), 1);
+  }
+  benchmark::RegisterBenchmark("uniform", uniform_alone)->Iterations(100000000);
+  benchmark::RegisterBenchmark("ran1", ran1_call)->Iterations(100000000);
+  for (const bench::Regime& r : regimes) {
+    const std::string name = r.name;
+    benchmark::RegisterBenchmark(("bnldev/" + name).c_str(), bnldev_alone, r)
+        ->Iterations(plugin_deviates_per_run());
+    benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false)
+        ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
+    benchmark::RegisterBenchmark(("std/" + name).c_str(), std_peer, r)->Iterations(deviates_per_run);
+    benchmark::RegisterBenchmark(("boost/" + name).c_str(), boost_peer, r)
+        ->Iterations(deviates_per_run);
+    benchmark::RegisterBenchmark(("gsl/" + name).c_str(), gsl_peer, r)->Iterations(deviates_per_run);
+  }
+  // The loop and the host alone: every probability missing, no deviate.
+  benchmark::RegisterBenchmark("call/missing inputs", plugin_call, regimes[0], true)
+      ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
+  return 0;
+}
+
+const int registered = register_all();
+
+}  // namespace
+
+BENCHMARK_MAIN();

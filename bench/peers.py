@@ -1,0 +1,55 @@
+"""numpy's binomial generators on the benchmark's regimes.
+
+Prints one JSON object: for each implementation and regime, the median over
+the repetitions of the nanoseconds per deviate, each repetition drawing
+DEVIATES deviates in one call (the mixed regime passes arrays of n and p).
+"""
+import json
+import sys
+import time
+
+import numpy as np
+
+DEVIATES = int(sys.argv[1]) if len(sys.argv) > 1 else 10_000_000
+REPETITIONS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+
+REGIMES = [("n=10,p=0.3", 10, 0.3), ("n=24,p=0.7", 24, 0.7), ("n=50,p=0.01", 50, 0.01),
+           ("n=100,p=0.3", 100, 0.3), ("n=1000,p=0.5", 1000, 0.5), ("n=1000,p=0.9", 1000, 0.9),
+           ("n=1e6,p=0.5", 1_000_000, 0.5), ("n=1e7,p=0.3", 10_000_000, 0.3), ("mixed", 0, 0.0)]
+
+
+def arguments(n, p):
+    if n != 0:
+        return n, p
+    i = np.arange(DEVIATES)
+    return (np.array([10, 100, 1000])[i % 3],
+            np.array([0.1, 0.3, 0.7])[(i + i // 3) % 3])
+
+
+def median_ns(draw, n, p):
+    times = []
+    for _ in range(REPETITIONS):
+        start = time.perf_counter_ns()
+        draw(n, p, DEVIATES)
+        times.append((time.perf_counter_ns() - start) / DEVIATES)
+    return sorted(times)[len(times) // 2]
+
+
+def main():
+    generator = np.random.default_rng(12345)
+    legacy = np.random.RandomState(12345)
+    results = {"numpy Generator": {}, "numpy RandomState": {}}
+    for name, n, p in REGIMES:
+        nn, pp = arguments(n, p)
+        results["numpy Generator"][name] = median_ns(generator.binomial, nn, pp)
+        results["numpy RandomState"][name] = median_ns(legacy.binomial, nn, pp)
+    try:
+        from threadpoolctl import threadpool_info
+        results["_blas"] = [i.get("architecture") for i in threadpool_info()]
+    except ImportError:
+        results["_blas"] = "threadpoolctl not installed"
+    results["_version"] = np.__version__
+    json.dump(results, sys.stdout)
+
+
+main()

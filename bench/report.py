@@ -1,0 +1,170 @@
+"""Writes bench/RESULTS.md from one run of bench/run.sh.
+
+Usage: report.py WORK_DIR CPU REPETITIONS LOAD_BEFORE LOAD_AFTER
+"""
+import json
+import platform
+import subprocess
+import sys
+
+work, cpu, repetitions, load_before, load_after = sys.argv[1:6]
+REGIMES = ["n=10,p=0.3", "n=24,p=0.7", "n=50,p=0.01", "n=100,p=0.3", "n=1000,p=0.5",
+           "n=1000,p=0.9", "n=1e6,p=0.5", "n=1e7,p=0.3", "mixed"]
+ROWS = 1_000_000  # observations in the dataset of one plug-in call
+
+cpp = json.load(open(f"{work}/cpp.json"))
+medians = {}
+for b in cpp["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    name = b["run_name"].split("/iterations:")[0]
+    medians[name] = b
+
+def ns(name):
+    b = medians[name]
+    assert b["time_unit"] == "ns"
+    return b["real_time"]
+
+uniform = ns("uniform")
+ran1_call = ns("ran1")
+plugin = {r: ns(f"bnldev/{r}") for r in REGIMES}
+call = {r: ns(f"call/{r}") / ROWS for r in REGIMES}
+loop_only = ns("call/missing inputs") / ROWS
+draws = {r: medians[f"bnldev/{r}"]["draws"] for r in REGIMES}
+peers = {
+    "std + mt19937": {r: ns(f"std/{r}") for r in REGIMES},
+    "Boost": {r: ns(f"boost/{r}") for r in REGIMES},
+    "GSL": {r: ns(f"gsl/{r}") for r in REGIMES},
+}
+numpy = json.load(open(f"{work}/numpy.json"))
+peers["numpy Generator"] = numpy["numpy Generator"]
+peers["numpy RandomState"] = numpy["numpy RandomState"]
+peers["R rbinom"] = {}
+for line in open(f"{work}/r.tsv"):
+    name, value = line.split("\t")
+    peers["R rbinom"][name] = float(value)
+
+def version(package):
+    try:
+        return subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
+                              capture_output=True, text=True).stdout or "?"
+    except OSError:
+        return "?"
+
+def cpu_model():
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            return line.split(":", 1)[1].strip()
+    return platform.processor()
+
+def f(x):
+    return f"{x:.1f}" if x < 100 else f"{x:.0f}"
+
+out = []
+w = out.append
+w("# Speed of the plug-in beside the generators users would pick instead\n")
+w("Written by `bash bench/run.sh` from one run; every number is the median of "
+  f"{repetitions} repetitions, each of 10^7 deviates for every peer, 3 x 10^6 for the "
+  "plug-in (alone, and as three calls over 10^6 observations) and 10^8 uniform draws, "
+  f"pinned to core {cpu} with taskset.\n")
+w(f"- Machine: {cpu_model()}, {platform.machine()}, kernel {platform.release()}; "
+  f"load average {load_before} before and {load_after} after the timed runs (other "
+  "work on the machine shows up in the times; the instruction counts at the end do not "
+  "depend on it).")
+w(f"- Compiler: g++ {version('g++')}, Release (-O3), -ffp-contract=off. Peers: Boost "
+  f"{version('libboost-dev')}, GSL {version('libgsl-dev')}, numpy {numpy['_version']} "
+  f"(threadpoolctl: {numpy['_blas']}), R {version('r-base-core')}.")
+w("- (a) `bnldev` alone, called through the plug-in's exported symbol with the state "
+  "carried from one deviate to the next; (b) one whole plug-in call through the emulated "
+  "host over a dataset of 10^6 observations, per observation; (c) one uniform draw alone: "
+  f"**{uniform:.2f} ns** as the deviate routines make it (inline; {ran1_call:.2f} ns as a "
+  "call of `ran1`, the generator's own entry point). The emulated host's loop on its own (every probability "
+  f"missing, so no deviate is drawn) costs **{loop_only:.1f} ns** per observation; it is "
+  "part of every (b).")
+w("- The mixed regime changes n (10, 100, 1000) and p (0.1, 0.3, 0.7) on every "
+  "observation; the peers get the same sequence (numpy and R as arrays).\n")
+
+w("## Nanoseconds per deviate\n")
+names = list(peers)
+w("| regime | draws per deviate | (c) x draws | (a) bnldev | (b) plug-in call | "
+  + " | ".join(names) + " |")
+w("|---|---:|---:|---:|---:|" + "---:|" * len(names))
+for r in REGIMES:
+    w(f"| {r} | {draws[r]:.2f} | {f(uniform * draws[r])} | {f(plugin[r])} | "
+      f"**{f(call[r])}** | " + " | ".join(f(peers[p][r]) for p in names) + " |")
+
+w("\n## Plug-in call (b) over each peer\n")
+w("| regime | " + " | ".join(names) + " |")
+w("|---|" + "---:|" * len(names))
+for r in REGIMES:
+    w(f"| {r} | " + " | ".join(f"{call[r] / peers[p][r]:.2f}" for p in names) + " |")
+
+w("\n## Targets\n")
+w("Per regime, for the plug-in call (b): at most R's `rbinom`, at most numpy's "
+  "`RandomState.binomial` and at most 1.5 x Boost's; where the draws that the algorithm "
+  "must make already cost more than that ((c) x draws per deviate), at most 1.2 x those "
+  "draws. The last columns split (b) into the emulated host's loop, the draws and the "
+  "rest of `bnldev` (the maths functions and the arithmetic of the method).\n")
+w("| regime | target | from | (b) | met | host loop | draws | rest of bnldev | (b) less host loop | met by it |")
+w("|---|---:|---|---:|---|---:|---:|---:|---:|---|")
+notes = []
+for r in REGIMES:
+    peer_limit = min(peers["R rbinom"][r], peers["numpy RandomState"][r],
+                     1.5 * peers["Boost"][r])
+    draw_cost = uniform * draws[r]
+    if draw_cost > peer_limit:
+        target, source = 1.2 * draw_cost, "1.2 x draws"
+    else:
+        source = min((peers["R rbinom"][r], "R"), (peers["numpy RandomState"][r], "RandomState"),
+                     (1.5 * peers["Boost"][r], "1.5 x Boost"))[1]
+        target = peer_limit
+    met = "yes" if call[r] <= target else "no"
+    rest = max(plugin[r] - draw_cost, 0.0)
+    own = call[r] - loop_only
+    met_own = "yes" if own <= target else "no"
+    w(f"| {r} | {f(target)} | {source} | {f(call[r])} | {met} | {f(loop_only)} | "
+      f"{f(draw_cost)} | {f(rest)} | {f(own)} | {met_own} |")
+    if met == "no":
+        parts = [f"the emulated host's loop alone takes {f(loop_only)} ns of the {f(target)} ns"]
+        if met_own == "no":
+            parts.append(f"bnldev itself takes {f(plugin[r])} ns: {draws[r]:.2f} draws at "
+                         f"{uniform:.2f} ns ({f(draw_cost)} ns) and {f(rest)} ns for the rest "
+                         "of the method")
+        notes.append(f"- {r}: not met; " + "; ".join(parts) + ".")
+w("")
+w("\n".join(notes))
+w("""
+What bounds the rest of `bnldev` in the rejection regimes: every candidate
+costs one `tan` and, once inside the range, two log-gamma values (from the
+tables), one `exp` and a second draw, in one dependency chain from the draw
+to the acceptance test, and the algorithm makes about 2.5 candidates per
+deviate (5 draws) where the peers make one or two uniforms and no
+transcendental call for most deviates (inversion, BTPE, ratio of uniforms
+with a squeeze). `tan` and `exp` are the platform's (or, later, our own
+correctly rounded ones) and their doubles decide the results, so they are
+called exactly as the algorithm says. At n = 10^6 and 10^7 the
+single-precision log-factorials are off by whole units, so the acceptance
+test rejects more often: 7.6 and 30 draws per deviate instead of 5, and the
+cost grows with them. In the direct method (n up to 24) each of the n draws
+costs a generator step and a table load, one after the other: the loop runs
+at the speed of that chain. The emulated host's loop (eight calls through
+the record per observation, each checked) is not the plug-in's to change;
+the plug-in's own front end makes only the calls the interface requires.
+""")
+w("\n## Instructions per deviate of `bnldev` (callgrind)\n")
+w("Counted by `bench/profile.sh` on the same build; stable from run to run, unlike the "
+  "times above. Instruction counts do not show latency: the division of the former "
+  "generator step was one instruction of about 40 cycles, and `tan` and `exp` sit on "
+  "the dependency chain of every candidate of the rejection method.\n")
+w(open(f"{work}/profile.md").read())
+w("\nThe straightforward code, as kept in tests/reference, counted the same way "
+  "(bench/profile-before.md):\n")
+w(open("bench/profile-before.md").read())
+
+w("\n## Identity\n")
+w("```")
+for line in open(f"{work}/identity.txt"):
+    if line.startswith("deviates:") or "PASSED" in line or "FAILED" in line:
+        w(line.rstrip())
+w("```")
+print("\n".join(out))

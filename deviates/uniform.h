@@ -1,0 +1,121 @@
+// The uniform generator as the deviate routines use it inside one deviate:
+// the generator state and the shuffle word held in locals for the length of
+// the deviate, so that the compiler keeps them in registers, and written
+// back when the deviate is done. The sequence is that of ran1, draw for draw.
+#ifndef BNLDEV_DEVIATES_UNIFORM_H
+#define BNLDEV_DEVIATES_UNIFORM_H
+
+#include <cstdint>
+
+namespace deviates {
+
+constexpr std::int32_t modulus = 2147483647;
+constexpr int table_size = 32;
+// slot = iy / (1 + (modulus - 1) / 32) = iy / 2^26; iy is never negative.
+constexpr int slot_shift = 26;
+constexpr double scale = 1.0 / modulus;        // the double nearest 1/(2^31 - 1)
+constexpr double cap_threshold = 0.99999988;   // 1 - 1.2e-7
+constexpr float capped_result = 0.99999988F;   // 1 - 2^-23, the largest single below 1
+
+// The shuffle table of ran1 and the word last taken out of it.
+extern std::int32_t iy;
+extern std::int32_t iv[table_size];
+
+// Rebuilds the shuffle table from a fresh state (ran1.cpp).
+void build_table(std::int32_t& state);
+
+// The state and the word after a rebuild, returned by value so that the
+// draws' copies never have their address taken and stay in registers.
+struct Rebuilt {
+  std::int32_t state;
+  std::int32_t word;
+};
+Rebuilt rebuilt_table(std::int32_t state);
+
+// x <- 16807 x mod (2^31 - 1), for 0 <= x <= 2^31 - 1. The product fits in
+// 46 bits; since 2^31 = 1 (mod 2^31 - 1), its high part above bit 31 adds to
+// its low 31 bits, and one conditional subtraction completes the reduction.
+// The result is the residue in [0, 2^31 - 2], as by Schrage's factorisation
+// (which takes 2^31 - 1 to 0 as well).
+inline std::int32_t generator_step(std::int32_t x) {
+  const std::uint64_t product = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) * 16807U;
+  std::uint32_t r = static_cast<std::uint32_t>(product & 0x7fffffffU) +
+                    static_cast<std::uint32_t>(product >> 31);
+  if (r >= static_cast<std::uint32_t>(modulus)) {
+    r -= static_cast<std::uint32_t>(modulus);
+  }
+  return static_cast<std::int32_t>(r);
+}
+
+// The uniform of a table word: the word scaled in double, rounded to
+// single, and capped below 1.
+inline float uniform_of(std::int32_t word) {
+  const float r = static_cast<float>(scale * word);
+  if (static_cast<double>(r) > cap_threshold) {
+    return capped_result;
+  }
+  return r;
+}
+
+// The number of table words whose uniform is below p: since uniform_of is
+// non-decreasing in the word (a scaling, two roundings and a cap to a value
+// above every uncapped one), a draw's uniform is below p exactly when its
+// word is below this number. 0 for p <= 0 and for a NaN p, 2^31 when every
+// uniform is below p. A binary search over all 2^31 words.
+inline std::uint32_t words_below(float p) {
+  std::uint32_t low = 0;
+  std::uint32_t high = 0x80000000U;
+  while (low < high) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    if (uniform_of(static_cast<std::int32_t>(middle)) < p) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+class Draws {
+ public:
+  explicit Draws(std::int32_t state) : state_(state), word_(iy) {}
+  // Hands the state back to the caller and the word back to the table.
+  void finish(std::int32_t& state) const {
+    state = state_;
+    iy = word_;
+  }
+
+  // One draw, as the table word it takes out.
+  std::int32_t next_word() {
+    if (__builtin_expect(state_ <= 0 || word_ == 0, 0)) {
+      rebuild();
+    }
+    state_ = generator_step(state_);
+    const unsigned slot = static_cast<std::uint32_t>(word_) >> slot_shift;
+    word_ = iv[slot];
+    iv[slot] = state_;
+    return word_;
+  }
+
+  // One draw, as ran1 returns it.
+  float next() { return uniform_of(next_word()); }
+
+  // The uniform that the next draw will return, without drawing it; only
+  // when that draw will not rebuild the table.
+  bool can_peek() const { return state_ > 0 && word_ != 0; }
+  float peek() const { return uniform_of(iv[static_cast<std::uint32_t>(word_) >> slot_shift]); }
+
+ private:
+  void rebuild() {
+    const Rebuilt fresh = rebuilt_table(state_);
+    state_ = fresh.state;
+    word_ = fresh.word;
+  }
+
+  std::int32_t state_;
+  std::int32_t word_;
+};
+
+}  // namespace deviates
+
+#endif

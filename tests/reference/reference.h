@@ -1,0 +1,29 @@
+// The reference implementation of the deviate routines and of the plug-in's
+// observation loop, in their straightforward form. The optimised plug-in must
+// agree with it bit for bit.
+#ifndef BNLDEV_TESTS_REFERENCE_H
+#define BNLDEV_TESTS_REFERENCE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace reference {
+
+float ran1(std::int32_t& state);
+float gammaln(float x);
+double gammaln_double(double x);
+float bnldev(float pp, std::int32_t n, std::int32_t* state);
+
+// The observation loop of one plug-in call over plain columns, as the host
+// would present them: observation i is selected when `selected` is empty or
+// its entry is non-zero and not missing. Stores into `result` where the
+// plug-in stores. `arguments` are the call's arguments (the first is the
+// seed). Returns what the plug-in call returns.
+std::int32_t call(const std::vector<double>& probability, const std::vector<double>& trials,
+                  const std::vector<double>& selected, std::vector<double>& result,
+                  const std::vector<std::string>& arguments);
+
+}  // namespace reference
+
+#endif
