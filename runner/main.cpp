@@ -21,6 +21,8 @@
 #include "emulated_host.h"
 
 #if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -258,8 +260,17 @@ int run(const Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // The same bytes on every platform: no CR before each LF of the table or
+  // of the messages.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   Options options;
   CLI::App app{description, "bnlrun"};
+  // Options are written --name on every platform; a DATA path such as
+  // /data/x.csv is never taken for a Windows-style /option.
+  app.allow_windows_style_options(false);
   app.get_formatter()->column_width(24);
   app.add_option("--plugin", options.plugin,
                  "Plug-in file to load (default: bnldev.plugin next to bnlrun)");

@@ -1,21 +1,75 @@
 #!/bin/sh
-# The plug-in exports exactly its four names and needs nothing at load time
-# beyond the C library and the maths library.
+# The Linux plug-in exports exactly its four names and loads with the C
+# library alone: it needs no other library (readelf -d), imports no symbol
+# that only the maths library defines, and binds no GLIBC symbol version above
+# 2.17 (objdump -T), so it loads on older servers.
+#
+# check_plugin_binary.sh [--objdump TOOL] [--readelf TOOL] [--libm FILE --libc FILE] PLUGIN
+#
+# --libm and --libc name the target's libraries, whose dynamic symbols tell
+# which imports are the maths library's own.
 set -eu
+objdump=objdump
+readelf=readelf
+libm=
+libc=
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --objdump) objdump=$2 ;;
+    --readelf) readelf=$2 ;;
+    --libm) libm=$2 ;;
+    --libc) libc=$2 ;;
+    *) echo "check_plugin_binary.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
 plugin=$1
 status=0
-exports=$(nm -D --defined-only "$plugin" | awk '{print $NF}' | sort | tr '\n' ' ')
+
+# objdump -T: address, flags, section, size, version, name.
+dynamic=$("$objdump" -T "$plugin" | awk '$NF != "" && NF >= 6 && $1 ~ /^[0-9a-f]+$/')
+exports=$(printf '%s\n' "$dynamic" | awk '$0 !~ /\*UND\*/ && $2 == "g" {print $NF}' | sort | tr '\n' ' ')
 if [ "$exports" != "_stata_ bnldev pginit stata_call " ]; then
   echo "unexpected exports: $exports"
   status=1
 fi
-needed=$(readelf -d "$plugin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+# Imports with their version, as NAME@VERSION (VERSION "Base" when none).
+imports=$(printf '%s\n' "$dynamic" | awk '/\*UND\*/ {v = $(NF-1); gsub(/[()]/, "", v); print $NF "@" v}' | sort)
+
+for import in $imports; do
+  name=${import%@*}
+  version=${import#*@}
+  case "$version" in
+    GLIBC_*)
+      if [ "$(printf '%s\n%s\n' "$version" GLIBC_2.17 | sort -V | tail -n 1)" != GLIBC_2.17 ]; then
+        echo "imports $name at $version, above GLIBC_2.17"
+        status=1
+      fi ;;
+  esac
+done
+
+if [ -n "$libm" ]; then
+  defined() { "$objdump" -T "$1" | awk '$0 !~ /\*UND\*/ && NF >= 6 {print $NF}' | sort -u; }
+  maths_only=$(defined "$libm" > "${TMPDIR:-/tmp}/libm.$$"; defined "$libc" |
+    comm -23 "${TMPDIR:-/tmp}/libm.$$" -; rm -f "${TMPDIR:-/tmp}/libm.$$")
+  for import in $imports; do
+    name=${import%@*}
+    if printf '%s\n' "$maths_only" | grep -qx "$name"; then
+      echo "imports $name from the maths library"
+      status=1
+    fi
+  done
+fi
+
+needed=$("$readelf" -d "$plugin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
 for library in $needed; do
   case "$library" in
-    libc.so.*|libm.so.*) ;;
+    libc.so.*) ;;
     *) echo "needs $library at load time"; status=1 ;;
   esac
 done
+
 echo "exports: $exports"
 echo "needs: $needed"
+echo "imports:" $imports
 exit $status

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#if BNLDEV_HAVE_MPFR
 #include <mpfr.h>
+#endif
 
 #include "internal.h"
 #include "uniform.h"
@@ -203,6 +205,8 @@ TEST(Gammaln, DoubleVariantFollowsTheSameSeries) {
 }  // namespace
 
 // --- gammaln against log-gamma in 200-bit arithmetic ---
+// (Left out of cross builds, which have no MPFR for their target.)
+#if BNLDEV_HAVE_MPFR
 
 // The error of gammaln(x) in units in the last place of the single nearest
 // the exact value, the exact value as a double, and whether gammaln gave
@@ -303,3 +307,5 @@ TEST(Gammaln, FractionalArgumentsAgreeWithExactLogGamma) {
   EXPECT_LE(worst, 2.0) << "at " << worst_at;
   EXPECT_LE(worst_near_zero, 1e-9);
 }
+
+#endif  // BNLDEV_HAVE_MPFR

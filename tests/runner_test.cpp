@@ -17,6 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string bnlrun = BNLRUN_FILE;
+// A cross build's emulator command with a trailing space (qemu-user), or
+// nothing: the shell that std::system starts runs on the build machine.
+#ifndef BNLRUN_LAUNCHER
+#define BNLRUN_LAUNCHER ""
+#endif
+const std::string launcher = BNLRUN_LAUNCHER;
 const std::string examples = EXAMPLES_DIR;
 
 struct ProcessRun {
@@ -50,12 +56,15 @@ class RunnerTest : public testing::Test {
     const fs::path in = write("stdin.txt", input);
     const fs::path out = dir_ / "stdout.txt";
     const fs::path err = dir_ / "stderr.txt";
-    const std::string command = "\"" + bnlrun + "\" " + arguments + " <\"" + in.string() +
+    const std::string command = launcher + "\"" + bnlrun + "\" " + arguments + " <\"" + in.string() +
                                 "\" >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-    const int status = std::system(command.c_str());
 #if defined(_WIN32)
+    // cmd /c drops the first and the last quote of a line that holds more
+    // than two; one more pair around the whole line keeps the others.
+    const int status = std::system(("\"" + command + "\"").c_str());
     const int code = status;
 #else
+    const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
     return {code, read_file(out), read_file(err)};

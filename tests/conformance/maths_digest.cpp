@@ -1,0 +1,141 @@
+// The bits of our exp, log and tan, and of their accurate second stage, on a
+// fixed set of arguments of every kind, hashed with SHA-256: the same digest
+// on every platform shows that each computes the same doubles, a far finer
+// check than the deviates, where one differing rounding shows in about one
+// call in 10^11.
+//
+// maths_digest [--expect FILE] [--values FILE]
+//   --values FILE  also write the hashed bytes to FILE
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "exact_maths.h"
+#include "sha256.h"
+
+namespace {
+
+namespace maths = deviates::maths;
+
+struct Sequence {
+  std::uint64_t state;
+  std::uint64_t next() {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
+};
+
+// A positive double from random bits. A signalling NaN is made quiet: the
+// 32-bit x86 convention returns a double in an x87 register, and loading a
+// signalling NaN there quiets it, so its payload would come back changed on
+// i686 alone whatever the function computes.
+std::uint64_t positive_pattern(std::uint64_t bits) {
+  bits >>= 1;
+  const bool nan = (bits >> 52) == 0x7ff && (bits & 0xfffffffffffffULL) != 0;
+  return nan ? bits | 0x8000000000000ULL : bits;
+}
+
+double from_bits(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+float float_from_bits(std::uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+class Digest {
+ public:
+  explicit Digest(std::ofstream* values) : values_(values) {}
+  void add(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i) {
+      bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+    hash_.update(bytes, 8);
+    if (values_ != nullptr) {
+      values_->write(reinterpret_cast<const char*>(bytes), 8);
+    }
+    ++count_;
+  }
+  std::uint64_t count() const { return count_; }
+  std::string hex() { return hash_.hex_digest(); }
+
+ private:
+  conformance::Sha256 hash_;
+  std::ofstream* values_;
+  std::uint64_t count_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string expect_file;
+  std::string values_file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if ((option == "--expect" || option == "--values") && i + 1 < argc) {
+      (option == "--expect" ? expect_file : values_file) = argv[++i];
+    } else {
+      std::cerr << "usage: maths_digest [--expect FILE] [--values FILE]\n";
+      return 2;
+    }
+  }
+  std::ofstream values;
+  if (!values_file.empty()) {
+    values.open(values_file, std::ios::binary | std::ios::trunc);
+    if (!values) {
+      std::cerr << "maths_digest: cannot write " << values_file << "\n";
+      return 2;
+    }
+  }
+  Sequence random{0x5eed};
+  Digest digest(values_file.empty() ? nullptr : &values);
+  constexpr int fast = 1 << 20;
+  constexpr int accurate = 1 << 15;
+  for (int i = 0; i < fast; ++i) {
+    // exp: every kind of single-precision value, and doubles over the range
+    // where the result is neither 0 nor infinity.
+    digest.add(maths::exp(static_cast<double>(float_from_bits(static_cast<std::uint32_t>(random.next())))));
+    digest.add(maths::exp(-745.2 + 1455.0 * random.unit()));
+    // log: every positive double pattern, subnormals, infinity and quiet NaNs
+    // included, and doubles close to 1.
+    digest.add(maths::log(from_bits(positive_pattern(random.next()))));
+    digest.add(maths::log(0.75 + 0.5 * random.unit()));
+    // tan on [0, 3.1416], uniformly and as single-precision values.
+    digest.add(maths::tan(3.1416 * random.unit()));
+    digest.add(maths::tan(static_cast<double>(static_cast<float>(3.1416 * random.unit()))));
+  }
+  for (int i = 0; i < accurate; ++i) {
+    digest.add(maths::detail::exp_accurate(-745.2 + 1455.0 * random.unit()));
+    digest.add(maths::detail::log_accurate(from_bits(positive_pattern(random.next()))));
+    digest.add(maths::detail::tan_accurate(3.1416 * random.unit()));
+  }
+  const std::uint64_t count = digest.count();
+  const std::string hex = digest.hex();
+  std::cout << "maths digest: " << count << " results, sha256 " << hex << "\n";
+  if (!expect_file.empty()) {
+    std::ifstream in(expect_file);
+    std::string expected;
+    in >> expected;
+    if (expected.size() != 64) {
+      std::cerr << "maths_digest: no digest in " << expect_file << "\n";
+      return 2;
+    }
+    if (expected != hex) {
+      std::cerr << "maths_digest: digest differs from " << expect_file << " (" << expected << ")\n";
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Builds the plug-in, the emulated host and the test programs for each
+# target, runs the whole test suite of each target on this machine (i686
+# directly, aarch64 under qemu-user, Windows under wine), then compares the
+# conformance digests (the deviates of a million observations, and the bits
+# of exp, log and tan) of all targets with each other and with the committed
+# ones.
+#
+#   tools/cross_build.sh [-j JOBS] [TARGET...]
+#
+# Targets: linux-x86_64 (native), linux-i686, linux-aarch64, windows-x86_64;
+# all four by default. Everything goes to build-cross/TARGET. Needs, on
+# Debian 12: g++ g++-12-multilib libc6-dev-i386 g++-aarch64-linux-gnu
+# g++-mingw-w64-x86-64-win32 qemu-user wine wine64 googletest libgtest-dev
+# libcli11-dev cmake. (The metapackage g++-multilib conflicts with the cross
+# compilers; the i686 toolchain file does without it.)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+jobs=$(nproc)
+if [ "${1:-}" = "-j" ]; then
+  jobs=$2
+  shift 2
+fi
+all_targets=(linux-x86_64 linux-i686 linux-aarch64 windows-x86_64)
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=("${all_targets[@]}")
+fi
+for target in "${targets[@]}"; do
+  case " ${all_targets[*]} " in
+    *" $target "*) ;;
+    *) echo "cross_build.sh: unknown target $target (known: ${all_targets[*]})" >&2; exit 2 ;;
+  esac
+done
+
+out=$root/build-cross
+mkdir -p "$out"
+expected=$(head -c 64 "$root/tests/conformance/expected.sha256")
+maths_expected=$(head -c 64 "$root/tests/conformance/maths_expected.sha256")
+
+start=$SECONDS
+step() { printf '\n=== %s: %s (at %d s)\n' "$1" "$2" $((SECONDS - start)); }
+
+# GoogleTest from Debian's source package, built once per target with the
+# target's toolchain. MinGW g++ 12 in the win32 thread model gets a custom
+# port header (see cmake/googletest-mingw/gtest-port.h).
+googletest_for() {
+  local target=$1 dir=$out/$1
+  local source=/usr/src/googletest
+  if ls "$dir"/googletest/lib*/cmake/GTest/GTestConfig.cmake > /dev/null 2>&1; then
+    return
+  fi
+  step "$target" "GoogleTest"
+  if [ "$target" = windows-x86_64 ]; then
+    rm -rf "$dir/googletest-src"
+    cp -r /usr/src/googletest "$dir/googletest-src"
+    cp "$root/cmake/googletest-mingw/gtest-port.h" \
+      "$dir/googletest-src/googletest/include/gtest/internal/custom/gtest-port.h"
+    source=$dir/googletest-src
+  fi
+  cmake -S "$source" -B "$dir/googletest-build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake" \
+    -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads="$([ "$target" = windows-x86_64 ] && echo ON || echo OFF)" \
+    -DCMAKE_INSTALL_PREFIX="$dir/googletest" > "$dir/googletest.log"
+  cmake --build "$dir/googletest-build" -j "$jobs" >> "$dir/googletest.log"
+  cmake --install "$dir/googletest-build" >> "$dir/googletest.log"
+}
+
+# The command that runs one of the target's programs here.
+runner_for() {
+  case "$1" in
+    linux-aarch64) echo "qemu-aarch64 -L /usr/aarch64-linux-gnu" ;;
+    windows-x86_64) echo "env WINEPREFIX=$out/$1/build/wineprefix WINEDEBUG=-all wine" ;;
+    *) echo "" ;;
+  esac
+}
+
+declare -A test_status digest maths_digest
+for target in "${targets[@]}"; do
+  dir=$out/$target
+  mkdir -p "$dir"
+  options=(-DCMAKE_BUILD_TYPE=Release)
+  if [ "$target" != linux-x86_64 ]; then
+    googletest_for "$target"
+    gtest_dir=$(ls -d "$dir"/googletest/lib*/cmake/GTest)
+    options+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake" -DGTest_DIR="$gtest_dir")
+    case "$target" in
+      linux-aarch64|windows-x86_64) options+=(-DCLI11_DIR="$root/cmake/cli11") ;;
+    esac
+  fi
+  step "$target" "build"
+  cmake -S "$root" -B "$dir/build" "${options[@]}" > "$dir/configure.log"
+  if ! cmake --build "$dir/build" -j "$jobs" > "$dir/build.log" 2>&1; then
+    tail -n 40 "$dir/build.log"
+    echo "$target: build failed (log: $dir/build.log)"
+    exit 1
+  fi
+
+  if [ "$target" = windows-x86_64 ] && [ ! -f "$dir/build/wineprefix/system.reg" ]; then
+    step "$target" "wine prefix"
+    WINEPREFIX=$dir/build/wineprefix WINEDEBUG=-all wineboot -i > /dev/null 2>&1 || true
+    WINEPREFIX=$dir/build/wineprefix wineserver -w || true
+  fi
+
+  step "$target" "tests"
+  if ctest --test-dir "$dir/build" -j "$jobs" --output-on-failure > "$dir/ctest.log" 2>&1; then
+    test_status[$target]=passed
+  else
+    test_status[$target]=FAILED
+    grep -E '(Failed|Not Run|Timeout|Exception)' "$dir/ctest.log" || true
+  fi
+  grep -E 'tests passed' "$dir/ctest.log" || tail -n 5 "$dir/ctest.log"
+
+  step "$target" "conformance"
+  # shellcheck disable=SC2046
+  exe=""
+  [ "$target" = windows-x86_64 ] && exe=.exe
+  line=$($(runner_for "$target") "$dir/build/conformance$exe" "$dir/build/bnldev.plugin" \
+    --values "$dir/conformance.values" | tr -d '\r')
+  echo "$line"
+  digest[$target]=${line##* }
+  line=$($(runner_for "$target") "$dir/build/maths_digest$exe" | tr -d '\r')
+  echo "$line"
+  maths_digest[$target]=${line##* }
+  # The digest again, by coreutils, from the bytes the program hashed.
+  check=$(sha256sum "$dir/conformance.values" | cut -c1-64)
+  if [ "$check" != "${digest[$target]}" ]; then
+    echo "$target: the program's digest ${digest[$target]} is not sha256sum's $check"
+    exit 1
+  fi
+done
+
+printf '\n=== summary (committed digests: results %s, maths %s)\n' "$expected" "$maths_expected"
+status=0
+first=${targets[0]}
+for target in "${targets[@]}"; do
+  note=""
+  if [ "${digest[$target]}" != "$expected" ]; then
+    note="differs from the committed digest"
+    status=1
+  fi
+  if [ "$target" != "$first" ] && [ "${digest[$target]}" != "${digest[$first]}" ]; then
+    # Observations are 8 bytes each, in the order they were hashed.
+    differing=$(cmp -l "$out/$first/conformance.values" "$out/$target/conformance.values" |
+      awk '{print int(($1 - 1) / 8)}' | uniq | wc -l)
+    note="${note:+$note; }$differing observations differ from $first"
+  fi
+  if [ "${maths_digest[$target]}" != "$maths_expected" ]; then
+    note="${note:+$note; }maths digest ${maths_digest[$target]} differs from the committed one"
+    status=1
+  fi
+  [ "${test_status[$target]}" = passed ] || status=1
+  printf '%-15s tests %-7s results %s  maths %s%s\n' "$target" "${test_status[$target]}" \
+    "${digest[$target]:0:16}" "${maths_digest[$target]:0:16}" "${note:+  ($note)}"
+done
+if [ $status -eq 0 ]; then
+  echo "all targets passed their tests and agree with the committed digests"
+fi
+exit $status
