@@ -11,8 +11,10 @@
 //        still deterministic and accurate to well within an ulp for
 //        |x| <= 2^20; beyond that, and for infinities, NaN.
 //
-// A NaN argument comes back unchanged; an invalid operation returns the quiet
-// NaN with bit pattern 0x7ff8000000000000 on every platform.
+// A quiet NaN argument comes back unchanged (a signalling one may come back
+// quieted where the calling convention returns doubles through x87, as on
+// i686); an invalid operation returns the quiet NaN with bit pattern
+// 0x7ff8000000000000 on every platform.
 //
 // The file must be compiled with strict IEEE double evaluation: no fused
 // multiply-add contraction (-ffp-contract=off), no -ffast-math, and on 32-bit

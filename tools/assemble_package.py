@@ -42,11 +42,12 @@ PLUGIN_FILE = "bnldev.plugin"
 NATIVE = "linux64"
 SOURCE_NAME = re.compile(r"^bnldev_([a-z0-9]+)\.plugin$")
 
-# Sibling folders of BUILD_DIR that cross builds conventionally use.
+# Folders beside BUILD_DIR where cross builds put their plug-in
+# (tools/cross_build.sh writes build-cross/TARGET/build).
 CONVENTIONAL_BUILDS = {
-    "win64": ["build-mingw64"],
-    "macarm64": ["build-macarm64", "build-macos"],
-    "macintel64": ["build-macintel64", "build-macos"],
+    "win64": ["build-cross/windows-x86_64/build", "build-mingw64"],
+    "macarm64": ["build-cross/macos-universal/build", "build-macarm64", "build-macos"],
+    "macintel64": ["build-cross/macos-universal/build", "build-macintel64", "build-macos"],
 }
 
 # Mach-O CPU types.
