@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_counting.h"
 #include "emulated_host.h"
 
 namespace {
@@ -90,42 +91,7 @@ std::int32_t seed_of(const std::vector<std::string>& arguments) {
   return s == 0 ? -999 : s;
 }
 
-// The generator state after one more uniform draw: the minimal-standard
-// step, with the table rebuild of a non-positive state (40 steps).
-void step(std::int32_t& x) {
-  const std::int32_t k = x / 127773;
-  x = 16807 * (x - k * 127773) - 2836 * k;
-  if (x < 0) {
-    x += 2147483647;
-  }
-}
-
-void advance_one_draw(std::int32_t& x) {
-  if (x <= 0) {
-    x = x < 0 && x != INT32_MIN ? -x : 1;
-    for (int i = 0; i < 40; ++i) {
-      step(x);
-    }
-  }
-  step(x);
-}
-
-// The number of draws that lead from `before` to `after`; nothing when more
-// than `limit`.
-std::optional<std::int64_t> draws_between(std::int32_t before, std::int32_t after,
-                                          std::int64_t limit) {
-  if (before == after) {
-    return 0;
-  }
-  std::int32_t x = before;
-  for (std::int64_t draws = 1; draws <= limit; ++draws) {
-    advance_one_draw(x);
-    if (x == after) {
-      return draws;
-    }
-  }
-  return std::nullopt;
-}
+using draw_counting::draws_between;
 
 // The draws a deviate may take by its method.
 void check_draws(double probability, std::int32_t n, std::int32_t before, std::int32_t after) {

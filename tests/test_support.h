@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "draw_counting.h"
 #include "emulated_host.h"
 
 namespace test_support {
@@ -28,24 +29,10 @@ inline bnldev_function bnldev_of(const emulated_host::Plugin& plugin) {
 }
 
 // The number of uniform draws behind `end_state` when a call started from
-// the negative seed `seed`: the generator made 40 steps to build the table
-// and then one step per draw. Nothing when more than `limit` draws.
+// the seed state `seed`; nothing when more than `limit` draws.
 inline std::optional<std::int64_t> draws_since_seed(std::int32_t seed, std::int32_t end_state,
                                                     std::int64_t limit = 100000000) {
-  if (end_state == seed) {
-    return 0;  // never drawn from
-  }
-  std::int64_t x = -static_cast<std::int64_t>(seed);
-  for (int i = 0; i < 40; ++i) {
-    x = x * 16807 % 2147483647;
-  }
-  for (std::int64_t draws = 0; draws <= limit; ++draws) {
-    if (x == end_state) {
-      return draws;
-    }
-    x = x * 16807 % 2147483647;
-  }
-  return std::nullopt;
+  return draw_counting::draws_between(seed, end_state, limit);
 }
 
 }  // namespace test_support

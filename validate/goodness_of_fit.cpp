@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "draw_counting.h"
 #include "emulated_host.h"
 
 namespace {
@@ -77,37 +78,13 @@ struct Outcome {
   double seconds = 0.0;
 };
 
-// The generator state after one more uniform draw: one minimal-standard
-// step, after rebuilding the table (40 steps) from a non-positive state.
-void step(std::int32_t& x) {
-  const std::int32_t k = x / 127773;
-  x = 16807 * (x - k * 127773) - 2836 * k;
-  if (x < 0) {
-    x += 2147483647;
-  }
-}
-
-void advance_one_draw(std::int32_t& x) {
-  if (x <= 0) {
-    x = x < 0 && x != INT32_MIN ? -x : 1;
-    for (int i = 0; i < 40; ++i) {
-      step(x);
-    }
-  }
-  step(x);
-}
-
 std::int64_t draws_between(std::int32_t before, std::int32_t after) {
-  std::int64_t draws = 0;
-  while (before != after) {
-    advance_one_draw(before);
-    ++draws;
-    if (draws > 4000000000LL) {
-      std::fprintf(stderr, "goodness_of_fit: lost track of the generator\n");
-      std::exit(1);
-    }
+  const auto draws = draw_counting::draws_between(before, after, 4000000000LL);
+  if (!draws) {
+    std::fprintf(stderr, "goodness_of_fit: lost track of the generator\n");
+    std::exit(1);
   }
-  return draws;
+  return *draws;
 }
 
 // The probability as the routine works with it, and the method it takes.
