@@ -29,6 +29,7 @@
 
 #include "draw_counting.h"
 #include "emulated_host.h"
+#include "reference.h"
 
 namespace {
 
@@ -67,29 +68,8 @@ void check(bool ok, const char* what, std::uint64_t detail = 0) {
 
 // --- the model of the call ---
 
-std::int32_t saturating_int32(double value) {
-  if (value != value) {
-    return INT32_MIN;
-  }
-  if (value >= 2147483648.0) {
-    return INT32_MAX;
-  }
-  if (value <= -2147483649.0) {
-    return INT32_MIN;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
-std::int32_t seed_of(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) {
-    return -999;
-  }
-  std::int32_t s = saturating_int32(std::strtod(arguments[0].c_str(), nullptr));
-  if (s > 0) {
-    s = -s;
-  }
-  return s == 0 ? -999 : s;
-}
+using reference::saturating_int32;
+using reference::seed_state;
 
 using draw_counting::draws_between;
 
@@ -152,7 +132,7 @@ Expected model(Dataset data, const CallRequest& request) {
   for (const std::string& name : request.variables) {
     columns.push_back(*out.data.column_index(name));
   }
-  std::int32_t state = seed_of(request.arguments);
+  std::int32_t state = seed_state(request.arguments);
   for (std::uint32_t obs = first; obs <= last; ++obs) {
     if (selected(out.data, request, first, last, obs)) {
       if (const auto code = injected(request.failures, Operation::read_value, 1, obs)) {

@@ -15,6 +15,12 @@ float gammaln(float x);
 double gammaln_double(double x);
 float bnldev(float pp, std::int32_t n, std::int32_t* state);
 
+// The trial count's and the seed's conversion: the fraction dropped, the
+// ends of the 32-bit range saturated, NaN to the lowest value.
+std::int32_t saturating_int32(double value);
+// The generator state a call starts from, given its arguments.
+std::int32_t seed_state(const std::vector<std::string>& arguments);
+
 // The observation loop of one plug-in call over plain columns, as the host
 // would present them: observation i is selected when `selected` is empty or
 // its entry is non-zero and not missing. Stores into `result` where the

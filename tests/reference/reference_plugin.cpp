@@ -12,6 +12,15 @@ namespace {
 
 constexpr std::int32_t default_seed = -999;
 
+double stored_deviate(float deviate) {
+  if (!(deviate >= 0.0F)) {
+    return emulated_host::system_missing();
+  }
+  return static_cast<double>(static_cast<std::uint32_t>(deviate));
+}
+
+}  // namespace
+
 std::int32_t saturating_int32(double value) {
   if (value != value) {
     return INT32_MIN;
@@ -35,15 +44,6 @@ std::int32_t seed_state(const std::vector<std::string>& arguments) {
   }
   return s == 0 ? default_seed : s;
 }
-
-double stored_deviate(float deviate) {
-  if (!(deviate >= 0.0F)) {
-    return emulated_host::system_missing();
-  }
-  return static_cast<double>(static_cast<std::uint32_t>(deviate));
-}
-
-}  // namespace
 
 std::int32_t call(const std::vector<double>& probability, const std::vector<double>& trials,
                   const std::vector<double>& selected, std::vector<double>& result,
