@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "emulated_host.h"
+#include "expected_digest.h"
 #include "sha256.h"
 
 namespace {
@@ -204,18 +205,7 @@ int main(int argc, char** argv) {
       }
     }
     if (!expect_file.empty()) {
-      std::ifstream in(expect_file);
-      std::string expected;
-      in >> expected;
-      if (expected.size() != 64) {
-        std::cerr << "conformance: no digest in " << expect_file << "\n";
-        return 2;
-      }
-      if (expected != digest) {
-        std::cerr << "conformance: digest differs from " << expect_file << " (" << expected
-                  << ")\n";
-        return 1;
-      }
+      return compare_with_expected("conformance", digest, expect_file);
     }
   } catch (const std::exception& error) {
     std::cerr << "conformance: " << error.what() << "\n";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "exact_maths.h"
+#include "expected_digest.h"
 #include "sha256.h"
 
 namespace {
@@ -125,17 +126,7 @@ int main(int argc, char** argv) {
   const std::string hex = digest.hex();
   std::cout << "maths digest: " << count << " results, sha256 " << hex << "\n";
   if (!expect_file.empty()) {
-    std::ifstream in(expect_file);
-    std::string expected;
-    in >> expected;
-    if (expected.size() != 64) {
-      std::cerr << "maths_digest: no digest in " << expect_file << "\n";
-      return 2;
-    }
-    if (expected != hex) {
-      std::cerr << "maths_digest: digest differs from " << expect_file << " (" << expected << ")\n";
-      return 1;
-    }
+    return compare_with_expected("maths_digest", hex, expect_file);
   }
   return 0;
 }
