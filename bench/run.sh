@@ -1,35 +1,46 @@
 #!/usr/bin/env bash
-# The speed benchmark in one command: installs the peers (Debian packages),
-# builds the plug-in and the benchmark, checks the plug-in against the
-# reference over 2 x 10^7 deviates, runs the plug-in and every peer pinned to
-# one core, counts instructions per deviate with callgrind, and writes
-# bench/RESULTS.md. Takes about 5-10 minutes.
+# The speed benchmark in one command: installs the peers (tools/packages.sh
+# bench), builds the plug-in and the benchmark, checks the plug-in against
+# the reference over 2 x 10^7 deviates, runs the plug-in and every peer
+# pinned to one core, counts instructions per deviate with callgrind, and
+# writes the report. Takes about 15 minutes.
 #
-#   bash bench/run.sh            # BENCH_CPU=N picks the core (default: the last)
+#   bench/run.sh [--cpu N] [--repetitions N] [-j JOBS] [--update-results]
+#
+# --cpu: the core the timed runs are pinned to (default: the last one);
+# --repetitions: runs per measurement, of which the median is reported
+# (default 5); -j: build jobs (default: every core). The report goes to
+# build-bench/RESULTS.md, or with --update-results to the committed
+# bench/RESULTS.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build-bench
-cpu=${BENCH_CPU:-$(($(nproc) - 1))}
-repetitions=${BENCH_REPETITIONS:-5}
+cpu=$(($(nproc) - 1))
+repetitions=5
+jobs=$(nproc)
+report=$build/RESULTS.md
+usage() {
+  echo "usage: bench/run.sh [--cpu N] [--repetitions N] [-j JOBS] [--update-results]" >&2
+  exit 2
+}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cpu) [ $# -ge 2 ] || usage; cpu=$2; shift 2 ;;
+    --repetitions) [ $# -ge 2 ] || usage; repetitions=$2; shift 2 ;;
+    -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
+    --update-results) report=$root/bench/RESULTS.md; shift ;;
+    *) usage ;;
+  esac
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-packages=(g++ cmake libcli11-dev libgtest-dev libbenchmark-dev libboost-dev libgsl-dev
-  python3-numpy python3-threadpoolctl r-base-core valgrind)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+# The build has the tests on: identity_test is one of them.
+tools/packages.sh tests bench
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBNLDEV_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "$jobs" >/dev/null
 
 echo "identity with the reference over 2 x 10^7 deviates" >&2
 BNLDEV_IDENTITY_SCALE=2 "$build/identity_test" >"$work/identity.txt" 2>&1 ||
@@ -50,5 +61,5 @@ echo "instruction counts" >&2
 bench/profile.sh "$build" >"$work/profile.md"
 
 /usr/bin/python3 bench/report.py "$work" "$cpu" "$repetitions" "$load_before" "$load_after" \
-  >bench/RESULTS.md
-echo "wrote bench/RESULTS.md" >&2
+  >"$report"
+echo "wrote $report" >&2

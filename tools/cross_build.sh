@@ -9,11 +9,9 @@
 #   tools/cross_build.sh [-j JOBS] [TARGET...]
 #
 # Targets: linux-x86_64 (native), linux-i686, linux-aarch64, windows-x86_64;
-# all four by default. Everything goes to build-cross/TARGET. Needs, on
-# Debian 12: g++ g++-12-multilib libc6-dev-i386 g++-aarch64-linux-gnu
-# g++-mingw-w64-x86-64-win32 qemu-user wine wine64 googletest libgtest-dev
-# libcli11-dev cmake. (The metapackage g++-multilib conflicts with the cross
-# compilers; the i686 toolchain file does without it.)
+# all four by default. Everything goes to build-cross/TARGET. -j: build and
+# test jobs (default: every core). Installs the toolchains, qemu-user and
+# wine first where they are missing (tools/packages.sh tests cross).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -35,6 +33,10 @@ for target in "${targets[@]}"; do
     *) echo "cross_build.sh: unknown target $target (known: ${all_targets[*]})" >&2; exit 2 ;;
   esac
 done
+
+# Before anything is built, so that a missing toolchain is named rather
+# than met as a linker error.
+tools/packages.sh tests cross
 
 out=$root/build-cross
 mkdir -p "$out"

@@ -145,7 +145,7 @@ def main():
         "over the classes, `noise` the value sampling alone gives a correct generator.",
         "Mean and variance are the sample's; n·p and n·p·(1 − p) use the decimal p.",
         "Draws are uniform draws per deviate (mean, and the largest for one deviate).",
-        "Regenerate with `validate/run.sh`; the top-level README says what the",
+        "Regenerate with `validate/run.sh --update-results`; docs/validation.md says what the",
         "failing cells mean.",
         "",
         "| n | p | method | chi² | df | p-value | TV / noise | mean | n·p | variance | n·p(1−p) | draws | max | verdict |",

@@ -2,18 +2,37 @@
 # Builds the plug-in and the goodness-of-fit tool, draws every cell of the
 # grid through the plug-in and writes the table and the plots.
 #
-#   validate/run.sh [OUTPUT_DIR]     (default validate/results)
+#   validate/run.sh [--threads N] [-j JOBS] [--update-results | --out DIR]
 #
-# Needs Boost's headers (libboost-dev) and Debian's python3-matplotlib.
-# About two minutes on 12 cores; the threads default to all cores
-# (GOF_THREADS overrides).
+# Installs what is missing first (tools/packages.sh validate: Boost's headers
+# and matplotlib). Writes build-validate/results/ unless --update-results
+# (the committed validate/results/) or --out names another folder.
+# --threads: drawing threads, -j: build jobs; both default to every core.
+# About 2 minutes with the 16 cores of our machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build-validate}
-out=${1:-validate/results}
-threads=${GOF_THREADS:-$(nproc)}
+build=build-validate
+out=$build/results
+threads=$(nproc)
+jobs=$(nproc)
+usage() {
+  echo "usage: validate/run.sh [--threads N] [-j JOBS] [--update-results | --out DIR]" >&2
+  exit 2
+}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --threads) [ $# -ge 2 ] || usage; threads=$2; shift 2 ;;
+    -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
+    --update-results) out=validate/results; shift ;;
+    --out) [ $# -ge 2 ] || usage; out=$2; shift 2 ;;
+    *) usage ;;
+  esac
+done
+
+tools/packages.sh validate
 cmake -S . -B "$build" -DBNLDEV_BUILD_VALIDATION=ON -DBNLDEV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target goodness_of_fit
+cmake --build "$build" -j "$jobs" --target goodness_of_fit
+mkdir -p "$out"
 "$build/goodness_of_fit" --plugin "$build/bnldev.plugin" --out "$out" --threads "$threads"
 /usr/bin/python3 validate/report.py "$out"
 echo "wrote $out/results.md and $out/plots/"

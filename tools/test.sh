@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The second command of a newcomer, and the last step of CI: installs what
+# the build and every test need (tools/packages.sh main tests), configures
+# and builds everything in build/ and runs every test with CTest. Safe to run
+# again: nothing is reinstalled, and an up-to-date build is not rebuilt.
+#
+#   tools/test.sh [-j JOBS]      (JOBS: build and test jobs, default every core)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+if [ "${1:-}" = "-j" ] && [ $# -ge 2 ]; then
+  jobs=$2
+  shift 2
+fi
+[ $# -eq 0 ] || { echo "usage: tools/test.sh [-j JOBS]" >&2; exit 2; }
+
+tools/packages.sh main tests
+
+mkdir -p build
+echo "Configuring build/" >&2
+cmake -S . -B build -DBNLDEV_BUILD_TESTS=ON >build/configure.log 2>&1 ||
+  { cat build/configure.log >&2; exit 1; }
+echo "Building in build/" >&2
+if ! cmake --build build -j "$jobs" >build/build.log 2>&1; then
+  tail -n 40 build/build.log >&2
+  echo "the build failed (log: build/build.log)" >&2
+  exit 1
+fi
+ctest --test-dir build -j "$jobs" --output-on-failure
