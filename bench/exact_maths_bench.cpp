@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "exact_maths.h"
+#include "maths/exact_maths.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "internal.h"
-#include "maths.h"
+#include "maths/exact_maths.h"
 #include "uniform.h"
 
 namespace deviates {
@@ -270,8 +270,4 @@ float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) 
     b = static_cast<float>(n) - b;
   }
   return b;
-}
-
-extern "C" float bnldev(float pp, std::int32_t n, std::int32_t* state) {
-  return deviates::binomial_deviate(pp, n, state);
 }

@@ -5,7 +5,7 @@
 // constants and the order of every operation below are part of the results.
 
 #include "internal.h"
-#include "maths.h"
+#include "maths/exact_maths.h"
 
 namespace deviates {
 namespace {

@@ -11,10 +11,6 @@ namespace deviates {
 // 32-entry shuffle table. A state of zero or below rebuilds the table.
 float ran1(std::int32_t& state);
 
-// The generator step x <- 16807 x mod (2^31 - 1) that ran1 makes, for
-// 0 <= x <= 2^31 - 1.
-std::int32_t minimal_standard_step(std::int32_t x);
-
 // ln Gamma(x) for x > 0, Lanczos series, evaluated in double and rounded to
 // single.
 float gammaln(float x);
@@ -67,9 +63,6 @@ inline double gammaln_whole_double(double x) {
   }
   return gammaln_double(x);
 }
-
-// The binomial deviate of bnldev, for the front end inside the library.
-float binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 
 }  // namespace deviates
 

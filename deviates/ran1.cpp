@@ -43,8 +43,6 @@ __attribute__((cold)) Rebuilt rebuilt_table(std::int32_t state) {
   return {state, iy};
 }
 
-std::int32_t minimal_standard_step(std::int32_t x) { return generator_step(x); }
-
 float ran1(std::int32_t& state) {
   Draws draws(state);
   const float r = draws.next();

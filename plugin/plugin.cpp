@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "bnldev.h"
+#include "export.h"
 #include "host_record.h"
-#include "internal.h"
 
 extern "C" {
 
@@ -19,6 +19,12 @@ BNLDEV_EXPORT std::int32_t pginit(host_record* record) {
 }
 
 BNLDEV_EXPORT std::int32_t stata_call(std::int32_t argc, char* argv[]);
+
+// One deviate from the caller's generator state, for callers that draw
+// outside the observation loop.
+BNLDEV_EXPORT float bnldev(float pp, std::int32_t n, std::int32_t* state) {
+  return deviates::binomial_deviate(pp, n, state);
+}
 
 }  // extern "C"
 

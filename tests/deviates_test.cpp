@@ -14,6 +14,7 @@
 #include <mpfr.h>
 #endif
 
+#include "bnldev.h"
 #include "internal.h"
 #include "uniform.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "exact_maths.h"
+#include "maths/exact_maths.h"
 
 namespace {
 

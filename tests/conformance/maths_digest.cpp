@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "exact_maths.h"
+#include "maths/exact_maths.h"
 #include "expected_digest.h"
 #include "sha256.h"
 

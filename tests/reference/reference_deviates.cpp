@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "maths.h"
+#include "maths/exact_maths.h"
 
 namespace reference {
 namespace {

@@ -1,8 +1,8 @@
 // The generator's states stepped on their own, without its uniforms: how the
 // tests and tools count the uniform draws behind a deviate from the states
 // before and after it.
-#ifndef BNLDEV_TESTS_DRAW_COUNTING_H
-#define BNLDEV_TESTS_DRAW_COUNTING_H
+#ifndef BNLDEV_TESTS_SUPPORT_DRAW_COUNTING_H
+#define BNLDEV_TESTS_SUPPORT_DRAW_COUNTING_H
 
 #include <cstdint>
 #include <optional>
