@@ -2,29 +2,33 @@
 """Assemble the folder that users install from with net install.
 
     python3 tools/assemble_package.py --build BUILD_DIR
-        [--plugin PLATFORM=FILE]... --out DIST_DIR
+        [--plugin PLATFORM=FILE]... [--source STATA_DIR] --out DIST_DIR
 
 The folder receives stata.toc, every package it lists, the files that each
-package installs with f lines, and the plug-in of every platform that its g
-lines name.  The packages are the single record of what goes into the
-folder: this script copies what they name and nothing else.
+package installs with f lines or offers with a lines, the plug-in of every
+platform that its g lines name, and the certification scripts of
+stata/test/ under test/.  The packages are the single record of what goes
+into the folder: this script copies what they name and nothing else.
 
 Plug-in sources:
   * linux64: BUILD_DIR/bnldev.plugin, the native build;
   * any platform: --plugin PLATFORM=FILE, where PLATFORM is the short name
     in the source file name (win64 for bnldev_win64.plugin) or a host
     platform name of a g line (WIN64, OSX.ARM64, ...);
-  * otherwise the conventional sibling build folder of BUILD_DIR, if it
-    holds a bnldev.plugin (see CONVENTIONAL_BUILDS).
+  * otherwise the cross build of that platform beside BUILD_DIR
+    (tools/cross_build.sh writes build-cross/TARGET/build), if it holds a
+    bnldev.plugin (see CONVENTIONAL_BUILDS).
 
-A platform whose plug-in is not found is reported in one warning line and
-stays listed in the package; the native linux64 plug-in is required.  Each
-plug-in's header is checked against its platform, so a file given for the
-wrong platform is an error rather than a package that cannot load.
+Every g line must be served: a platform whose plug-in is not found is an
+error that names it, and nothing is written, so a folder never lists a file
+it does not hold (net install would fail on that platform).  Each plug-in's
+header is checked against its platform, so a file given for the wrong
+platform is an error rather than a package that cannot load.
 
 The folder is written under a temporary name beside DIST_DIR and renamed at
 the end, so a failure leaves no half-written folder.  An earlier assembly at
-DIST_DIR is replaced.
+DIST_DIR is replaced.  The files are copied byte for byte, so the same
+sources and plug-ins give the same folder.
 """
 
 import argparse
@@ -38,17 +42,21 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 STATA_DIR = REPO / "stata"
+# Files for the package's maintainers, copied under this folder name.
+TEST_FOLDER = "test"
 PLUGIN_FILE = "bnldev.plugin"
 NATIVE = "linux64"
 SOURCE_NAME = re.compile(r"^bnldev_([a-z0-9]+)\.plugin$")
 
 # Folders beside BUILD_DIR where cross builds put their plug-in
-# (tools/cross_build.sh writes build-cross/TARGET/build).
+# (tools/cross_build.sh writes build-cross/TARGET/build), in the order tried.
 CONVENTIONAL_BUILDS = {
-    "win64": ["build-cross/windows-x86_64/build", "build-mingw64"],
-    "macarm64": ["build-cross/macos-universal/build", "build-macarm64", "build-macos"],
-    "macintel64": ["build-cross/macos-universal/build", "build-macintel64", "build-macos"],
+    "win64": ["build-cross/windows-x86_64/build"],
+    "macarm64": ["build-cross/macos-arm64/build", "build-cross/macos-universal/build"],
+    "macintel64": ["build-cross/macos-x86_64/build", "build-cross/macos-universal/build"],
 }
+# Cross build target of each platform, for the message when it is missing.
+CROSS_TARGETS = {"win64": "windows-x86_64", "macarm64": "macos-arm64", "macintel64": "macos-x86_64"}
 
 # Mach-O CPU types.
 CPU_X86_64 = 0x01000007
@@ -76,21 +84,24 @@ def parse_toc(path):
 
 
 def parse_pkg(path):
-    """(f files, g lines as (platform, source, installed name), h files)."""
+    """(f and a files, g lines as (platform, source, installed name), h files)."""
     files, gets, required = [], [], []
     for number, fields in enumerate(read_lines(path), 1):
         if not fields:
             continue
         kind = fields[0]
-        if kind == "f" and len(fields) == 2:
+        if kind in ("f", "a") and len(fields) == 2:
             files.append(fields[1])
         elif kind == "g" and len(fields) in (3, 4):
             source = fields[2]
             gets.append((fields[1], source, fields[3] if len(fields) == 4 else source))
         elif kind == "h" and len(fields) == 2:
             required.append(fields[1])
-        elif kind in ("f", "g", "h"):
+        elif kind in ("f", "a", "g", "h"):
             raise AssemblyError(f"{path}:{number}: malformed {kind} line")
+    for name in files + [source for _, source, _ in gets]:
+        if "/" in name or "\\" in name or name.startswith("."):
+            raise AssemblyError(f"{path}: {name} is not a plain file name of the folder")
     installed = {name for _, _, name in gets} | set(files)
     for name in required:
         if name not in installed:
@@ -161,6 +172,19 @@ def parse_plugin_options(values, keys_by_name):
     return chosen
 
 
+def test_files(stata_dir):
+    """The maintainers' files under stata/test, as {name in the folder: path}."""
+    folder = stata_dir / TEST_FOLDER
+    if not folder.is_dir():
+        return {}
+    found = {}
+    for path in sorted(folder.iterdir()):
+        if path.is_symlink() or not path.is_file():
+            raise AssemblyError(f"{path} is not a plain file; {folder} holds files only")
+        found[f"{TEST_FOLDER}/{path.name}"] = path
+    return found
+
+
 def find_plugins(build, options, keys):
     found = {}
     native = options.get(NATIVE, build / PLUGIN_FILE)
@@ -179,7 +203,7 @@ def find_plugins(build, options, keys):
     return found
 
 
-def assemble(build, plugin_options, out, stata_dir=STATA_DIR, warn=print):
+def assemble(build, plugin_options, out, stata_dir=STATA_DIR):
     build = Path(build)
     out = Path(out)
     if not build.is_dir():
@@ -205,8 +229,24 @@ def assemble(build, plugin_options, out, stata_dir=STATA_DIR, warn=print):
         if not path.is_file():
             raise AssemblyError(f"{path} does not exist but is named by the package")
 
+    copies.update(test_files(stata_dir))
+
     options = parse_plugin_options(plugin_options, keys_by_name)
     found = find_plugins(build, options, set(sources.values()))
+    platforms = {}
+    for package in packages:
+        for platform, source, _ in parse_pkg(stata_dir / f"{package}.pkg")[1]:
+            platforms.setdefault(sources[source], []).append(platform)
+    missing = sorted(key for key in set(sources.values()) if key not in found)
+    if missing:
+        lines = []
+        for key in missing:
+            names = " and ".join(platforms[key])
+            target = CROSS_TARGETS.get(key)
+            how = f"tools/cross_build.sh {target}, or " if target else ""
+            lines.append(f"no plug-in for {names} (bnldev_{key}.plugin): build it "
+                         f"({how}--plugin {key}=FILE)")
+        raise AssemblyError("; ".join(lines) + "; nothing written")
     for key, path in found.items():
         check_binary(key, path)
 
@@ -216,12 +256,10 @@ def assemble(build, plugin_options, out, stata_dir=STATA_DIR, warn=print):
     temp = Path(tempfile.mkdtemp(prefix=f".{out.name}.", dir=out.parent))
     try:
         for name, path in copies.items():
+            (temp / name).parent.mkdir(exist_ok=True)
             shutil.copyfile(path, temp / name)
         for source, key in sorted(sources.items()):
-            if key in found:
-                shutil.copyfile(found[key], temp / source)
-            else:
-                warn(f"warning: no plug-in for {key}; {source} is listed in the package but missing")
+            shutil.copyfile(found[key], temp / source)
         os.chmod(temp, 0o755)
         if out.exists():
             old = Path(tempfile.mkdtemp(prefix=f".{out.name}.old.", dir=out.parent))
@@ -240,12 +278,13 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description="Assemble the net install folder of the package.")
     parser.add_argument("--build", required=True, help="native Linux x86-64 build folder holding bnldev.plugin")
     parser.add_argument("--plugin", action="append", default=[], metavar="PLATFORM=FILE",
-                        help="plug-in built for another platform, e.g. win64=build-mingw64/bnldev.plugin")
+                        help="plug-in built elsewhere, e.g. win64=PATH/bnldev.plugin")
     parser.add_argument("--out", required=True, help="folder to create")
+    parser.add_argument("--source", default=str(STATA_DIR),
+                        help="folder of the package files (default: stata/ of this repository)")
     args = parser.parse_args(argv)
     try:
-        out = assemble(args.build, args.plugin, args.out,
-                       warn=lambda text: print(text, file=sys.stderr))
+        out = assemble(args.build, args.plugin, args.out, Path(args.source))
     except (AssemblyError, OSError) as exc:
         print(f"assemble_package: error: {exc}", file=sys.stderr)
         return 1

@@ -10,8 +10,17 @@ ADO = STATA / f"{COMMAND}.ado"
 HELP = STATA / f"{COMMAND}.sthlp"
 PKG = STATA / f"{COMMAND}.pkg"
 TOC = STATA / "stata.toc"
+# The committed folder that users install from.
+DIST = REPO / "dist"
 
-# Every platform the host runs the plug-in on, in both spellings.
+# The project's repository address. It is a placeholder until the project
+# is published; every document and package file uses this one address.
+REPOSITORY = "https://example.org/bnldev"
+RELEASE = REPOSITORY + "/raw/main/dist"
+ISSUES = REPOSITORY + "/issues"
+
+# Every platform name of the host that a g line may use (Macs in both
+# spellings, window and console).
 PLATFORMS = {"WIN64", "LINUX64", "MACINTEL64", "OSX.X8664", "MACARM64", "OSX.ARM64"}
 
 

@@ -39,6 +39,26 @@ def macho_arm64():
     return struct.pack("<II", 0xFEEDFACF, 0x0100000C) + bytes(24)
 
 
+def macho_x86_64():
+    return struct.pack("<II", 0xFEEDFACF, 0x01000007) + bytes(24)
+
+
+FAKES = {"linux64": elf_x86_64, "win64": pe_x86_64, "macarm64": macho_arm64,
+         "macintel64": macho_x86_64}
+CROSS = {"win64": "windows-x86_64", "macarm64": "macos-arm64", "macintel64": "macos-x86_64"}
+ALL_PLATFORMS = """g WIN64 bnldev_win64.plugin bnldev.plugin
+g LINUX64 bnldev_linux64.plugin bnldev.plugin
+g MACINTEL64 bnldev_macintel64.plugin bnldev.plugin
+g OSX.X8664 bnldev_macintel64.plugin bnldev.plugin
+g MACARM64 bnldev_macarm64.plugin bnldev.plugin
+g OSX.ARM64 bnldev_macarm64.plugin bnldev.plugin
+"""
+
+
+def plugin_keys(pkg):
+    return sorted({g[1][len("bnldev_"):-len(".plugin")] for g in pkgfiles.lines(pkg, "g")})
+
+
 class AssembleTest(unittest.TestCase):
     def setUp(self):
         self._tmp = tempfile.TemporaryDirectory()
@@ -58,6 +78,22 @@ class AssembleTest(unittest.TestCase):
         path.write_bytes(data)
         return path
 
+    def cross_build(self, key, data=None):
+        return self.write(f"build-cross/{CROSS[key]}/build/bnldev.plugin", data or FAKES[key]())
+
+    def all_platforms_source(self):
+        """A copy of stata/ whose package names all six platforms."""
+        source = self.tmp / "stata-all"
+        for path in pkgfiles.STATA.rglob("*"):
+            if path.is_file():
+                self.write(source.relative_to(self.tmp) / path.relative_to(pkgfiles.STATA),
+                           path.read_bytes())
+        pkg = source / pkgfiles.PKG.name
+        lines = [line for line in pkg.read_text().splitlines() if not line.startswith("g ")]
+        lines.insert(lines.index("h bnldev.plugin"), ALL_PLATFORMS.rstrip("\n"))
+        pkg.write_text("\n".join(lines) + "\n")
+        return source
+
     def run_assembler(self, *extra, build=None):
         command = [sys.executable, str(pkgfiles.ASSEMBLER), "--build", str(build or self.build),
                    *extra, "--out", str(self.out)]
@@ -68,55 +104,64 @@ class AssembleTest(unittest.TestCase):
         self.assertEqual(strays, [])
 
     def test_every_named_file_is_in_the_folder(self):
-        self.write("build-mingw64/bnldev.plugin", pe_x86_64())
-        arm = self.write("other/arm.plugin", macho_arm64())
-        intel = self.write("other/universal.plugin", macho_universal())
-        result = self.run_assembler("--plugin", f"OSX.ARM64={arm}", "--plugin", f"macintel64={intel}")
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertNotIn("warning", result.stderr)
-
-        packages = pkgfiles.lines(self.out / "stata.toc", "p")
-        self.assertTrue(packages)
-        for fields in packages:
-            pkg = self.out / f"{fields[0]}.pkg"
-            self.assertTrue(pkg.is_file(), pkg.name)
-            for (name,) in pkgfiles.lines(pkg, "f"):
-                self.assertTrue((self.out / name).is_file(), name)
-            gets = pkgfiles.lines(pkg, "g")
-            self.assertEqual({g[0] for g in gets}, pkgfiles.PLATFORMS)
-            for platform, source, installed in gets:
-                self.assertTrue((self.out / source).is_file(), source)
-                self.assertEqual(installed, "bnldev.plugin", platform)
-            self.assertEqual(pkgfiles.lines(pkg, "h"), [["bnldev.plugin"]])
-
-        self.assertEqual((self.out / "bnldev_linux64.plugin").read_bytes(), self.native)
-        self.assertEqual((self.out / "bnldev_win64.plugin").read_bytes(), pe_x86_64())
-        self.assertEqual((self.out / "bnldev_macarm64.plugin").read_bytes(), macho_arm64())
-        self.assertEqual((self.out / "bnldev_macintel64.plugin").read_bytes(), macho_universal())
-        self.assertNoLeftovers()
-
-    def test_universal_mac_build_serves_both_mac_platforms(self):
-        self.write("build-macos/bnldev.plugin", macho_universal())
+        for key in plugin_keys(pkgfiles.PKG):
+            if key != "linux64":
+                self.cross_build(key)
         result = self.run_assembler()
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(result.stderr.splitlines(),
-                         ["warning: no plug-in for win64; bnldev_win64.plugin is listed"
-                          " in the package but missing"])
+        self.assertEqual(result.stderr, "")
+
+        names = {"stata.toc"}
+        for (package, *_) in pkgfiles.lines(self.out / "stata.toc", "p"):
+            pkg = self.out / f"{package}.pkg"
+            names.add(pkg.name)
+            for kind in ("f", "a"):
+                names |= {fields[0] for fields in pkgfiles.lines(pkg, kind)}
+            for platform, source, installed in pkgfiles.lines(pkg, "g"):
+                names.add(source)
+                key = source[len("bnldev_"):-len(".plugin")]
+                expected = self.native if key == "linux64" else FAKES[key]()
+                self.assertEqual((self.out / source).read_bytes(), expected, platform)
+        names |= {f"test/{p.name}" for p in (pkgfiles.STATA / "test").iterdir()}
+        present = {str(p.relative_to(self.out)) for p in self.out.rglob("*") if p.is_file()}
+        self.assertEqual(present, names)
+        for name in names:
+            if not name.endswith(".plugin"):
+                self.assertEqual((self.out / name).read_bytes(),
+                                 (pkgfiles.STATA / name).read_bytes(), name)
+        self.assertNoLeftovers()
+
+    def test_a_missing_plugin_is_an_error_naming_its_platform(self):
+        source = self.all_platforms_source()
+        self.cross_build("win64")
+        self.cross_build("macintel64")
+        result = self.run_assembler("--source", str(source))
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("no plug-in for MACARM64 and OSX.ARM64 (bnldev_macarm64.plugin)", result.stderr)
+        self.assertIn("tools/cross_build.sh macos-arm64", result.stderr)
+        self.assertNotIn("WIN64", result.stderr)
+        self.assertFalse(self.out.exists())
+        self.assertNoLeftovers()
+
+        # With the real package as well: its Windows line needs its plug-in.
+        (self.tmp / "build-cross/windows-x86_64/build/bnldev.plugin").unlink()
+        result = self.run_assembler()
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("no plug-in for WIN64", result.stderr)
+        self.assertFalse(self.out.exists())
+
+    def test_one_universal_mac_file_serves_both_mac_platforms(self):
+        source = self.all_platforms_source()
+        self.cross_build("win64")
+        universal = self.write("mac/universal.plugin", macho_universal())
+        result = self.run_assembler("--source", str(source), "--plugin", f"OSX.ARM64={universal}",
+                                    "--plugin", f"macintel64={universal}")
+        self.assertEqual(result.returncode, 0, result.stderr)
         for name in ("bnldev_macarm64.plugin", "bnldev_macintel64.plugin"):
             self.assertEqual((self.out / name).read_bytes(), macho_universal())
 
-    def test_missing_platforms_warn_once_each_and_stay_listed(self):
-        result = self.run_assembler()
-        self.assertEqual(result.returncode, 0, result.stderr)
-        warnings = result.stderr.splitlines()
-        self.assertEqual(len(warnings), 3, warnings)
-        for key, line in zip(("macarm64", "macintel64", "win64"), warnings):
-            self.assertTrue(line.startswith("warning:"), line)
-            self.assertIn(f"bnldev_{key}.plugin", line)
-        self.assertEqual((self.out / "rbinomdev.pkg").read_bytes(), pkgfiles.PKG.read_bytes())
-        self.assertEqual(sorted(p.name for p in self.out.glob("*.plugin")), ["bnldev_linux64.plugin"])
-
     def test_errors_leave_no_folder(self):
+        self.cross_build("win64")
         elf = self.write("other/linux.plugin", elf_x86_64())
         cases = [
             ("missing build folder", dict(build=self.tmp / "absent"), [], "does not exist"),
@@ -127,9 +172,12 @@ class AssembleTest(unittest.TestCase):
             ("wrong platform's file", {}, ["--plugin", f"WIN64={elf}"], "not a win64 plug-in"),
             ("wrong native file", {}, ["--plugin", f"linux64={self.write('x/p', pe_x86_64())}"],
              "not a linux64 plug-in"),
+            ("wrong cross-built file", {}, [], "not a win64 plug-in"),
         ]
         for label, kwargs, extra, message in cases:
             with self.subTest(label):
+                if label == "wrong cross-built file":
+                    self.cross_build("win64", elf_x86_64())
                 result = self.run_assembler(*extra, **kwargs)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn("error:", result.stderr)
@@ -137,9 +185,23 @@ class AssembleTest(unittest.TestCase):
                 self.assertFalse(self.out.exists())
                 self.assertNoLeftovers()
 
-    def test_rerun_replaces_earlier_assembly(self):
+    def test_package_naming_a_path_is_refused(self):
+        source = self.all_platforms_source()
+        pkg = source / pkgfiles.PKG.name
+        pkg.write_text(pkg.read_text().replace("f rbinomdev.ado", "f ../rbinomdev.ado"))
+        result = self.run_assembler("--source", str(source))
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("not a plain file name", result.stderr)
+        self.assertFalse(self.out.exists())
+
+    def test_rerun_replaces_earlier_assembly_and_is_reproducible(self):
+        self.cross_build("win64")
         self.assertEqual(self.run_assembler().returncode, 0)
+        first = {p.name: p.read_bytes() for p in self.out.rglob("*") if p.is_file()}
         (self.out / "stale.txt").write_text("from an earlier run")
+        self.assertEqual(self.run_assembler().returncode, 0)
+        again = {p.name: p.read_bytes() for p in self.out.rglob("*") if p.is_file()}
+        self.assertEqual(again, first)
         newer = elf_x86_64(b"newer build")
         (self.build / "bnldev.plugin").write_bytes(newer)
         result = self.run_assembler()
@@ -151,14 +213,15 @@ class AssembleTest(unittest.TestCase):
     @unittest.skipUnless(os.environ.get("BNLDEV_BUILD_DIR"), "set by CTest: the build folder")
     def test_assembles_from_the_real_build(self):
         build = Path(os.environ["BNLDEV_BUILD_DIR"])
-        result = self.run_assembler(build=build)
+        self.cross_build("win64")
+        result = self.run_assembler("--plugin", f"win64={self.tmp / 'build-cross/windows-x86_64/build/bnldev.plugin'}",
+                                    build=build)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual((self.out / "bnldev_linux64.plugin").read_bytes(),
                          (build / "bnldev.plugin").read_bytes())
-        for (name,) in pkgfiles.lines(self.out / "rbinomdev.pkg", "f"):
-            self.assertTrue((self.out / name).is_file(), name)
 
     def test_refuses_to_replace_a_foreign_folder(self):
+        self.cross_build("win64")
         self.out.mkdir()
         keep = self.out / "notes.txt"
         keep.write_text("not ours")

@@ -63,10 +63,42 @@ class HelpFileTest(unittest.TestCase):
         self.assertEqual(check_smcl(self.text), [])
 
     def test_help_has_the_usual_sections(self):
-        for title in ("Title", "Syntax", "Description", "Options", "Remarks", "Examples",
-                      "Stored results"):
-            self.assertIn(f"{{title:{title}}}", self.text)
+        titles = re.findall(r"\{title:([^}]*)\}", self.text)
+        self.assertEqual(titles, ["Title", "Syntax", "Description", "Options", "Remarks",
+                                  "Examples", "Stored results", "References",
+                                  "Author and support", "Also see"])
         self.assertIn(f"{{bf:{pkgfiles.COMMAND}}} {{hline 2}}", self.text)
+        for topic in ("set seed", "random_number_functions"):
+            self.assertRegex(self.text, r'\{vieweralsosee "[^"]*" "help ' + topic + r'"\}')
+
+    def test_options_table_lists_the_options_of_the_syntax(self):
+        start = self.text.index("{synopthdr}")
+        table = self.text[start:self.text.index("{p2colreset}", start)]
+        self.assertEqual(table.count("{synoptline}"), 2, "the table ends before {p2colreset}")
+        self.assertEqual(re.findall(r"\{opth? ([\w:]+)\(", table), ["gen:erate", "seed"])
+        self.assertIn("{synopt:{opt replace}}", table)
+
+    def test_stored_results_and_remarks(self):
+        start = self.text.index("{title:Stored results}")
+        results = self.text[start:self.text.index("{title:", start + 1)]
+        self.assertEqual(re.findall(r"\{synopt:\{cmd:r\((\w+)\)\}\}", results),
+                         ["seed", "N", "N_missing"])
+        self.assertIn("{p2colreset}", results)
+        self.assertRegex(self.text, r"sort order")
+        self.assertIn(", stable}", self.text)
+        for option in ("seed()", "set seed"):
+            self.assertIn(option, self.text)
+
+    def test_references_are_the_two_primary_papers(self):
+        start = self.text.index("{title:References}")
+        references = self.text[start:self.text.index("{title:", start + 1)]
+        entries = references.split("{phang}")[1:]
+        self.assertEqual(len(entries), 2)
+        self.assertIn("Bays, C., and S. D. Durham. 1976.", entries[0])
+        self.assertIn("Park, S. K., and K. W. Miller. 1988.", entries[1])
+
+    def test_support_line_is_the_package_one(self):
+        self.assertIn(f'{{browse "{pkgfiles.ISSUES}"}}', self.text)
 
     def test_jump_targets_exist(self):
         targets = re.findall(r'\{viewerjumpto "[^"]*" "' + pkgfiles.COMMAND + r'##(\w+)"\}', self.text)

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Proves the committed package folder dist/ against this checkout:
+#
+#  1. a folder assembled afresh (tools/assemble_package.py) from this
+#     checkout's builds equals dist/ byte for byte: the same text files as
+#     stata/, and the same plug-ins, since the builds are reproducible;
+#  2. every plug-in that dist/ holds passes the binary checks of its
+#     platform and produces the committed conformance digest when it is
+#     loaded on its platform: Linux natively, Windows under wine, macOS
+#     through the Mach-O test loader.
+#
+#   tools/check_release.sh [--build BUILD_DIR]
+#
+# Needs the native build (default: build/, with its tests built) and the
+# cross builds of tools/cross_build.sh for every other platform that dist/
+# holds (build-cross/TARGET/build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+build=build
+if [ "${1:-}" = "--build" ]; then
+  build=$2
+  shift 2
+fi
+dist=$root/dist
+pkg=$dist/rbinomdev.pkg
+expected=$root/tests/conformance/expected.sha256
+cross=$root/build-cross
+status=0
+fail() { echo "check_release: $*" >&2; status=1; }
+
+[ -f "$pkg" ] || { echo "check_release: $pkg does not exist" >&2; exit 1; }
+
+# --- 1. a fresh assembly equals the committed folder ---
+fresh=$(mktemp -d "${TMPDIR:-/tmp}/release-check.XXXXXX")
+trap 'rm -rf "$fresh"' EXIT
+python3 tools/assemble_package.py --build "$build" --out "$fresh/dist"
+if diff -rq "$dist" "$fresh/dist"; then
+  echo "dist/ equals a fresh assembly, byte for byte"
+else
+  fail "dist/ differs from a fresh assembly (above); refresh it with tools/assemble_package.py --build $build --out dist"
+fi
+
+# --- 2. every committed plug-in on its platform ---
+digest_ok() {  # LABEL COMMAND...: runs a conformance program that compares with --expect
+  local label=$1
+  shift
+  if "$@" --expect "$expected" | tr -d '\r'; then
+    echo "$label: conformance digest equals the committed one"
+  else
+    fail "$label: conformance digest differs from the committed one"
+  fi
+}
+
+check_linux64() {
+  local plugin=$1 libm libc
+  libm=$(g++ -print-file-name=libm.so.6)
+  libc=$(g++ -print-file-name=libc.so.6)
+  sh tests/check_plugin_binary.sh --libm "$libm" --libc "$libc" "$plugin" ||
+    fail "$plugin: binary checks failed"
+  digest_ok linux64 "$build/conformance" "$plugin"
+}
+
+check_win64() {
+  local plugin=$1 dir=$cross/windows-x86_64/build
+  sh tests/check_plugin_dll.sh x86_64-w64-mingw32-objdump "$plugin" ||
+    fail "$plugin: binary checks failed"
+  [ -x "$dir/conformance.exe" ] || { fail "no $dir/conformance.exe: run tools/cross_build.sh windows-x86_64"; return; }
+  digest_ok win64 env WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all wine "$dir/conformance.exe" "$plugin"
+}
+
+# macOS: the Mach-O files are checked with the LLVM tools and run through
+# the Mach-O test loader that the macOS cross builds bring.
+# MACOS-STEP: wire the binary check and the loader's conformance run here
+# when the macOS targets of tools/cross_build.sh exist; until then a
+# macOS plug-in in dist/ fails this check rather than pass unproven.
+check_mac() {
+  local key=$1 plugin=$2
+  fail "$key: no check for macOS plug-ins is wired yet ($plugin not proven)"
+}
+
+for source in $(awk '$1 == "g" {print $3}' "$pkg" | sort -u); do
+  plugin=$dist/$source
+  key=${source#bnldev_}
+  key=${key%.plugin}
+  echo "--- $source"
+  case "$key" in
+    linux64) check_linux64 "$plugin" ;;
+    win64) check_win64 "$plugin" ;;
+    macarm64|macintel64) check_mac "$key" "$plugin" ;;
+    *) fail "$source: no check for platform $key" ;;
+  esac
+done
+
+if [ $status -eq 0 ]; then
+  echo "the committed package folder is proven"
+fi
+exit $status
