@@ -141,8 +141,8 @@ program rbinomdev, rclass
 	if "`in'" != "" {
 		local call `"`call' `in'"'
 	}
-	local call `"`call', seed(`seed')"'
-	label variable `generate' `"`=substr(`"`call'"', 1, 80)'"'
+	local call = substr(`"`call', seed(`seed')"', 1, 80)
+	label variable `generate' `"`call'"'
 
 	quietly count if `touse' & !missing(`generate')
 	local n_values = r(N)

@@ -1,0 +1,39 @@
+* Examples of rbinomdev (help rbinomdev). Run with: do rbinomdev_examples.do
+
+* Ten observations with the probability in p and the number of trials in n
+clear
+input double p double n
+0.3 10
+0.7 25
+0.5 100
+0.01 50
+0.9 1000
+0.2 24
+0.04 25
+1 7
+. 30
+0.35 3.9
+end
+
+* Draw with seed 12; k holds 5, 15, 50, 2, 896, 5, 0, 7, ., 3
+rbinomdev p n, generate(k) seed(12)
+list
+return list
+
+* Without seed(), set seed governs the draws
+set seed 20261218
+rbinomdev p n, generate(k1)
+display r(seed)
+
+* Draw again into k, only for the first five observations
+rbinomdev p n in 1/5, generate(k) seed(7) replace
+
+* A larger simulation: 1,000 draws of 20 trials with probability 0.25
+clear
+set obs 1000
+generate long id = _n
+generate p = 0.25
+generate n = 20
+sort id
+rbinomdev p n, generate(k) seed(20261218)
+summarize k
