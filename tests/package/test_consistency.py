@@ -135,6 +135,7 @@ class PackageTest(unittest.TestCase):
             if not path.is_file():
                 continue
             for address in re.findall(r"https://example\.org[^\s\")}>`]*", path.read_text("utf-8")):
+                address = address.rstrip(".,;:")
                 seen += 1
                 self.assertTrue(address == pkgfiles.REPOSITORY
                                 or address.startswith(pkgfiles.REPOSITORY + "/"),
