@@ -48,12 +48,14 @@ PLUGIN_FILE = "bnldev.plugin"
 NATIVE = "linux64"
 SOURCE_NAME = re.compile(r"^bnldev_([a-z0-9]+)\.plugin$")
 
-# Folders beside BUILD_DIR where cross builds put their plug-in
-# (tools/cross_build.sh writes build-cross/TARGET/build), in the order tried.
+# Folders beside BUILD_DIR where cross builds put their plug-in, in the
+# order tried: tools/cross_build.sh writes build-cross/TARGET/build, and the
+# macOS plug-ins to build-cross/macos-arm64/plugin and
+# build-cross/macos-x86_64/plugin.
 CONVENTIONAL_BUILDS = {
     "win64": ["build-cross/windows-x86_64/build"],
-    "macarm64": ["build-cross/macos-arm64/build", "build-cross/macos-universal/build"],
-    "macintel64": ["build-cross/macos-x86_64/build", "build-cross/macos-universal/build"],
+    "macarm64": ["build-cross/macos-arm64/plugin", "build-cross/macos-universal/build"],
+    "macintel64": ["build-cross/macos-x86_64/plugin", "build-cross/macos-universal/build"],
 }
 # Cross build target of each platform, for the message when it is missing.
 CROSS_TARGETS = {"win64": "windows-x86_64", "macarm64": "macos-arm64", "macintel64": "macos-x86_64"}

@@ -7,7 +7,7 @@
 #  2. every plug-in that dist/ holds passes the binary checks of its
 #     platform and produces the committed conformance digest when it is
 #     loaded on its platform: Linux natively, Windows under wine, macOS
-#     through the Mach-O test loader.
+#     through the tests' Mach-O loader.
 #
 #   tools/check_release.sh [--build BUILD_DIR]
 #
@@ -70,14 +70,21 @@ check_win64() {
   digest_ok win64 env WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all wine "$dir/conformance.exe" "$plugin"
 }
 
-# macOS: the Mach-O files are checked with the LLVM tools and run through
-# the Mach-O test loader that the macOS cross builds bring.
-# MACOS-STEP: wire the binary check and the loader's conformance run here
-# when the macOS targets of tools/cross_build.sh exist; until then a
-# macOS plug-in in dist/ fails this check rather than pass unproven.
+# macOS: the Mach-O binary checks with LLVM's tools, and the conformance run
+# of the macOS cross build, whose programs are Linux programs that load the
+# Mach-O plug-in through the tests' Mach-O loader: x86-64 natively, arm64
+# under qemu-aarch64.
 check_mac() {
-  local key=$1 plugin=$2
-  fail "$key: no check for macOS plug-ins is wired yet ($plugin not proven)"
+  local key=$1 plugin=$2 target arch runner=()
+  case "$key" in
+    macarm64) target=macos-arm64 arch=arm64 runner=(qemu-aarch64 -L /usr/aarch64-linux-gnu) ;;
+    macintel64) target=macos-x86_64 arch=x86_64 ;;
+  esac
+  sh tests/check_plugin_macho.sh --arch "$arch" --tools-suffix -14 "$plugin" ||
+    fail "$plugin: binary checks failed"
+  local program=$cross/$target/build/conformance
+  [ -x "$program" ] || { fail "no $program: run tools/cross_build.sh $target"; return; }
+  digest_ok "$key" "${runner[@]}" "$program" "$plugin"
 }
 
 for source in $(awk '$1 == "g" {print $3}' "$pkg" | sort -u); do

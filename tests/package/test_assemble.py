@@ -79,7 +79,8 @@ class AssembleTest(unittest.TestCase):
         return path
 
     def cross_build(self, key, data=None):
-        return self.write(f"build-cross/{CROSS[key]}/build/bnldev.plugin", data or FAKES[key]())
+        folder = "plugin" if key.startswith("mac") else "build"
+        return self.write(f"build-cross/{CROSS[key]}/{folder}/bnldev.plugin", data or FAKES[key]())
 
     def all_platforms_source(self):
         """A copy of stata/ whose package names all six platforms."""
