@@ -39,7 +39,7 @@ python3 tools/assemble_package.py --build "$build" --out "$fresh/dist"
 if diff -rq "$dist" "$fresh/dist"; then
   echo "dist/ equals a fresh assembly, byte for byte"
 else
-  fail "dist/ differs from a fresh assembly (above); refresh it with tools/assemble_package.py --build $build --out dist"
+  fail "dist/ differs from a fresh assembly (above): the sources changed since dist/ was made; refresh it with tools/release.sh and commit dist/"
 fi
 
 # --- 2. every committed plug-in on its platform ---
