@@ -2,7 +2,8 @@
 # Runs the README's first command as a newcomer would: in a fresh clone of
 # the committed tree (HEAD of this repository, without uncommitted changes),
 # in build/clean-clone/, and checks that it prints the ten results of the
-# bundled example and nothing else on standard output.
+# bundled example (examples/ten-result.csv) and nothing else on standard
+# output.
 #
 #   tools/check_clean_clone.sh [-j JOBS]
 set -euo pipefail
@@ -24,17 +25,7 @@ mkdir -p "$clone"
 git clone -q --no-checkout "$root" "$clone/src"
 git -C "$clone/src" checkout -q --detach "$commit"
 
-expected='p,n,k
-0.3,10,3
-0.7,25,19
-0.5,100,57
-0.01,50,2
-0.9,1000,922
-0.2,24,5
-0.04,25,1
-1,7,7
-.,30,.
-0.35,3.9,1'
+expected=$(cat "$root/examples/ten-result.csv")
 if ! actual=$("$clone/src/tools/run_example.sh" -j "$jobs" 2>"$clone/stderr"); then
   cat "$clone/stderr" >&2
   echo "check_clean_clone.sh: tools/run_example.sh failed in a clean clone of $commit" >&2

@@ -8,7 +8,7 @@
 # Groups: main (build the plug-in and the runner), tests (build and run every
 # test), sanitize (the sanitizer build and the fuzz target), cross (the cross
 # builds of tools/cross_build.sh), bench (bench/run.sh), validate
-# (validate/run.sh).
+# (validate/run.sh), fresh (tools/check_fresh_machine.sh).
 #
 # Packages already installed are left alone. As root the missing ones are
 # installed with apt-get, without recommended packages; the packages to be
@@ -43,13 +43,16 @@ packages_bench=(
   libboost-dev libgsl-dev python3-numpy python3-threadpoolctl r-base-core  # the peers
   valgrind  # instruction counts
 )
+packages_fresh=(
+  debootstrap  # tools/check_fresh_machine.sh: a bare Debian 12 to run the two set-up commands in
+)
 packages_validate=(
   libboost-dev        # the exact distributions of goodness_of_fit
   python3-matplotlib  # the plots
 )
 
 usage() {
-  echo "usage: tools/packages.sh [--list] GROUP... (groups: main tests sanitize cross bench validate)" >&2
+  echo "usage: tools/packages.sh [--list] GROUP... (groups: main tests sanitize cross bench validate fresh)" >&2
   exit 2
 }
 
@@ -63,7 +66,7 @@ fi
 wanted=()
 for group in "$@"; do
   case "$group" in
-    main|tests|sanitize|cross|bench|validate) ;;
+    main|tests|sanitize|cross|bench|validate|fresh) ;;
     *) echo "tools/packages.sh: unknown group '$group'" >&2; usage ;;
   esac
   # Every group builds the project, so each includes the main group.

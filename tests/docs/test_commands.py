@@ -94,10 +94,12 @@ def mentions(text, option):
 
 
 def cmake_text():
-    files = list(REPO.glob("**/CMakeLists.txt")) + list(REPO.glob("cmake/**/*.cmake"))
-    files += [REPO / "CMakePresets.json"]
-    return "\n".join(f.read_text(encoding="utf-8") for f in files
-                     if f.is_file() and not BUILD_FOLDER.match(str(f.relative_to(REPO))))
+    """The project's CMake files and presets (build folders left out)."""
+    files = [REPO / "CMakeLists.txt", REPO / "CMakePresets.json"]
+    for entry in sorted(REPO.iterdir()):
+        if entry.is_dir() and not entry.name.startswith(".") and not BUILD_FOLDER.match(entry.name):
+            files += sorted(entry.rglob("CMakeLists.txt")) + sorted(entry.rglob("*.cmake"))
+    return "\n".join(f.read_text(encoding="utf-8") for f in files if f.is_file())
 
 
 def runner_text():

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs the README's two set-up commands on a machine where nothing they need
+# is installed: a bare Debian 12 (debootstrap's minimal base system, from
+# Debian's archive) in build/fresh-machine/, holding a clone of the committed
+# tree (HEAD, without uncommitted changes). Checks that tools/run_example.sh
+# prints the ten results of examples/ten-result.csv and that tools/test.sh
+# passes, both unattended, and prints how long each step took. Needs root
+# (debootstrap, chroot and a private mount namespace for /proc and /dev, so
+# no mount outlives the run); about 2 minutes and 1.5 GB.
+#
+#   tools/check_fresh_machine.sh [-j JOBS] [--mirror URL]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+jobs=$(nproc)
+mirror=http://deb.debian.org/debian
+usage() { echo "usage: tools/check_fresh_machine.sh [-j JOBS] [--mirror URL]" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
+    --mirror) [ $# -ge 2 ] || usage; mirror=$2; shift 2 ;;
+    *) usage ;;
+  esac
+done
+if [ "$(id -u)" -ne 0 ]; then
+  echo "check_fresh_machine.sh: needs root (debootstrap and chroot)" >&2
+  exit 1
+fi
+tools/packages.sh fresh tests
+commit=$(git -C "$root" rev-parse --verify HEAD)
+
+machine=$root/build/fresh-machine
+# A mount left inside would make the removal below reach the host's /dev.
+if [ -d "$machine" ] && findmnt -rn -o TARGET | grep -q "^$machine/"; then
+  echo "check_fresh_machine.sh: something is mounted under $machine; unmount it first" >&2
+  exit 1
+fi
+rm -rf "$machine"
+mkdir -p "$machine"
+start=$SECONDS
+elapsed() { echo "$((SECONDS - start)) s"; }
+
+echo "=== a bare Debian 12 from $mirror" >&2
+if ! debootstrap --variant=minbase bookworm "$machine/root" "$mirror" >"$machine/debootstrap.log" 2>&1; then
+  tail -n 20 "$machine/debootstrap.log" >&2
+  echo "check_fresh_machine.sh: debootstrap failed (log: $machine/debootstrap.log)" >&2
+  exit 1
+fi
+cp /etc/resolv.conf "$machine/root/etc/resolv.conf"
+git clone -q --no-checkout "$root" "$machine/root/src"
+git -C "$machine/root/src" checkout -q --detach "$commit"
+echo "base system: $(elapsed)" >&2
+
+# One of the two commands, as root in the bare system, with a clean
+# environment and no terminal.
+in_machine() {
+  unshare --mount --propagation private -- /bin/sh -c '
+    mount -t proc proc "$1/proc" && mount --bind /dev "$1/dev" &&
+      exec chroot "$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        /bin/bash -c "cd /src && $2"' sh "$machine/root" "$1" </dev/null
+}
+
+echo "=== tools/run_example.sh" >&2
+step=$SECONDS
+if ! in_machine "tools/run_example.sh -j $jobs" >"$machine/run_example.out" 2>"$machine/run_example.err"; then
+  cat "$machine/run_example.err" >&2
+  echo "check_fresh_machine.sh: tools/run_example.sh failed on the bare system" >&2
+  exit 1
+fi
+cat "$machine/run_example.err" >&2
+if ! diff -u examples/ten-result.csv "$machine/run_example.out" >&2; then
+  echo "check_fresh_machine.sh: tools/run_example.sh printed other results" >&2
+  exit 1
+fi
+echo "tools/run_example.sh printed the ten results: $((SECONDS - step)) s" >&2
+
+echo "=== tools/test.sh" >&2
+step=$SECONDS
+if ! in_machine "tools/test.sh -j $jobs" >"$machine/test.out" 2>&1; then
+  grep -vE '^ *(Start|[0-9]+/[0-9]+ Test) ' "$machine/test.out" | tail -n 60 >&2
+  echo "check_fresh_machine.sh: tools/test.sh failed on the bare system (log: $machine/test.out)" >&2
+  exit 1
+fi
+grep -E '^(Installing|and upgrading|Installed)|^  .* -> ' "$machine/test.out" >&2 || true
+grep -E 'tests passed' "$machine/test.out" >&2
+echo "tools/test.sh passed: $((SECONDS - step)) s" >&2
+
+echo "both set-up commands succeeded on a bare Debian 12 with ${commit:0:12} in $(elapsed)"
+rm -rf "$machine"
