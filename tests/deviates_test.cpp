@@ -239,7 +239,7 @@ GammalnError gammaln_error(float x) {
   return {error / static_cast<double>(ulp), value, nearest == gammaln(x)};
 }
 
-TEST(Gammaln, WholeArgumentsAgreeWithExactLogGammaToHalfAnUlpOfTheSingleResult) {
+TEST(Gammaln, WholeArgumentsGiveTheCorrectlyRoundedSingle) {
   // Every argument the rejection method passes: k + 1 for the whole numbers
   // k that a single holds, here all up to 10^5 and then a geometric sweep
   // to 2^24, plus the larger singles that arise from 2^24 trials on.
@@ -266,21 +266,21 @@ TEST(Gammaln, WholeArgumentsAgreeWithExactLogGammaToHalfAnUlpOfTheSingleResult) 
       worst_at = x;
     }
   }
-  // A correctly rounded single is within 0.5 units; the series' own error
-  // of about 1e-10 relative is far below one unit, so the rare misrounded
-  // results (exact values within about 1e-10 of a midpoint) exceed 0.5 by
-  // a hair only.
+  // The claim: the correctly rounded single every time, so within half a
+  // unit. (The series' own error of about 1e-10 relative could misround an
+  // exact value that close to a midpoint; none of these arguments has one.)
   std::printf("gammaln, %zu whole arguments: largest error %.6f units of the single result, "
               "at %.0f; %d not correctly rounded\n",
               arguments.size(), worst, static_cast<double>(worst_at), misrounded);
-  EXPECT_LE(worst, 0.501) << "at " << worst_at;
+  EXPECT_EQ(misrounded, 0);
+  EXPECT_LT(worst, 0.5) << "at " << worst_at;
 }
 
-TEST(Gammaln, FractionalArgumentsAgreeWithExactLogGamma) {
-  // Fractional arguments from 2^-10 to 1000: the error in units of the
-  // single result stays small except near the zeros of ln Gamma at 1 and 2,
-  // where the result itself goes to 0 and the series' absolute error of
-  // about 1e-10 is what remains.
+TEST(Gammaln, FractionalArgumentsGiveTheCorrectlyRoundedSingle) {
+  // Fractional arguments from 2^-10 to 1000. Near the zeros of ln Gamma at
+  // 1 and 2 the result itself goes to 0 and the units of the single shrink
+  // with it, so there the absolute error is bounded instead (the series'
+  // own, about 1e-11).
   double worst = 0.0;
   float worst_at = 0.0F;
   double worst_near_zero = 0.0;
@@ -305,8 +305,10 @@ TEST(Gammaln, FractionalArgumentsAgreeWithExactLogGamma) {
               "at %.9g (%d not correctly rounded); within 1e-3 of a zero of ln Gamma the "
               "largest absolute error is %.3g\n",
               count, worst, static_cast<double>(worst_at), misrounded, worst_near_zero);
-  EXPECT_LE(worst, 2.0) << "at " << worst_at;
-  EXPECT_LE(worst_near_zero, 1e-9);
+  // The correctly rounded single every time, near the zeros too.
+  EXPECT_EQ(misrounded, 0);
+  EXPECT_LT(worst, 0.5) << "at " << worst_at;
+  EXPECT_LE(worst_near_zero, 1e-10);
 }
 
 #endif  // BNLDEV_HAVE_MPFR

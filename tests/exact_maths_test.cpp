@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "maths/exact_maths.h"
+#include "maths_hard_cases.h"
 
 namespace {
 
 namespace em = deviates::maths;
 
-enum class Fn { exp, log, tan };
+using maths_cases::Fn;
 
 std::uint64_t bits(double x) {
   std::uint64_t u;
@@ -252,20 +253,6 @@ TEST(ExactExp, SubnormalResultsAndSmallArguments) {
                n);
 }
 
-TEST(ExactExp, EdgeValues) {
-  const double inf = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(bits(em::exp(inf)), bits(inf));
-  EXPECT_EQ(bits(em::exp(-inf)), bits(0.0));
-  EXPECT_EQ(bits(em::exp(0.0)), bits(1.0));
-  EXPECT_EQ(bits(em::exp(-0.0)), bits(1.0));
-  EXPECT_EQ(bits(em::exp(1000.0)), bits(inf));
-  EXPECT_EQ(bits(em::exp(-1000.0)), bits(0.0));
-  for (std::uint64_t nan : {0x7ff8000000000000ULL, 0xfff8000000000001ULL, 0x7ff4000000000000ULL}) {
-    EXPECT_EQ(bits(em::exp(from_bits(nan))), nan);
-    EXPECT_EQ(bits(em::detail::exp_accurate(from_bits(nan))), nan);
-  }
-}
-
 TEST(ExactExp, Thresholds) {
   check_list(Fn::exp, around({
                                  0x1.62e42fefa39efp+9,   // largest x with a finite result
@@ -363,24 +350,9 @@ TEST(ExactLog, SmallStepsFromOne) {
   check_list(Fn::log, xs);
 }
 
-TEST(ExactLog, EdgeValues) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const std::uint64_t nan = 0x7ff8000000000000ULL;
-  EXPECT_EQ(bits(em::log(1.0)), bits(0.0));  // +0, not -0
-  EXPECT_EQ(bits(em::log(0.0)), bits(-inf));
-  EXPECT_EQ(bits(em::log(-0.0)), bits(-inf));
-  EXPECT_EQ(bits(em::log(inf)), bits(inf));
-  for (double neg : {-1.0, -inf, -0x1p-1074, -1e300}) {
-    EXPECT_EQ(bits(em::log(neg)), nan) << hex(neg);
-    EXPECT_EQ(bits(em::detail::log_accurate(neg)), nan) << hex(neg);
-  }
-  for (std::uint64_t n : {0x7ff8000000000000ULL, 0xfff8000000000001ULL, 0x7ff0000000000001ULL})
-    EXPECT_EQ(bits(em::log(from_bits(n))), n);
-}
-
 TEST(ExactLog, Boundaries) {
   check_list(Fn::log, around({
-                                 0x1p-1074, 0x1p-1073, 0x1.fffffffffffffp-1023, 0x1p-1022, 0x1p-1000,
+                                 0x1p-1074, 0x1p-1073, 0x0.fffffffffffffp-1022, 0x1p-1022, 0x1p-1000,
                                  0x1.fffffffffffffp+1023, 1.0, 2.0, 0.5, 0x1p-1,
                                  0x1.69e0000000000p-1,  // lower end of the reduced interval
                                  0x1.69e0000000000p+0,  // upper end
@@ -426,20 +398,6 @@ TEST(ExactTan, NearHalfPiAndPi) {
                        return from_bits(bits(centre) + static_cast<std::uint64_t>(step));
                      }),
                n);
-}
-
-TEST(ExactTan, EdgeValues) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const std::uint64_t nan = 0x7ff8000000000000ULL;
-  EXPECT_EQ(bits(em::tan(0.0)), bits(0.0));
-  EXPECT_EQ(bits(em::tan(-0.0)), bits(-0.0));
-  EXPECT_EQ(bits(em::tan(inf)), nan);
-  EXPECT_EQ(bits(em::tan(-inf)), nan);
-  EXPECT_EQ(bits(em::tan(0x1p21)), nan);  // beyond the reduction's range
-  for (std::uint64_t n : {0x7ff8000000000000ULL, 0xfff8000000000001ULL, 0x7ff0000000000001ULL}) {
-    EXPECT_EQ(bits(em::tan(from_bits(n))), n);
-    EXPECT_EQ(bits(em::detail::tan_accurate(from_bits(n))), n);
-  }
 }
 
 TEST(ExactTan, Boundaries) {
@@ -512,6 +470,19 @@ TEST(ExactTan, ArgumentsNearRoundingMidpoints) {
   std::vector<double> negated;
   for (double x : xs) negated.push_back(-x);
   check_list(Fn::tan, negated);
+}
+
+// ---------------------------------------------------------------------------
+// The table of hard cases that maths_edge_test checks on every platform.
+// ---------------------------------------------------------------------------
+
+TEST(ExactHardCases, TableHoldsTheCorrectlyRoundedResults) {
+  Reference ref;
+  for (const auto& c : maths_cases::kHardCases) {
+    const double x = from_bits(c.x);
+    EXPECT_TRUE(same(ref(c.fn, x), from_bits(c.result))) << c.what << ": x=" << hex(x) << " table " << hex(from_bits(c.result))
+                                                         << " MPFR " << hex(ref(c.fn, x));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,136 @@
+// exp, log and tan on their special values, thresholds, boundaries and
+// hardest known cases, against results fixed to the bit: no MPFR needed, so
+// every platform the plug-in is built for runs these.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "maths/exact_maths.h"
+#include "maths_hard_cases.h"
+
+namespace {
+
+namespace em = deviates::maths;
+using maths_cases::Fn;
+
+std::uint64_t bits(double x) {
+  std::uint64_t u;
+  std::memcpy(&u, &x, sizeof u);
+  return u;
+}
+
+double from_bits(std::uint64_t u) {
+  double x;
+  std::memcpy(&x, &u, sizeof x);
+  return x;
+}
+
+std::string hex(double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a", x);
+  return text;
+}
+
+double fast(Fn f, double x) {
+  switch (f) {
+    case Fn::exp: return em::exp(x);
+    case Fn::log: return em::log(x);
+    case Fn::tan: return em::tan(x);
+  }
+  return 0.0;
+}
+
+double accurate(Fn f, double x) {
+  switch (f) {
+    case Fn::exp: return em::detail::exp_accurate(x);
+    case Fn::log: return em::detail::log_accurate(x);
+    case Fn::tan: return em::detail::tan_accurate(x);
+  }
+  return 0.0;
+}
+
+// Quiet NaNs of either sign with a payload, and signalling ones except on
+// i686, whose calling convention returns doubles through x87 and may quiet
+// them on the way.
+std::vector<std::uint64_t> nans() {
+  std::vector<std::uint64_t> out = {0x7ff8000000000000ULL, 0xfff8000000000001ULL};
+#if !defined(__i386__)
+  out.push_back(0x7ff4000000000000ULL);
+  out.push_back(0x7ff0000000000001ULL);
+#endif
+  return out;
+}
+
+const char* name(Fn f) {
+  switch (f) {
+    case Fn::exp: return "exp";
+    case Fn::log: return "log";
+    case Fn::tan: return "tan";
+  }
+  return "";
+}
+
+TEST(MathsEdge, HardCasesThresholdsAndBoundaries) {
+  for (const auto& c : maths_cases::kHardCases) {
+    const double x = from_bits(c.x);
+    const std::string what = std::string(name(c.fn)) + "(" + hex(x) + "), " + c.what + ": want " +
+                             hex(from_bits(c.result));
+    EXPECT_EQ(bits(fast(c.fn, x)), c.result) << what << ", got " << hex(fast(c.fn, x));
+    EXPECT_EQ(bits(accurate(c.fn, x)), c.result) << "accurate stage, " << what;
+    if (c.fn == Fn::tan) {
+      EXPECT_EQ(bits(em::tan(-x)), bits(-from_bits(c.result))) << "tan is odd: " << what;
+    }
+  }
+}
+
+TEST(MathsEdge, ExpSpecialValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(bits(em::exp(inf)), bits(inf));
+  EXPECT_EQ(bits(em::exp(-inf)), bits(0.0));
+  EXPECT_EQ(bits(em::exp(0.0)), bits(1.0));
+  EXPECT_EQ(bits(em::exp(-0.0)), bits(1.0));
+  EXPECT_EQ(bits(em::exp(1000.0)), bits(inf));
+  EXPECT_EQ(bits(em::exp(-1000.0)), bits(0.0));
+  // A NaN comes back unchanged, payload and sign included.
+  for (std::uint64_t nan : nans()) {
+    EXPECT_EQ(bits(em::exp(from_bits(nan))), nan);
+    EXPECT_EQ(bits(em::detail::exp_accurate(from_bits(nan))), nan);
+  }
+}
+
+TEST(MathsEdge, LogSpecialValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::uint64_t invalid = 0x7ff8000000000000ULL;
+  EXPECT_EQ(bits(em::log(1.0)), bits(0.0));  // +0, not -0
+  EXPECT_EQ(bits(em::log(0.0)), bits(-inf));
+  EXPECT_EQ(bits(em::log(-0.0)), bits(-inf));
+  EXPECT_EQ(bits(em::log(inf)), bits(inf));
+  for (double negative : {-1.0, -inf, -0x1p-1074, -1e300}) {
+    EXPECT_EQ(bits(em::log(negative)), invalid) << hex(negative);
+    EXPECT_EQ(bits(em::detail::log_accurate(negative)), invalid) << hex(negative);
+  }
+  for (std::uint64_t nan : nans()) {
+    EXPECT_EQ(bits(em::log(from_bits(nan))), nan);
+  }
+}
+
+TEST(MathsEdge, TanSpecialValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::uint64_t invalid = 0x7ff8000000000000ULL;
+  EXPECT_EQ(bits(em::tan(0.0)), bits(0.0));
+  EXPECT_EQ(bits(em::tan(-0.0)), bits(-0.0));
+  EXPECT_EQ(bits(em::tan(inf)), invalid);
+  EXPECT_EQ(bits(em::tan(-inf)), invalid);
+  EXPECT_EQ(bits(em::tan(0x1p21)), invalid);  // beyond the reduction's range
+  for (std::uint64_t nan : nans()) {
+    EXPECT_EQ(bits(em::tan(from_bits(nan))), nan);
+    EXPECT_EQ(bits(em::detail::tan_accurate(from_bits(nan))), nan);
+  }
+}
+
+}  // namespace
