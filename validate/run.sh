@@ -8,7 +8,7 @@
 # and matplotlib). Writes build-validate/results/ unless --update-results
 # (the committed validate/results/) or --out names another folder.
 # --threads: drawing threads, -j: build jobs; both default to every core.
-# About 2 minutes with the 16 cores of our machine.
+# About 2 minutes with 6 threads or more (one cell alone takes 85 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-validate
