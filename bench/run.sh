@@ -8,8 +8,8 @@
 #   bench/run.sh [--cpu N] [--repetitions N] [-j JOBS] [--update-results]
 #
 # --cpu: the core the timed runs are pinned to (default: the last one);
-# --repetitions: runs per measurement, of which the median is reported
-# (default 5); -j: build jobs (default: every core). The report goes to
+# --repetitions: runs per measurement, 2 or more, of which the median is
+# reported (default 5); -j: build jobs (default: every core). The report goes to
 # build-bench/RESULTS.md, or with --update-results to the committed
 # bench/RESULTS.md.
 set -euo pipefail
@@ -33,6 +33,11 @@ while [ $# -gt 0 ]; do
     *) usage ;;
   esac
 done
+# The report takes the median of the repetitions, which the benchmark
+# library reports from two on.
+case "$repetitions" in
+  ''|*[!0-9]*|0|1) echo "bench/run.sh: --repetitions takes a whole number from 2 on" >&2; exit 2 ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -16,6 +16,9 @@ words after the language say what is done with it:
                        a placeholder in capitals (PATH, FILE, TARGET, ...).
     ```sh skip         not checked (for commands of another machine).
 
+A quick block may be followed at once by a block marked ```text output:
+what the quick block prints on standard output, which must be the same.
+
 Blocks in other languages (stata, text, none) are left alone. Relative links
 between the Markdown files must lead to files that exist.
 
@@ -48,8 +51,8 @@ def documents():
     return [REPO / "README.md"] + sorted((REPO / "docs").glob("*.md"))
 
 
-def blocks(path):
-    """(line, kind, text) of every command block of a Markdown file."""
+def fenced(path):
+    """(line, language, words after it, text) of every fenced block."""
     found, fence, lines = [], None, []
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if fence is None:
@@ -58,12 +61,27 @@ def blocks(path):
                 fence, language, words = match.group(1), match.group(2), match.group(3).split()
                 start, lines = number, []
         elif line.strip().startswith(fence[:3]) and line.strip().strip(fence[0]) == "":
-            if language in COMMAND_LANGUAGES:
-                kind = words[0] if words else "long"
-                found.append((start, kind, "\n".join(lines)))
+            found.append((start, language, words, "\n".join(lines)))
             fence = None
         else:
             lines.append(line)
+    return found
+
+
+def blocks(path):
+    """(line, kind, text) of every command block of a Markdown file."""
+    return [(line, words[0] if words else "long", text)
+            for line, language, words, text in fenced(path) if language in COMMAND_LANGUAGES]
+
+
+def expected_outputs(path):
+    """{line of a quick block: the text output block right after it}."""
+    found, previous = {}, None
+    for line, language, words, text in fenced(path):
+        if language == "text" and words[:1] == ["output"] and previous:
+            found[previous] = text
+        quick = language in COMMAND_LANGUAGES and words[:1] == ["quick"]
+        previous = line if quick else None
     return found
 
 
@@ -204,6 +222,7 @@ class DocumentedCommands(unittest.TestCase):
                     os.symlink(entry, Path(scratch) / entry.name)
             os.symlink(Path(build).resolve(), Path(scratch) / "build")
             for document in documents():
+                outputs = expected_outputs(document)
                 for line, kind, text in blocks(document):
                     if kind != "quick":
                         continue
@@ -212,6 +231,8 @@ class DocumentedCommands(unittest.TestCase):
                                              cwd=scratch, capture_output=True, text=True,
                                              timeout=60)
                         self.assertEqual(run.returncode, 0, f"{text}\n{run.stdout}{run.stderr}")
+                        if line in outputs:
+                            self.assertEqual(run.stdout.rstrip("\n"), outputs[line].rstrip("\n"))
 
     def test_links_lead_to_files(self):
         for document in documents():
@@ -261,6 +282,9 @@ class TheCheckItself(unittest.TestCase):
                             "```bash placeholder\nd PATH\n```\n", encoding="utf-8")
             self.assertEqual(blocks(page), [(1, "long", "a"), (4, "quick", "b"),
                                             (10, "placeholder", "d PATH")])
+            page.write_text("```sh quick\na\n```\n```text output\nA\n```\n"
+                            "```sh quick\nb\n```\ntext\n```text\nB\n```\n", encoding="utf-8")
+            self.assertEqual(expected_outputs(page), {1: "A"})
 
 
 if __name__ == "__main__":
