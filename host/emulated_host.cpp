@@ -13,6 +13,9 @@
 #else
 #include <dlfcn.h>
 #endif
+#if defined(BNLDEV_HAVE_MACHO_LOADER)
+#include "macho_image.h"
+#endif
 
 namespace emulated_host {
 
@@ -20,9 +23,37 @@ namespace {
 
 constexpr std::int32_t refused_request_code = 498;
 
-// --- the platform's library loader ---
+// --- the platform's library loader, or the Mach-O loader for a macOS
+// plug-in (chosen by the file's first bytes) ---
+
+#if defined(BNLDEV_HAVE_MACHO_LOADER)
+// A handle is either the platform's or one of these; the Mach-O images are
+// told apart by their address.
+std::vector<std::unique_ptr<macho::Image>>& macho_images() {
+  static std::vector<std::unique_ptr<macho::Image>> images;
+  return images;
+}
+
+macho::Image* as_macho(void* handle) {
+  for (const auto& image : macho_images()) {
+    if (image.get() == handle) return image.get();
+  }
+  return nullptr;
+}
+#endif
 
 void* open_library(const std::string& path, std::string& error) {
+#if defined(BNLDEV_HAVE_MACHO_LOADER)
+  if (macho::is_macho_file(path)) {
+    try {
+      macho_images().push_back(std::make_unique<macho::Image>(path));
+      return macho_images().back().get();
+    } catch (const macho::LoadError& e) {
+      error = std::string("Mach-O loader: ") + e.what();
+      return nullptr;
+    }
+  }
+#endif
 #if defined(_WIN32)
   HMODULE module = LoadLibraryA(path.c_str());
   if (module == nullptr) {
@@ -40,6 +71,11 @@ void* open_library(const std::string& path, std::string& error) {
 }
 
 void* find_symbol(void* handle, const char* name) {
+#if defined(BNLDEV_HAVE_MACHO_LOADER)
+  if (macho::Image* image = as_macho(handle)) {
+    return image->symbol(name);
+  }
+#endif
 #if defined(_WIN32)
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 #else
@@ -48,6 +84,17 @@ void* find_symbol(void* handle, const char* name) {
 }
 
 void close_library(void* handle) {
+#if defined(BNLDEV_HAVE_MACHO_LOADER)
+  if (as_macho(handle) != nullptr) {
+    auto& images = macho_images();
+    for (auto it = images.begin(); it != images.end(); ++it) {
+      if (it->get() == handle) {
+        images.erase(it);
+        return;
+      }
+    }
+  }
+#endif
 #if defined(_WIN32)
   FreeLibrary(static_cast<HMODULE>(handle));
 #else

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Builds the plug-in, the emulated host and the test programs for each
 # target, runs the whole test suite of each target on this machine (i686
-# directly, aarch64 under qemu-user, Windows under wine), then compares the
+# directly, aarch64 under qemu-user, Windows under wine, the macOS plug-ins
+# through the tests' Mach-O loader in a Linux build: x86-64 natively, arm64
+# under qemu-user with the aarch64 build), then compares the
 # conformance digests (the deviates of a million observations, and the bits
 # of exp, log and tan) of all targets with each other and with the committed
 # ones.
 #
 #   tools/cross_build.sh [-j JOBS] [TARGET...]
 #
-# Targets: linux-x86_64 (native), linux-i686, linux-aarch64, windows-x86_64;
-# all four by default. Everything goes to build-cross/TARGET. -j: build and
-# test jobs (default: every core). Installs the toolchains, qemu-user and
-# wine first where they are missing (tools/packages.sh tests cross).
+# Targets: linux-x86_64 (native), linux-i686, linux-aarch64, windows-x86_64,
+# macos-arm64, macos-x86_64; all six by default. Everything goes to
+# build-cross/TARGET; the macOS plug-ins are build-cross/macos-arm64/plugin/
+# bnldev.plugin and build-cross/macos-x86_64/plugin/bnldev.plugin, built by
+# clang 14 and ld64.lld 14 without an SDK (cmake/toolchains/macos-*.cmake).
+# -j: build and test jobs (default: every core). Installs the toolchains,
+# qemu-user and wine first where they are missing (tools/packages.sh tests
+# cross).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,7 +27,7 @@ if [ "${1:-}" = "-j" ]; then
   jobs=$2
   shift 2
 fi
-all_targets=(linux-x86_64 linux-i686 linux-aarch64 windows-x86_64)
+all_targets=(linux-x86_64 linux-i686 linux-aarch64 windows-x86_64 macos-arm64 macos-x86_64)
 if [ $# -gt 0 ]; then
   targets=("$@")
 else
@@ -71,6 +77,16 @@ googletest_for() {
   cmake --install "$dir/googletest-build" >> "$dir/googletest.log"
 }
 
+# The Linux target whose build runs a target's tests: a macOS plug-in is
+# loaded by the Mach-O loader in a Linux build for the same processor.
+host_for() {
+  case "$1" in
+    macos-arm64) echo linux-aarch64 ;;
+    macos-x86_64) echo linux-x86_64 ;;
+    *) echo "$1" ;;
+  esac
+}
+
 # The command that runs one of the target's programs here.
 runner_for() {
   case "$1" in
@@ -84,12 +100,29 @@ declare -A test_status digest maths_digest
 for target in "${targets[@]}"; do
   dir=$out/$target
   mkdir -p "$dir"
+  host=$(host_for "$target")
   options=(-DCMAKE_BUILD_TYPE=Release)
-  if [ "$target" != linux-x86_64 ]; then
-    googletest_for "$target"
-    gtest_dir=$(ls -d "$dir"/googletest/lib*/cmake/GTest)
-    options+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake" -DGTest_DIR="$gtest_dir")
-    case "$target" in
+  maths_options=()
+  case "$target" in
+    macos-*)
+      step "$target" "plug-in"
+      cmake -S "$root" -B "$dir/plugin" -DCMAKE_BUILD_TYPE=Release -DBNLDEV_PLUGIN_ONLY=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake" > "$dir/plugin-configure.log"
+      if ! cmake --build "$dir/plugin" -j "$jobs" > "$dir/plugin-build.log" 2>&1; then
+        tail -n 40 "$dir/plugin-build.log"
+        echo "$target: plug-in build failed (log: $dir/plugin-build.log)"
+        exit 1
+      fi
+      options+=(-DBNLDEV_PREBUILT_PLUGIN="$dir/plugin/bnldev.plugin"
+        -DBNLDEV_PREBUILT_MATHS="$dir/plugin/maths_bundle.bundle")
+      maths_options=(--bundle "$dir/plugin/maths_bundle.bundle") ;;
+  esac
+  if [ "$host" != linux-x86_64 ]; then
+    mkdir -p "$out/$host"
+    googletest_for "$host"
+    gtest_dir=$(ls -d "$out/$host"/googletest/lib*/cmake/GTest)
+    options+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$host.cmake" -DGTest_DIR="$gtest_dir")
+    case "$host" in
       linux-aarch64|windows-x86_64) options+=(-DCLI11_DIR="$root/cmake/cli11") ;;
     esac
   fi
@@ -120,11 +153,11 @@ for target in "${targets[@]}"; do
   # shellcheck disable=SC2046
   exe=""
   [ "$target" = windows-x86_64 ] && exe=.exe
-  line=$($(runner_for "$target") "$dir/build/conformance$exe" "$dir/build/bnldev.plugin" \
+  line=$($(runner_for "$host") "$dir/build/conformance$exe" "$dir/build/bnldev.plugin" \
     --values "$dir/conformance.values" | tr -d '\r')
   echo "$line"
   digest[$target]=${line##* }
-  line=$($(runner_for "$target") "$dir/build/maths_digest$exe" | tr -d '\r')
+  line=$($(runner_for "$host") "$dir/build/maths_digest$exe" "${maths_options[@]}" | tr -d '\r')
   echo "$line"
   maths_digest[$target]=${line##* }
   # The digest again, by coreutils, from the bytes the program hashed.

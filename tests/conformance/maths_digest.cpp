@@ -4,15 +4,22 @@
 // check than the deviates, where one differing rounding shows in about one
 // call in 10^11.
 //
-// maths_digest [--expect FILE] [--values FILE]
+// maths_digest [--expect FILE] [--values FILE] [--bundle FILE]
 //   --values FILE  also write the hashed bytes to FILE
+//   --bundle FILE  hash the routines of a macOS maths bundle (see
+//                  maths_bundle.cpp), loaded with the Mach-O loader, in
+//                  place of those linked into this program
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "maths/exact_maths.h"
+#if defined(BNLDEV_HAVE_MACHO_LOADER)
+#include "macho_image.h"
+#endif
 #include "expected_digest.h"
 #include "sha256.h"
 
@@ -78,20 +85,62 @@ class Digest {
   std::uint64_t count_ = 0;
 };
 
+// The six routines hashed: this program's own or a bundle's.
+struct Routines {
+  double (*exp)(double) = maths::exp;
+  double (*log)(double) = maths::log;
+  double (*tan)(double) = maths::tan;
+  double (*exp_accurate)(double) = maths::detail::exp_accurate;
+  double (*log_accurate)(double) = maths::detail::log_accurate;
+  double (*tan_accurate)(double) = maths::detail::tan_accurate;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string expect_file;
   std::string values_file;
+  std::string bundle_file;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if ((option == "--expect" || option == "--values") && i + 1 < argc) {
-      (option == "--expect" ? expect_file : values_file) = argv[++i];
+    if ((option == "--expect" || option == "--values" || option == "--bundle") && i + 1 < argc) {
+      (option == "--expect" ? expect_file : option == "--values" ? values_file : bundle_file) = argv[++i];
     } else {
-      std::cerr << "usage: maths_digest [--expect FILE] [--values FILE]\n";
+      std::cerr << "usage: maths_digest [--expect FILE] [--values FILE] [--bundle FILE]\n";
       return 2;
     }
   }
+  Routines routines;
+#if defined(BNLDEV_HAVE_MACHO_LOADER)
+  std::unique_ptr<macho::Image> bundle;
+  if (!bundle_file.empty()) {
+    try {
+      bundle = std::make_unique<macho::Image>(bundle_file);
+    } catch (const macho::LoadError& e) {
+      std::cerr << "maths_digest: cannot load " << bundle_file << ": " << e.what() << "\n";
+      return 2;
+    }
+    double (**slots[])(double) = {&routines.exp, &routines.log, &routines.tan,
+                                  &routines.exp_accurate, &routines.log_accurate,
+                                  &routines.tan_accurate};
+    const char* names[] = {"bnldev_maths_exp", "bnldev_maths_log", "bnldev_maths_tan",
+                           "bnldev_maths_exp_accurate", "bnldev_maths_log_accurate",
+                           "bnldev_maths_tan_accurate"};
+    for (int k = 0; k < 6; ++k) {
+      void* address = bundle->symbol(names[k]);
+      if (address == nullptr) {
+        std::cerr << "maths_digest: " << bundle_file << " does not export " << names[k] << "\n";
+        return 2;
+      }
+      *slots[k] = reinterpret_cast<double (*)(double)>(address);
+    }
+  }
+#else
+  if (!bundle_file.empty()) {
+    std::cerr << "maths_digest: built without the Mach-O loader; --bundle is not available\n";
+    return 2;
+  }
+#endif
   std::ofstream values;
   if (!values_file.empty()) {
     values.open(values_file, std::ios::binary | std::ios::trunc);
@@ -107,20 +156,20 @@ int main(int argc, char** argv) {
   for (int i = 0; i < fast; ++i) {
     // exp: every kind of single-precision value, and doubles over the range
     // where the result is neither 0 nor infinity.
-    digest.add(maths::exp(static_cast<double>(float_from_bits(static_cast<std::uint32_t>(random.next())))));
-    digest.add(maths::exp(-745.2 + 1455.0 * random.unit()));
+    digest.add(routines.exp(static_cast<double>(float_from_bits(static_cast<std::uint32_t>(random.next())))));
+    digest.add(routines.exp(-745.2 + 1455.0 * random.unit()));
     // log: every positive double pattern, subnormals, infinity and quiet NaNs
     // included, and doubles close to 1.
-    digest.add(maths::log(from_bits(positive_pattern(random.next()))));
-    digest.add(maths::log(0.75 + 0.5 * random.unit()));
+    digest.add(routines.log(from_bits(positive_pattern(random.next()))));
+    digest.add(routines.log(0.75 + 0.5 * random.unit()));
     // tan on [0, 3.1416], uniformly and as single-precision values.
-    digest.add(maths::tan(3.1416 * random.unit()));
-    digest.add(maths::tan(static_cast<double>(static_cast<float>(3.1416 * random.unit()))));
+    digest.add(routines.tan(3.1416 * random.unit()));
+    digest.add(routines.tan(static_cast<double>(static_cast<float>(3.1416 * random.unit()))));
   }
   for (int i = 0; i < accurate; ++i) {
-    digest.add(maths::detail::exp_accurate(-745.2 + 1455.0 * random.unit()));
-    digest.add(maths::detail::log_accurate(from_bits(positive_pattern(random.next()))));
-    digest.add(maths::detail::tan_accurate(3.1416 * random.unit()));
+    digest.add(routines.exp_accurate(-745.2 + 1455.0 * random.unit()));
+    digest.add(routines.log_accurate(from_bits(positive_pattern(random.next()))));
+    digest.add(routines.tan_accurate(3.1416 * random.unit()));
   }
   const std::uint64_t count = digest.count();
   const std::string hex = digest.hex();
