@@ -17,8 +17,8 @@ namespace {
 // header and its slice table, which are big-endian) ---
 constexpr std::uint32_t mh_magic_64 = 0xfeedfacf;
 constexpr std::uint32_t fat_magic = 0xcafebabe;
-constexpr std::uint32_t cpu_type_x86_64 = 0x01000007;
-constexpr std::uint32_t cpu_type_arm64 = 0x0100000c;
+[[maybe_unused]] constexpr std::uint32_t cpu_type_x86_64 = 0x01000007;
+[[maybe_unused]] constexpr std::uint32_t cpu_type_arm64 = 0x0100000c;
 constexpr std::uint32_t mh_dylib = 6;
 constexpr std::uint32_t mh_bundle = 8;
 

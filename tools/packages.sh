@@ -37,6 +37,7 @@ packages_cross=(
   g++-12-multilib libc6-dev-i386  # linux-i686 (not g++-multilib, which conflicts with the cross compilers)
   g++-aarch64-linux-gnu qemu-user  # linux-aarch64, and running its programs here
   g++-mingw-w64-x86-64-win32 wine wine64  # windows-x86_64, and running its programs here
+  clang-14 lld-14 llvm-14  # macos-arm64, macos-x86_64: compiler, ld64.lld, the Mach-O binary checks' tools
 )
 packages_bench=(
   libbenchmark-dev
