@@ -20,6 +20,7 @@
 #include "emulated_host.h"
 #include "internal.h"
 #include "regimes.h"
+#include "replay.h"
 #include "uniform.h"
 
 namespace {
@@ -105,6 +106,21 @@ void bnldev_alone(benchmark::State& state, const bench::Regime& r) {
   }
   state.counters["draws"] =
       static_cast<double>(draws_from_minus_999(s)) / static_cast<double>(deviates);
+}
+
+// The same deviates replayed with recorded y and t and no maths (replay.h):
+// the floor of the algorithm. The recording is checked against the replay
+// before the timing, and cycled over.
+void replay(benchmark::State& state, const bench::Regime& r) {
+  const std::size_t recorded = r.n >= 1000000 ? 200000 : 1000000;
+  bench::Replay replayed(r, recorded, cycle);
+  if (!replayed.faithful()) {
+    state.SkipWithError("the replay left the recorded path");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(replayed.next());
+  }
 }
 
 // A whole plug-in call over a dataset of 10^6 observations, per observation.
@@ -222,6 +238,8 @@ int register_all() {
   for (const bench::Regime& r : regimes) {
     const std::string name = r.name;
     benchmark::RegisterBenchmark(("bnldev/" + name).c_str(), bnldev_alone, r)
+        ->Iterations(plugin_deviates_per_run());
+    benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, r)
         ->Iterations(plugin_deviates_per_run());
     benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false)
         ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));

@@ -9,7 +9,7 @@ import sys
 
 work, cpu, repetitions, load_before, load_after = sys.argv[1:6]
 REGIMES = ["n=10,p=0.3", "n=24,p=0.7", "n=50,p=0.01", "n=100,p=0.3", "n=1000,p=0.5",
-           "n=1000,p=0.9", "n=1e6,p=0.5", "n=1e7,p=0.3", "mixed"]
+           "n=1000,p=0.9", "n=1e6,p=0.5", "n=1e7,p=0.3", "n=2^24,p=0.5", "n=1e8,p=0.3", "mixed"]
 ROWS = 1_000_000  # observations in the dataset of one plug-in call
 
 cpp = json.load(open(f"{work}/cpp.json"))
@@ -28,6 +28,7 @@ def ns(name):
 uniform = ns("uniform")
 ran1_call = ns("ran1")
 plugin = {r: ns(f"bnldev/{r}") for r in REGIMES}
+floor = {r: ns(f"replay/{r}") for r in REGIMES}
 call = {r: ns(f"call/{r}") / ROWS for r in REGIMES}
 loop_only = ns("call/missing inputs") / ROWS
 draws = {r: medians[f"bnldev/{r}"]["draws"] for r in REGIMES}
@@ -86,12 +87,50 @@ w("- The mixed regime changes n (10, 100, 1000) and p (0.1, 0.3, 0.7) on every "
 
 w("## Nanoseconds per deviate\n")
 names = list(peers)
-w("| regime | draws per deviate | (c) x draws | (a) bnldev | (b) plug-in call | "
+w("| regime | draws per deviate | (c) x draws | replay floor | (a) bnldev | (b) plug-in call | "
   + " | ".join(names) + " |")
-w("|---|---:|---:|---:|---:|" + "---:|" * len(names))
+w("|---|---:|---:|---:|---:|---:|" + "---:|" * len(names))
 for r in REGIMES:
-    w(f"| {r} | {draws[r]:.2f} | {f(uniform * draws[r])} | {f(plugin[r])} | "
+    w(f"| {r} | {draws[r]:.2f} | {f(uniform * draws[r])} | {f(floor[r])} | {f(plugin[r])} | "
       f"**{f(call[r])}** | " + " | ".join(f(peers[p][r]) for p in names) + " |")
+
+w("\n## `bnldev` (a) against its replay floor and against Boost\n")
+w("The replay floor (`bench/replay.h`) makes the same draws and takes the same branches "
+  "as `bnldev`, with the y of every candidate and the bound t of every acceptance test "
+  "recorded beforehand from the exact maths: no tan, no exp, no log-gamma. It is what the "
+  "frozen algorithm costs without its maths. Both ratios are of medians from this one run. "
+  "Targets: every regime within 1.3 x its floor; n = 100, 1000 and the mixed stream within "
+  "1.5 x Boost; n = 10^6, 2^24 and 10^8 within 3 x Boost; n up to 24 within 1.2 x the cost "
+  "of its draws.\n")
+w("| regime | (a) bnldev | replay floor | (a) / floor | Boost | (a) / Boost | (a) / ((c) x draws) | "
+  "target | met |")
+w("|---|---:|---:|---:|---:|---:|---:|---|---|")
+BOOST_TARGETS = {"n=100,p=0.3": 1.5, "n=1000,p=0.5": 1.5, "n=1000,p=0.9": 1.5, "mixed": 1.5,
+                 "n=1e6,p=0.5": 3.0, "n=2^24,p=0.5": 3.0, "n=1e8,p=0.3": 3.0}
+DRAW_TARGETS = {"n=10,p=0.3": 1.2, "n=24,p=0.7": 1.2}
+for r in REGIMES:
+    boost = peers["Boost"][r]
+    draw_cost = uniform * draws[r]
+    goals = [f"floor x 1.3"]
+    met = plugin[r] <= 1.3 * floor[r]
+    if r in BOOST_TARGETS:
+        goals.append(f"Boost x {BOOST_TARGETS[r]}")
+        met = met and plugin[r] <= BOOST_TARGETS[r] * boost
+    if r in DRAW_TARGETS:
+        goals.append(f"draws x {DRAW_TARGETS[r]}")
+        met = met and plugin[r] <= DRAW_TARGETS[r] * draw_cost
+    w(f"| {r} | {f(plugin[r])} | {f(floor[r])} | {plugin[r] / floor[r]:.2f} | {f(boost)} | "
+      f"{plugin[r] / boost:.2f} | {plugin[r] / draw_cost:.2f} | {', '.join(goals)} | "
+      f"{'yes' if met else 'no'} |")
+
+w("\n## How often the rejection method needs the exact maths\n")
+w("Counted by `bench/decision_rates` (the deviate module with its decision counters "
+  "compiled in) from the seed -999 with the benchmark's inputs. A candidate needs the "
+  "exact tan only where the bracket of tan rounds to two singles and the candidate's range "
+  "test or floor differs between them (single precision), or where an integer or an end "
+  "of the range falls inside the bracket (double precision); an acceptance test needs the "
+  "exact exp (and tan) only where the uniform falls inside the bracket of the bound t.\n")
+w(open(f"{work}/decision_rates.md").read())
 
 w("\n## Plug-in call (b) over each peer\n")
 w("| regime | " + " | ".join(names) + " |")

@@ -62,6 +62,8 @@ env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE taskset -c "$cpu" /usr/bin/python3 
 echo "R" >&2
 taskset -c "$cpu" Rscript bench/peers.R 1e7 "$repetitions" >"$work/r.tsv"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "decision rates" >&2
+"$build/decision_rates" >"$work/decision_rates.md"
 echo "instruction counts" >&2
 bench/profile.sh "$build" >"$work/profile.md"
 

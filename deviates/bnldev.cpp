@@ -15,10 +15,18 @@
 #include <cstring>
 
 #include "internal.h"
+#include "decision_counts.h"
 #include "maths/exact_maths.h"
+#include "maths/exp_bracket.h"
+#include "maths/tan_bracket.h"
 #include "uniform.h"
 
 namespace deviates {
+
+#if defined(BNLDEV_DECISION_COUNTS)
+DecisionCounts decision_counts;
+#endif
+
 namespace {
 
 constexpr std::int32_t direct_method_limit = 25;  // n below this: direct method
@@ -88,6 +96,18 @@ struct ProbabilityEntry {
 constexpr unsigned probability_table_bits = 4;
 ProbabilityEntry probability_table[1U << probability_table_bits];
 
+// gammaln_whole(k) and gammaln_whole_double(k) for a whole k from 1 to 2^24
+// (2^32 - 1), which the callers know to be whole and in range.
+inline float gammaln_of_whole(std::uint32_t k) {
+  const GammalnEntry& entry = gammaln_table[k & gammaln_table_mask];
+  return entry.k == k ? entry.value : gammaln_fill(k);
+}
+
+inline double gammaln_of_whole_double(std::uint32_t k) {
+  const GammalnDoubleEntry& entry = gammaln_double_table[k & gammaln_table_mask];
+  return entry.k == k ? entry.value : gammaln_double_fill(k);
+}
+
 // n draws, one success for each uniform below p. The successes are counted
 // in an integer and converted once: adding 1.0 to a single up to 24 times
 // is exact, so the count is the same single.
@@ -137,6 +157,14 @@ float waiting_time_method(float m, std::int32_t n, Draws& draws) {
 // Rejection from a Lorentzian centred on the mean m with half-width
 // s = sqrt(2 m (1 - p)), truncated to [0, n + 1), accepted with the ratio of
 // the binomial probability to the comparison function (bounded by 1.2).
+//
+// tan and exp enter the result only through roundings to single, a floor
+// and comparisons, all monotonic. So each is first taken as a bracket
+// around the exact function's double (tan_bracket.h, exp_bracket.h), the
+// bracket's ends are carried through the same operations in the same
+// order, and where both ends lead to the same outcome that is the exact
+// path's outcome too. Only where they part is the exact function called.
+// Every draw is made where the exact path makes it.
 float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
   if (n != nold) {
     en = static_cast<float>(n);
@@ -163,33 +191,103 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
   const double m_double = m;
   const float s = static_cast<float>(std::sqrt((m_double + m_double) * pc));
   const double upper = static_cast<double>(en) + 1.0;
+  if (!(s == s)) {
+    // A NaN p: every comparison fails, so the first candidate is taken and
+    // accepted, and the result is that NaN.
+    const float theta = static_cast<float>(pi * draws.next());
+    const float y = static_cast<float>(maths::tan(theta));
+    const float sy = s * y;
+    const float c = sy + m;
+    draws.next();
+    return static_cast<float>(std::floor(static_cast<double>(c)));
+  }
+  // From here s >= 1 and m >= 1: s y + m grows with y, and so do its
+  // roundings. A candidate in range lies in [0, en + 1) with en < 2^24, so
+  // its floor is its truncation to an integer k, and c + 1 and en - c + 1
+  // (the arguments of the log-factorials) are the whole singles k + 1 and
+  // n - k + 1.
+  const double spread = envelope_factor * static_cast<double>(s);
   for (;;) {
-    float y = 0.0F;
-    float c = 0.0F;
-    do {
-      const float theta = static_cast<float>(pi * draws.next());
-      y = static_cast<float>(maths::tan(theta));
-      const float sy = s * y;
-      c = sy + m;
-    } while (c < 0.0F || static_cast<double>(c) >= upper);
-    c = static_cast<float>(std::floor(static_cast<double>(c)));
+    float theta = 0.0F;
+    // y lies in [y_low, y_high]; y_exact: y is known (y_low == y_high).
+    float y_low = 0.0F;
+    float y_high = 0.0F;
+    bool y_exact = false;
+    std::int32_t k = 0;
+    for (;;) {
+      DECISION_COUNT(single_candidates);
+      theta = static_cast<float>(pi * draws.next());
+      maths::Bracket tan_theta{};
+      if (maths::tan_bracket(theta, tan_theta)) {
+        y_low = static_cast<float>(tan_theta.lo);
+        y_high = static_cast<float>(tan_theta.hi);
+      } else {
+        y_low = y_high = static_cast<float>(maths::tan(theta));
+      }
+      if (y_low != y_high) {
+        DECISION_COUNT(single_tan_undecided);
+        // The candidate lies in [c_low, c_high].
+        const float sy_low = s * y_low;
+        const float c_low = sy_low + m;
+        const float sy_high = s * y_high;
+        const float c_high = sy_high + m;
+        if (c_high < 0.0F || static_cast<double>(c_low) >= upper) {
+          continue;
+        }
+        if (c_low >= 0.0F && static_cast<double>(c_high) < upper &&
+            static_cast<std::int32_t>(c_low) == static_cast<std::int32_t>(c_high)) {
+          k = static_cast<std::int32_t>(c_low);
+          break;
+        }
+        DECISION_COUNT(single_candidate_fallbacks);
+        y_low = y_high = static_cast<float>(maths::tan(theta));
+      }
+      y_exact = true;
+      const float sy = s * y_low;
+      const float c = sy + m;
+      if (!(c < 0.0F || static_cast<double>(c) >= upper)) {
+        k = static_cast<std::int32_t>(c);
+        break;
+      }
+    }
+    const float c = static_cast<float>(k);
 
-    const float g1 = gammaln_whole(static_cast<float>(static_cast<double>(c) + 1.0));
+    const float g1 = gammaln_of_whole(static_cast<std::uint32_t>(k) + 1U);
     const float e1 = oldg - g1;
     const float rest = en - c;
-    const float g2 = gammaln_whole(static_cast<float>(static_cast<double>(rest) + 1.0));
+    const float g2 = gammaln_of_whole(static_cast<std::uint32_t>(n - k) + 1U);
     const float e2 = e1 - g2;
     const float cplog = c * plog;
     const float e3 = e2 + cplog;
     const float restlog = rest * pclog;
     const float e = e3 + restlog;
 
+    // y y grows with |y|: its ends come from the ends of |y|'s range.
+    const float abs_low = y_low > 0.0F ? y_low : y_high < 0.0F ? -y_high : 0.0F;
+    const float abs_high = y_high > -y_low ? y_high : -y_low;
+    const float yy_low = abs_low * abs_low;
+    const float yy_high = abs_high * abs_high;
+    const float u = draws.next();
+    DECISION_COUNT(single_acceptance_tests);
+    maths::Bracket exp_e{};
+    if (maths::exp_bracket(e, exp_e)) {
+      // Every factor is positive, so the bound grows with each of them.
+      const double bound_low = (spread * (1.0 + static_cast<double>(yy_low))) * exp_e.lo;
+      const double bound_high = (spread * (1.0 + static_cast<double>(yy_high))) * exp_e.hi;
+      if (u > static_cast<float>(bound_high)) {
+        continue;
+      }
+      if (!(u > static_cast<float>(bound_low))) {
+        return c;
+      }
+    }
+    DECISION_COUNT(single_acceptance_fallbacks);
+    const float y = y_exact ? y_low : static_cast<float>(maths::tan(theta));
     const float yy = y * y;
-    const double spread = envelope_factor * static_cast<double>(s);
     const double lorentz = 1.0 + static_cast<double>(yy);
     const double bound = (spread * lorentz) * maths::exp(e);
     const float t = static_cast<float>(bound);
-    if (!(draws.next() > t)) {
+    if (!(u > t)) {
       return c;
     }
   }
@@ -197,7 +295,10 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
 
 // The rejection method with the same draws in the same order, every working
 // value a double, for n from 2^24 on. Its log-factorials are good to about
-// 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1.
+// 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1. tan
+// and exp are bracketed as in the single-precision method; here y is never
+// rounded, so the candidate is always decided from the bracket of tan
+// unless an integer or an end of the range falls inside it.
 float rejection_method_double(float p, std::int32_t n, Draws& draws) {
   if (n != nold_double) {
     en_double = n;
@@ -213,32 +314,91 @@ float rejection_method_double(float p, std::int32_t n, Draws& draws) {
   const double m = en_double * static_cast<double>(p);
   const double s = std::sqrt((m + m) * pc_double);
   const double upper = en_double + 1.0;
+  if (!(s == s)) {
+    // A NaN p: the first candidate is taken and accepted, a NaN.
+    const double theta = pi * draws.next();
+    const double y = maths::tan(theta);
+    const double sy = s * y;
+    const double c = sy + m;
+    draws.next();
+    return static_cast<float>(std::floor(c));
+  }
+  // As in the single-precision method; here y is never rounded, so the
+  // candidate is always decided from the bracket of tan unless an integer
+  // or an end of the range falls inside it. A candidate in range lies in
+  // [0, 2^31], so its floor is its truncation to a 64-bit integer.
+  const double spread = envelope_factor * s;
   for (;;) {
-    double y = 0.0;
-    double c = 0.0;
-    do {
-      const double theta = pi * draws.next();
-      y = maths::tan(theta);
-      const double sy = s * y;
-      c = sy + m;
-    } while (c < 0.0 || c >= upper);
-    c = std::floor(c);
+    double theta = 0.0;
+    double y_low = 0.0;
+    double y_high = 0.0;
+    bool y_exact = false;
+    std::int64_t k = 0;
+    for (;;) {
+      DECISION_COUNT(double_candidates);
+      theta = pi * draws.next();
+      maths::Bracket tan_theta{};
+      if (maths::tan_bracket(theta, tan_theta)) {
+        y_low = tan_theta.lo;
+        y_high = tan_theta.hi;
+        const double sy_low = s * y_low;
+        const double c_low = sy_low + m;
+        const double sy_high = s * y_high;
+        const double c_high = sy_high + m;
+        if (c_high < 0.0 || c_low >= upper) {
+          continue;
+        }
+        if (c_low >= 0.0 && c_high < upper &&
+            static_cast<std::int64_t>(c_low) == static_cast<std::int64_t>(c_high)) {
+          k = static_cast<std::int64_t>(c_low);
+          break;
+        }
+        DECISION_COUNT(double_candidate_fallbacks);
+      }
+      y_low = y_high = maths::tan(theta);
+      y_exact = true;
+      const double sy = s * y_low;
+      const double c = sy + m;
+      if (!(c < 0.0 || c >= upper)) {
+        k = static_cast<std::int64_t>(c);
+        break;
+      }
+    }
+    const double c = static_cast<double>(k);
 
-    const double g1 = gammaln_whole_double(c + 1.0);
+    const double g1 = gammaln_of_whole_double(static_cast<std::uint32_t>(k + 1));
     const double e1 = oldg_double - g1;
     const double rest = en_double - c;
-    const double g2 = gammaln_whole_double(rest + 1.0);
+    const double g2 = gammaln_of_whole_double(static_cast<std::uint32_t>(n - k + 1));
     const double e2 = e1 - g2;
     const double cplog = c * plog_double;
     const double e3 = e2 + cplog;
     const double restlog = rest * pclog_double;
     const double e = e3 + restlog;
 
+    const double abs_low = y_low > 0.0 ? y_low : y_high < 0.0 ? -y_high : 0.0;
+    const double abs_high = y_high > -y_low ? y_high : -y_low;
+    const double yy_low = abs_low * abs_low;
+    const double yy_high = abs_high * abs_high;
+    const double u = draws.next();
+    DECISION_COUNT(double_acceptance_tests);
+    maths::Bracket exp_e{};
+    if (maths::exp_bracket(e, exp_e)) {
+      const double t_low = (spread * (1.0 + yy_low)) * exp_e.lo;
+      const double t_high = (spread * (1.0 + yy_high)) * exp_e.hi;
+      if (u > t_high) {
+        continue;
+      }
+      if (!(u > t_low)) {
+        return static_cast<float>(c);
+      }
+    }
+    DECISION_COUNT(double_acceptance_fallbacks);
+    const double y = y_exact ? y_low : maths::tan(theta);
     const double yy = y * y;
-    const double spread = envelope_factor * s;
     const double lorentz = 1.0 + yy;
     const double t = (spread * lorentz) * maths::exp(e);
-    if (!(static_cast<double>(draws.next()) > t)) {
+    if (!(u > t)) {
       return static_cast<float>(c);
     }
   }

@@ -14,10 +14,12 @@
 #include <sstream>
 #include <string>
 
+#include "exp_bracket_tables.h"
 #include "exp_tables.h"
 #include "log_tables.h"
 #include "scratch_directory.h"
 #include "table_maker.h"
+#include "tan_bracket_tables.h"
 #include "tan_tables.h"
 
 namespace {
@@ -45,6 +47,8 @@ const double ln2_over_4096[] = {t::kLn2Over4096_1, t::kLn2Over4096_2, t::kLn2Ove
 const double ln2[] = {t::kLn2_1, t::kLn2_2, t::kLn2_3, t::kLn2_4};
 const double pi_over_2[] = {t::kPiOver2_1, t::kPiOver2_2, t::kPiOver2_3,
                             t::kPiOver2_4, t::kPiOver2_5, t::kPiOver2_6};
+const double pi_over_2_bracket[] = {t::kPiOver2Bracket_1, t::kPiOver2Bracket_2, t::kPiOver2Bracket_3};
+const double ln2_over_64[] = {t::kLn2Over64_1, t::kLn2Over64_2};
 
 const std::map<std::string, Compiled>& compiled() {
   static const std::map<std::string, Compiled> tables = {
@@ -61,6 +65,11 @@ const std::map<std::string, Compiled>& compiled() {
       {"kTanCoef", of(t::kTanCoef)},
       {"kPiOver2_", of(pi_over_2)},
       {"kTwoOverPi", {&t::kTwoOverPi, 1, 1}},
+      {"kTanBracketT", of(t::kTanBracketT)},
+      {"kPiOver2Bracket_", of(pi_over_2_bracket)},
+      {"kExpBracketT", of(t::kExpBracketT)},
+      {"kLn2Over64_", of(ln2_over_64)},
+      {"k64OverLn2", {&t::k64OverLn2, 1, 1}},
   };
   return tables;
 }
@@ -104,7 +113,7 @@ TEST(MathsTables, EveryCompiledWordIsItsDerivation) {
     }
   }
   EXPECT_EQ(tables, compiled().size());
-  EXPECT_EQ(words, 4929u);
+  EXPECT_EQ(words, 4929u + 272u);
 }
 
 std::string contents(const std::filesystem::path& path) {
@@ -133,7 +142,8 @@ TEST(MathsTables, GeneratorRewritesTheCommittedFiles) {
   const std::filesystem::path dir = make_scratch_directory("bnldev-maths-tables-");
   const std::string command = std::string("\"") + MAKE_TABLES_FILE + "\" \"" + dir.string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  for (const char* name : {"exp_tables.h", "log_tables.h", "tan_tables.h"}) {
+  for (const char* name : {"exp_tables.h", "log_tables.h", "tan_tables.h", "tan_bracket_tables.h",
+                           "exp_bracket_tables.h"}) {
     const std::string committed = contents(std::filesystem::path(MATHS_SOURCE_DIR) / name);
     const std::string generated = contents(dir / name);
     ASSERT_FALSE(generated.empty()) << name;

@@ -211,6 +211,47 @@ File tan_tables() {
   return file;
 }
 
+// The tables of the cheap, bracketed tan and exp of the rejection method
+// (tan_bracket.h, exp_bracket.h): single doubles, rounded to nearest.
+File tan_bracket_tables() {
+  File file{"tan_bracket_tables.h", "BNLDEV_DEVIATES_MATHS_TAN_BRACKET_TABLES_H", {}};
+  Big v;
+  Table t{Table::Kind::column, "kTanBracketT", {"kTanBracketT[j] = RN(tan(j/256)), j = 0..201 (201/256 > pi/4)."}, {}, {}};
+  for (int j = 0; j <= 201; ++j) {
+    mpfr_set_si(v.get(), j, MPFR_RNDN);
+    mpfr_div_ui(v.get(), v.get(), 256, MPFR_RNDN);  // exact
+    mpfr_tan(v.get(), v.get(), MPFR_RNDN);
+    t.words.push_back(mpfr_get_d(v.get(), MPFR_RNDN));
+  }
+  file.tables = {std::move(t)};
+  Big pi;
+  mpfr_const_pi(pi.get(), MPFR_RNDN);
+  mpfr_div_2ui(v.get(), pi.get(), 1, MPFR_RNDN);
+  file.tables.push_back(split("kPiOver2Bracket_", {"pi/2 in three words of 53 bits."}, v.get(), {53, 53, 53}));
+  return file;
+}
+
+File exp_bracket_tables() {
+  File file{"exp_bracket_tables.h", "BNLDEV_DEVIATES_MATHS_EXP_BRACKET_TABLES_H", {}};
+  Big v;
+  Table t{Table::Kind::column, "kExpBracketT", {"kExpBracketT[j] = RN(2^(j/64)), j = 0..63."}, {}, {}};
+  for (int j = 0; j < 64; ++j) {
+    mpfr_set_si(v.get(), j, MPFR_RNDN);
+    mpfr_div_ui(v.get(), v.get(), 64, MPFR_RNDN);  // exact
+    mpfr_exp2(v.get(), v.get(), MPFR_RNDN);
+    t.words.push_back(mpfr_get_d(v.get(), MPFR_RNDN));
+  }
+  file.tables = {std::move(t)};
+  Big ln2;
+  mpfr_const_log2(ln2.get(), MPFR_RNDN);
+  mpfr_div_ui(v.get(), ln2.get(), 64, MPFR_RNDN);
+  file.tables.push_back(split("kLn2Over64_", {"ln2/64 in a word of 37 bits and a last one of 53."}, v.get(), {37, 53}));
+  mpfr_ui_div(v.get(), 64, ln2.get(), MPFR_RNDN);
+  file.tables.push_back(scalar("k64OverLn2", {"RN(64/ln2): the multiplier that gives the reduction its integer k."},
+                               v.get()));
+  return file;
+}
+
 std::string hex(double x) {
   char text[64];
   std::snprintf(text, sizeof text, "%a", x);
@@ -237,6 +278,8 @@ std::vector<File> derive() {
   files.push_back(exp_tables());
   files.push_back(log_tables());
   files.push_back(tan_tables());
+  files.push_back(tan_bracket_tables());
+  files.push_back(exp_bracket_tables());
   mpfr_free_cache();
   return files;
 }

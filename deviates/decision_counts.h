@@ -1,0 +1,37 @@
+// Counts of the decisions the rejection method takes from brackets and of
+// those it leaves to the exact maths functions, for the benchmark's account
+// of fallback rates. Compiled in only where BNLDEV_DECISION_COUNTS is
+// defined (never in the plug-in); elsewhere DECISION_COUNT is nothing.
+#ifndef BNLDEV_DEVIATES_DECISION_COUNTS_H
+#define BNLDEV_DEVIATES_DECISION_COUNTS_H
+
+#include <cstdint>
+
+namespace deviates {
+
+struct DecisionCounts {
+  // Single-precision method: candidates drawn, those whose bracket of tan
+  // rounded to two singles, those of them whose candidate needed the exact
+  // tan; acceptance tests, and those that needed the exact exp.
+  std::uint64_t single_candidates;
+  std::uint64_t single_tan_undecided;
+  std::uint64_t single_candidate_fallbacks;
+  std::uint64_t single_acceptance_tests;
+  std::uint64_t single_acceptance_fallbacks;
+  // Double-precision method: the same, without the rounding of y.
+  std::uint64_t double_candidates;
+  std::uint64_t double_candidate_fallbacks;
+  std::uint64_t double_acceptance_tests;
+  std::uint64_t double_acceptance_fallbacks;
+};
+
+#if defined(BNLDEV_DECISION_COUNTS)
+extern DecisionCounts decision_counts;
+#define DECISION_COUNT(name) (++::deviates::decision_counts.name)
+#else
+#define DECISION_COUNT(name) ((void)0)
+#endif
+
+}  // namespace deviates
+
+#endif

@@ -1,0 +1,78 @@
+// exp, cheaply, as a bracket: two doubles lo <= hi between which the
+// correctly rounded exp of exact_maths.h (exp.cpp) is guaranteed to lie (see
+// tan_bracket.h for how the bracket is used).
+//
+// Stability rule: as for tan_bracket.h; IEEE double + - * / only, in the
+// order written, never fused, and integer work on the bit pattern of 2^e.
+#ifndef BNLDEV_DEVIATES_MATHS_EXP_BRACKET_H
+#define BNLDEV_DEVIATES_MATHS_EXP_BRACKET_H
+
+#include <cstdint>
+
+#include "bits.h"
+#include "bracket.h"
+#include "exp_bracket_tables.h"
+
+namespace deviates::maths {
+
+// |approximation - exp(x) correctly rounded| <= exp_bracket_bound approximation
+// for every x in [-650, 650]. By the account below the error is under
+// 3 units of 2^-53 (2^-51.4); the bound allows sixteen times that, and the
+// exhaustive check over every single argument and a sweep over doubles
+// measure it.
+constexpr double exp_bracket_bound = 0x1p-47;
+
+// The approximation itself, for x in [-650, 650], where it and the bracket's
+// margin are normal doubles.
+//
+// x = k ln2/64 + r: k is x 64/ln2 rounded to the nearest integer (by adding
+// and removing 1.5 2^52), |k| <= 60020, and k kLn2Over64_1 is exact (37 + 16
+// bits); k div 64 is k >> 6, an arithmetic shift. x - k kLn2Over64_1 is
+// exact (Sterbenz: for k != 0 it lies within a factor 2 of x); taking off
+// k kLn2Over64_2 costs a rounding below 2^-60 and the
+// words leave out less than 2^-89, so r is within 2^-59 of x - k ln2/64 and
+// |r| < 0.00542. exp(r) - 1 = q = r + (r^2 (1/2 + r/6) + r^4 (1/24 + r/120))
+// to within r^6/720 (2^-54.6), with roundings below 2^-60. Then
+// exp(x) = 2^(k div 64) (T + T q), T = 2^((k mod 64)/64) rounded (half a
+// unit of 2^-53), the product and the sum one rounding each (the product's
+// below 0.006 units), the scaling by 2^e exact. In all, with the correctly
+// rounded value's half unit, below 3 units.
+inline double exp_approximation(double x) {
+  // k lands in the low bits of k_shifted, as a 32-bit two's complement.
+  constexpr double shift = detail::kRound;
+  const double k_shifted = x * tables::k64OverLn2 + shift;
+  const double kd = k_shifted - shift;
+  const double r = (x - kd * tables::kLn2Over64_1) - kd * tables::kLn2Over64_2;
+  const double r2 = r * r;
+  const double q = r + (r2 * (0.5 + r * 0x1.5555555555555p-3) +
+                        (r2 * r2) * (0x1.5555555555555p-5 + r * 0x1.1111111111111p-7));
+  const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(detail::to_bits(k_shifted)));
+  const double t = tables::kExpBracketT[k & 63];
+  const double scale = detail::pow2(k >> 6);
+  return (t + t * q) * scale;
+}
+
+// False (and no bracket) above 650 and for NaN. Below -650 the bracket is
+// [0, the upper end of exp(-650)'s bracket]: the exact exp, correctly
+// rounded from a function that grows, never decreases and is never
+// negative, so it lies between 0 and exp(-650) there.
+inline bool exp_bracket(double x, Bracket& out) {
+  if (!(x >= -650.0 && x <= 650.0)) {
+    if (!(x < -650.0)) {
+      return false;
+    }
+    const double v = exp_approximation(-650.0);
+    out.lo = 0.0;
+    out.hi = v + v * exp_bracket_bound;
+    return true;
+  }
+  const double v = exp_approximation(x);
+  const double margin = v * exp_bracket_bound;
+  out.lo = v - margin;
+  out.hi = v + margin;
+  return true;
+}
+
+}  // namespace deviates::maths
+
+#endif

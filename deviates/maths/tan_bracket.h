@@ -1,0 +1,91 @@
+// tan on the arguments of the rejection method, cheaply, as a bracket: two
+// doubles lo <= hi between which the correctly rounded tan of exact_maths.h (tan.cpp)
+// is guaranteed to lie. The caller rounds both ends as the exact path rounds
+// the exact value; where both give the same result, so does the exact value,
+// since every rounding and every operation that follows is monotonic.
+//
+// Stability rule: the code below decides nothing that the exact tan would
+// decide otherwise; its bound is what makes that so. It uses IEEE double
+// + - * / only, in the order written, never fused, so it gives the same
+// brackets on every platform.
+#ifndef BNLDEV_DEVIATES_MATHS_TAN_BRACKET_H
+#define BNLDEV_DEVIATES_MATHS_TAN_BRACKET_H
+
+#include <cmath>
+#include <cstdint>
+
+#include "bits.h"
+#include "bracket.h"
+#include "tan_bracket_tables.h"
+
+namespace deviates::maths {
+
+// |approximation - tan(x) correctly rounded| <= tan_bracket_bound |approximation|
+// for every x in [0, 3.1416]. By the account below the error is under
+// 8.5 units of 2^-53 (2^-49.9); the bound allows eight times that, and the
+// exhaustive check over every argument that the rejection method passes
+// measures it.
+constexpr double tan_bracket_bound = 0x1p-47;
+
+// The approximation itself, for x in [0, 3.1416].
+//
+// x = k pi/2 + y with k in {0, 1, 2} and |y| <= pi/4 (plus a rounding):
+// x - k kPiOver2Bracket_1 is exact (for k = 1 and 2 both are multiples of
+// the smaller of their ulps, and so is their difference, below 1),
+// the two further words cost two roundings, 2 units of 2^-53 relative to y,
+// and the three words leave out less than 2^-159. Then |y| = j/256 + r with
+// |r| <= 1/512 exactly (both are multiples of ulp(|y|)), tan r = r + r^3/3
+// + 2 r^5/15 to within 0.055 r^7 (2^-58.2 relative), and
+//   tan |y| = (tan(j/256) + tan r) / (1 - tan(j/256) tan r),
+// with tan(x) = +-tan |y| for even k and -+1/tan |y| for odd k. Relative
+// errors: y's 2 units times the condition number of tan (or cot) on
+// |y| <= pi/4, 2y / sin 2y <= pi/2, so 3.2 units; the numerator (a table
+// entry, half a unit, plus tan r, one unit, plus the sum) 2.1 units; the
+// denominator, above 0.998 and with its product below 0.002, 1.01 units;
+// the quotient one unit; the correctly rounded value against the exact one
+// half a unit. In all below 8.5 units.
+inline double tan_approximation(double x) {
+  using tables::kPiOver2Bracket_1;
+  using tables::kPiOver2Bracket_2;
+  using tables::kPiOver2Bracket_3;
+  // Rounding to an integer by adding and removing 1.5 2^52 (the integer
+  // lands in the low bits), and choices by multiplying with 0 and 1, all
+  // exact: no branch, since the draws make every choice unpredictable.
+  constexpr double shift = detail::kRound;
+  const double k_shifted = x * 0x1.45f306dc9c883p-1 + shift;  // x 2/pi
+  const double k = k_shifted - shift;
+  const double y = ((x - k * kPiOver2Bracket_1) - k * kPiOver2Bracket_2) - k * kPiOver2Bracket_3;
+  const double a = std::fabs(y);
+  const double j_shifted = a * 256.0 + shift;
+  const double r = a - (j_shifted - shift) * 0x1p-8;
+  const double r2 = r * r;
+  const double tan_r = r + r * r2 * (0x1.5555555555555p-2 + r2 * 0x1.1111111111111p-3);
+  const double tan_j = tables::kTanBracketT[detail::to_bits(j_shifted) & 0xff];
+  const double numerator = tan_j + tan_r;
+  const double denominator = 1.0 - tan_j * tan_r;
+  // tan x = tan y for even k, -1/tan y for odd k; tan y = sign(y) tan |y|.
+  // odd is 1 for k = 1 and 0 for k = 0 and 2. (y is never -0: for k = 0 it
+  // is x >= +0, and otherwise it is not 0.)
+  const double odd = k * (2.0 - k);
+  const double even = 1.0 - odd;
+  const double sign = std::copysign(1.0, y) * (1.0 - (odd + odd));
+  const double top = (numerator * even + denominator * odd) * sign;
+  const double bottom = denominator * even + numerator * odd;
+  return top / bottom;
+}
+
+// False (and no bracket) outside [0, 3.1416] and for NaN.
+inline bool tan_bracket(double x, Bracket& out) {
+  if (!(x >= 0.0 && x <= 3.1416)) {
+    return false;
+  }
+  const double v = tan_approximation(x);
+  const double margin = (v < 0.0 ? -v : v) * tan_bracket_bound;
+  out.lo = v - margin;
+  out.hi = v + margin;
+  return true;
+}
+
+}  // namespace deviates::maths
+
+#endif

@@ -1,0 +1,180 @@
+// The brackets of the cheap tan and exp (deviates/maths/tan_bracket.h, exp_bracket.h)
+// against the exact functions they stand in for, on a few million of the
+// arguments the rejection method passes and on the edges of their
+// reductions. A bracket that misses the exact double is the one way a
+// decision taken from it can differ from the exact path's. (The exhaustive
+// check over every such argument is bracket_proof, run on its own.)
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "maths/exact_maths.h"
+#include "maths/exp_bracket.h"
+#include "maths/tan_bracket.h"
+#include "uniform.h"
+
+namespace {
+
+using deviates::maths::Bracket;
+
+constexpr double pi = 3.141592654;  // as the rejection method takes it
+
+std::uint64_t mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+float single_of(std::uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+std::uint32_t bits_of(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+// Checks one argument; returns the number of wrong brackets (0 or 1) and
+// reports the first few.
+int tan_wrong(double theta) {
+  Bracket b{};
+  if (!deviates::maths::tan_bracket(theta, b)) {
+    ADD_FAILURE() << "tan argument outside the bracket's domain: " << std::hexfloat << theta;
+    return 1;
+  }
+  const double exact = deviates::maths::tan(theta);
+  if (b.lo <= exact && exact <= b.hi) {
+    return 0;
+  }
+  ADD_FAILURE() << std::hexfloat << "tan(" << theta << ") = " << exact << " outside [" << b.lo
+                << ", " << b.hi << "]";
+  return 1;
+}
+
+int exp_wrong(double x) {
+  Bracket b{};
+  if (!deviates::maths::exp_bracket(x, b)) {
+    ADD_FAILURE() << "exp argument outside the bracket's domain: " << std::hexfloat << x;
+    return 1;
+  }
+  const double exact = deviates::maths::exp(x);
+  if (b.lo <= exact && exact <= b.hi) {
+    return 0;
+  }
+  ADD_FAILURE() << std::hexfloat << "exp(" << x << ") = " << exact << " outside [" << b.lo << ", "
+                << b.hi << "]";
+  return 1;
+}
+
+// Both of the method's tan arguments for one uniform.
+int tan_wrong_for(float u) {
+  return tan_wrong(static_cast<float>(pi * u)) + tan_wrong(pi * u);
+}
+
+TEST(TanBracket, HoldsOnTheArgumentsOfRandomDraws) {
+  int wrong = 0;
+  for (std::uint64_t i = 0; i < 2000000 && wrong < 10; ++i) {
+    const auto word = static_cast<std::int32_t>(1 + mix(i) % 2147483646U);
+    wrong += tan_wrong_for(deviates::uniform_of(word));
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(TanBracket, HoldsAtTheEdgesOfItsReduction) {
+  // Around the uniforms whose angle is near pi/4, pi/2 (the pole) and
+  // 3 pi/4 (the ends of the three reductions), near the smallest and the
+  // largest uniform, and around every table point j/256.
+  std::vector<float> centres = {0.25F, 0.5F, 0.75F, 0.99999988F, 4.656613e-10F};
+  for (int j = 0; j <= 201; ++j) {
+    for (const double k : {0.0, 0.5, 1.0}) {
+      const double theta = j / 256.0 + k * 1.5707963267948966;
+      if (theta < pi) {
+        centres.push_back(static_cast<float>(theta / pi));
+      }
+    }
+  }
+  int wrong = 0;
+  for (const float centre : centres) {
+    const std::uint32_t bits = bits_of(centre);
+    for (std::int32_t d = -2000; d <= 2000 && wrong < 10; ++d) {
+      const float u = single_of(bits + static_cast<std::uint32_t>(d));
+      if (u > 0.0F && u < 1.0F) {
+        wrong += tan_wrong_for(u);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(tan_wrong(0.0), 0);
+  Bracket b{};
+  EXPECT_FALSE(deviates::maths::tan_bracket(-0x1p-1074, b));
+  EXPECT_FALSE(deviates::maths::tan_bracket(3.1417, b));
+  EXPECT_FALSE(deviates::maths::tan_bracket(std::numeric_limits<double>::quiet_NaN(), b));
+}
+
+TEST(ExpBracket, HoldsOnRandomSinglesAndDoubles) {
+  int wrong = 0;
+  for (std::uint64_t i = 0; i < 3000000 && wrong < 10; ++i) {
+    const std::uint64_t bits = mix(i + 0x1234567);
+    // A random single of [-650, 650] (uniform in its bits, so all binades).
+    const float x = single_of((static_cast<std::uint32_t>(bits) & 0x807fffffU) |
+                              (static_cast<std::uint32_t>((bits >> 32) % 136) << 23));
+    if (std::fabs(x) <= 650.0F) {
+      wrong += exp_wrong(x);
+    }
+    const double d = -650.0 + 1300.0 * (static_cast<double>(bits >> 11) * 0x1p-53);
+    wrong += exp_wrong(d);
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(ExpBracket, HoldsAtTheEdgesOfItsReduction) {
+  int wrong = 0;
+  // Around the ends of the domain, 0, and the points (k + 1/2) ln2/64 where
+  // the reduction's rounding of k changes.
+  std::vector<double> centres = {-650.0, 650.0, 0.0, 1.0, -1.0};
+  for (int k = -60020; k <= 60020; k += 997) {
+    centres.push_back((k + 0.5) * 0.010830424696249145);
+  }
+  for (const double centre : centres) {
+    double x = centre;
+    for (int d = 0; d < 200 && wrong < 10; ++d) {
+      x = std::nextafter(x, -700.0);
+      if (std::fabs(x) <= 650.0) {
+        wrong += exp_wrong(x);
+      }
+    }
+    x = centre;
+    for (int d = 0; d < 200 && wrong < 10; ++d) {
+      x = std::nextafter(x, 700.0);
+      if (std::fabs(x) <= 650.0) {
+        wrong += exp_wrong(x);
+      }
+    }
+  }
+  for (int e = -1074; e < 0 && wrong < 10; ++e) {
+    wrong += exp_wrong(std::ldexp(1.0, e)) + exp_wrong(-std::ldexp(1.0, e));
+  }
+  EXPECT_EQ(wrong, 0);
+  Bracket b{};
+  EXPECT_FALSE(deviates::maths::exp_bracket(std::nextafter(650.0, 700.0), b));
+  EXPECT_FALSE(deviates::maths::exp_bracket(std::numeric_limits<double>::infinity(), b));
+  EXPECT_FALSE(deviates::maths::exp_bracket(std::numeric_limits<double>::quiet_NaN(), b));
+  // Below the domain, [0, exp(-650)'s upper end], which holds every exp
+  // down to -inf.
+  for (const double x : {std::nextafter(-650.0, -700.0), -700.0, -745.2, -746.0, -1e300,
+                         -std::numeric_limits<double>::infinity()}) {
+    ASSERT_TRUE(deviates::maths::exp_bracket(x, b)) << x;
+    EXPECT_EQ(b.lo, 0.0);
+    EXPECT_LE(deviates::maths::exp(x), b.hi) << x;
+    EXPECT_LE(deviates::maths::exp(-650.0), b.hi);
+  }
+}
+
+}  // namespace
