@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bnldev.h"
 #include "decision_counts.h"
-#include "internal.h"
 #include "regimes.h"
 
 namespace {

@@ -19,6 +19,8 @@
 // method takes the exact tan).
 //
 //   bracket_proof [THREADS] [DOUBLE_SWEEP]
+//
+// Exits with 1 when any bracket or table row is wrong.
 #include <mpfr.h>
 
 #include <algorithm>
@@ -121,7 +123,7 @@ std::vector<Tally> parallel(unsigned threads, std::uint64_t count, int tallies, 
   return out;
 }
 
-void tan_check(unsigned threads) {
+std::uint64_t tan_check(unsigned threads) {
   // Every positive single below 1: bit patterns 1 .. 0x3f7fffff.
   const std::uint64_t count = 0x3f7fffffULL;
   const auto tallies = parallel(threads, count, 2, [](std::uint64_t begin, std::uint64_t end,
@@ -148,9 +150,10 @@ void tan_check(unsigned threads) {
   });
   tallies[0].print("tan(single(pi u)), every single u in (0,1)", deviates::maths::tan_bracket_bound);
   tallies[1].print("tan(pi u), every single u in (0,1)", deviates::maths::tan_bracket_bound);
+  return tallies[0].wrong + tallies[1].wrong;
 }
 
-void exp_single_check(unsigned threads) {
+std::uint64_t exp_single_check(unsigned threads) {
   // Every single in [-650, 650]: the non-negative ones up to 650 and their
   // negatives.
   std::uint32_t top = 0;
@@ -172,6 +175,7 @@ void exp_single_check(unsigned threads) {
     }
   });
   tallies[0].print("exp, every single in [-650, 650]", deviates::maths::exp_bracket_bound);
+  return tallies[0].wrong;
 }
 
 // SplitMix64, one stream per chunk.
@@ -181,7 +185,7 @@ std::uint64_t mix(std::uint64_t z) {
   return z ^ (z >> 31);
 }
 
-void exp_double_sweep(unsigned threads, std::uint64_t count) {
+std::uint64_t exp_double_sweep(unsigned threads, std::uint64_t count) {
   // A third uniform over [-650, 650], a third log-uniform in magnitude down
   // to 2^-60 (small exponents, and the neighbourhood of 0 where r = x), and
   // a third within 2^-30 of a reduction boundary (k + 1/2) ln2/64, where
@@ -213,6 +217,7 @@ void exp_double_sweep(unsigned threads, std::uint64_t count) {
   tallies[0].print("exp, random doubles uniform in [-650, 650]", deviates::maths::exp_bracket_bound);
   tallies[1].print("exp, random doubles 2^-60 <= |x| <= 650", deviates::maths::exp_bracket_bound);
   tallies[2].print("exp, random doubles at reduction boundaries", deviates::maths::exp_bracket_bound);
+  return tallies[0].wrong + tallies[1].wrong + tallies[2].wrong;
 }
 
 // Every table row against 300-bit MPFR.
@@ -247,10 +252,9 @@ int main(int argc, char** argv) {
   std::printf("bracket bounds: tan 2^%.0f, exp 2^%.0f (relative to the approximation)\n",
               std::log2(deviates::maths::tan_bracket_bound),
               std::log2(deviates::maths::exp_bracket_bound));
-  int wrong = table_check();
-  tan_check(threads);
-  exp_single_check(threads);
-  exp_double_sweep(threads, sweep);
-  (void)wrong;
-  return 0;
+  std::uint64_t wrong = static_cast<std::uint64_t>(table_check());
+  wrong += tan_check(threads);
+  wrong += exp_single_check(threads);
+  wrong += exp_double_sweep(threads, sweep);
+  return wrong == 0 ? 0 : 1;
 }
