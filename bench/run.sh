@@ -3,7 +3,7 @@
 # bench), builds the plug-in and the benchmark, checks the plug-in against
 # the reference over 2 x 10^7 deviates, runs the plug-in and every peer
 # pinned to one core, counts instructions per deviate with callgrind, and
-# writes the report. Takes about 15 minutes.
+# writes the report. Takes about 6 minutes once the packages are installed.
 #
 #   bench/run.sh [--cpu N] [--repetitions N] [-j JOBS] [--update-results]
 #
