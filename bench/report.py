@@ -173,26 +173,42 @@ for r in REGIMES:
 w("")
 w("\n".join(notes))
 w("""
-What bounds the rest of `bnldev` in the rejection regimes: every candidate
-costs one `tan` and, once inside the range, two log-gamma values (from the
-tables), one `exp` and a second draw, in one dependency chain from the draw
-to the acceptance test, and the algorithm makes about 2.5 candidates per
-deviate (5 draws) where the peers make one or two uniforms and no
-transcendental call for most deviates (inversion, BTPE, ratio of uniforms
-with a squeeze). `tan` and `exp` are our own correctly rounded ones (about 45 and
-28 ns a call, against 13 and 9 ns for the C library's, which is neither
-correctly rounded nor the same on every platform) and their doubles decide
-the results, so they are called exactly as the algorithm says; a faster
-path that rounds an approximation straight to single where that is provably
-the same single is the next step. At n = 10^6 and 10^7 the
-single-precision log-factorials are off by whole units, so the acceptance
-test rejects more often: 7.6 and 30 draws per deviate instead of 5, and the
-cost grows with them. In the direct method (n up to 24) each of the n draws
-costs a generator step and a table load, one after the other: the loop runs
-at the speed of that chain. The emulated host's loop (eight calls through
-the record per observation, each checked) is not the plug-in's to change;
-the plug-in's own front end makes only the calls the interface requires.
+What bounds `bnldev` in the rejection regimes. The exact tan and exp are
+now called on almost no candidate (the fallback table above): each
+candidate takes a bracketed tan (about 27 ns of latency when measured in a
+dependent chain, 6-9 ns of throughput: the reduction by pi/2, a table
+entry, a short polynomial and one division) and each acceptance test a
+bracketed exp (about 15 ns of latency), two log-gamma table lookups and the
+exponent in single precision, all on one dependency chain from the draw to
+the comparison with the second uniform, whose outcome the branch predictor
+cannot know (about 40 % of tests accept). The algorithm makes about 2.6
+candidates per deviate where the peers make one or two uniforms and no
+transcendental call for most deviates; the replay floor, which makes the
+same draws and takes the same branches with the maths recorded, is what
+the draws and the branches cost, and the difference between (a) and the
+floor is that chain, about 45-50 ns per candidate. Making the next
+candidate's tan ahead, beside the current test's exp (its angle is known
+before the test's outcome), measured no gain on this machine. At
+n = 10^6 and 10^7 the single-precision log-factorials are off by whole
+units, so the acceptance test rejects more often (7.6 and 30 draws per
+deviate instead of 5) and the cost grows with the candidates; at 10^7 and
+at 10^8 the log-gamma tables (2^17 entries, keyed by the argument) no
+longer hold the arguments in use (those of c + 1 and of n - c + 1 are two
+ranges, each some ten half-widths of the Lorentzian wide), and each miss
+(about 2 and 1.6 per deviate) costs an exact Lanczos evaluation with two
+correctly rounded logarithms. In the direct method (n up to 24) each draw
+costs a generator step and a table load, one after the other. The
+waiting-time method at n = 50, p = 0.01 makes 1.5 draws (4.5 ns); the rest
+is the frame of one call (about 5.4 ns, measured as bnldev with n = 0: the
+call through the exported symbol, the generator state in and out, the
+reflection and the choice of method) and the exit of its loop, which
+falls at the first or the second draw as the uniforms fall and so is
+mispredicted about every other deviate. The emulated host's loop (eight
+calls through the record per observation, each checked) is not the
+plug-in's to change; the plug-in's own front end makes only the calls the
+interface requires.
 """)
+
 w("\n## Instructions per deviate of `bnldev` (callgrind)\n")
 w("Counted by `bench/profile.sh` on the same build; stable from run to run, unlike the "
   "times above. Instruction counts do not show latency: the division of the former "
