@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <cstring>
 
 #include "bnldev.h"
 #include "export.h"
@@ -49,6 +51,133 @@ std::int32_t saturating_int32(double value) {
   return static_cast<std::int32_t>(value);
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_digit(char c) {
+  if (is_digit(c)) {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+bool starts_with_word(const char* text, const char* word) {
+  for (; *word != '\0'; ++text, ++word) {
+    char c = *text;
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (c != *word) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The seed text as strtod reads it in the C locale, whatever the process's
+// LC_NUMERIC: leading white space, a sign, then a decimal or hexadecimal
+// number, inf or infinity, or nan with an optional (chars); the longest
+// such prefix counts and no prefix reads as 0. The number is rewritten
+// without its point (the point's place moves into the exponent), so strtod,
+// which rounds correctly, sees no character that a locale reads differently
+// and returns the same double as for the original text in the C locale.
+double seed_value(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+    ++p;
+  }
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') {
+    ++p;
+  }
+  if (starts_with_word(p, "inf")) {
+    return negative ? -std::numeric_limits<double>::infinity()
+                    : std::numeric_limits<double>::infinity();
+  }
+  if (starts_with_word(p, "nan")) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const bool hexadecimal = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+                           (hex_digit(p[2]) >= 0 || (p[2] == '.' && hex_digit(p[3]) >= 0));
+  // The rewritten number: sign, 0x, the digits, the exponent marker and a
+  // 64-bit exponent fit in the text's length plus 32 characters.
+  char* const number = static_cast<char*>(std::malloc(std::strlen(p) + 32));
+  if (number == nullptr) {
+    return 0.0;
+  }
+  char* out = number;
+  if (negative) {
+    *out++ = '-';
+  }
+  std::int64_t exponent_shift = 0;  // in digits; 4 bits each for hexadecimal
+  std::size_t digits = 0;
+  if (hexadecimal) {
+    *out++ = '0';
+    *out++ = 'x';
+    p += 2;
+  }
+  const auto is_number_digit = [&](char c) { return hexadecimal ? hex_digit(c) >= 0 : is_digit(c); };
+  for (; is_number_digit(*p); ++p, ++digits) {
+    *out++ = *p;
+  }
+  if (*p == '.') {
+    ++p;
+    for (; is_number_digit(*p); ++p, ++digits, --exponent_shift) {
+      *out++ = *p;
+    }
+  }
+  if (digits == 0) {
+    std::free(number);
+    return 0.0;
+  }
+  // The exponent, saturated far beyond any that leaves a finite non-zero
+  // double: text of the size of memory cannot bring it back.
+  std::int64_t exponent = 0;
+  const char marker = hexadecimal ? 'p' : 'e';
+  if (p[0] == marker || p[0] == marker - 'a' + 'A') {
+    const char* q = p + 1;
+    const bool exponent_negative = *q == '-';
+    if (*q == '+' || *q == '-') {
+      ++q;
+    }
+    if (is_digit(*q)) {
+      for (; is_digit(*q); ++q) {
+        if (exponent < 4000000000000000000LL / 10) {
+          exponent = exponent * 10 + (*q - '0');
+        }
+      }
+      if (exponent_negative) {
+        exponent = -exponent;
+      }
+    }
+  }
+  exponent += hexadecimal ? 4 * exponent_shift : exponent_shift;
+  *out++ = marker;
+  if (exponent < 0) {
+    *out++ = '-';
+  }
+  std::uint64_t magnitude = exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent)
+                                         : static_cast<std::uint64_t>(exponent);
+  char reversed[24];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (count > 0) {
+    *out++ = reversed[--count];
+  }
+  *out = '\0';
+  const double value = std::strtod(number, nullptr);
+  std::free(number);
+  return value;
+}
+
 // The generator state of a call: never positive, so the first draw rebuilds
 // the shuffle table and the call's sequence depends on its seed alone.
 std::int32_t seed_state(std::int32_t argc, char* argv[]) {
@@ -56,7 +185,7 @@ std::int32_t seed_state(std::int32_t argc, char* argv[]) {
     _stata_->show_text(seed_notice);
     return default_seed;
   }
-  std::int32_t s = saturating_int32(std::strtod(argv[0], nullptr));
+  std::int32_t s = saturating_int32(seed_value(argv[0]));
   if (s > 0) {
     s = -s;
   }

@@ -2,7 +2,9 @@
 // observation loop, missing inputs and the host's failures.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -111,6 +113,72 @@ TEST(StataCall, SeedsThatMeanTheSameState) {
     columns.push_back(first.stored);
   }
   EXPECT_TRUE(same_values(unseeded.stored, columns[0]));
+}
+
+// The whole number a seed text stands for, as strtod reads it in the C
+// locale: the fraction dropped, saturated at the ends of the 32-bit range,
+// NaN as the lowest value.
+std::string c_locale_seed(const std::string& text) {
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (value != value || value <= -2147483649.0) {
+    return "-2147483648";
+  }
+  if (value >= 2147483648.0) {
+    return "2147483647";
+  }
+  return std::to_string(static_cast<std::int32_t>(value));
+}
+
+const std::vector<std::string> seed_texts = {
+    "1.5e3", "-1.5e3", "12.9", " \t+12.75xyz", ".5e1", "1.", "1e", "1e+", "1.25E2",
+    "0x1.8p3", "0X.8P4", "0x", "0x1p", "0x1.fffffffffffffffffp0", "2.99999999999999999999",
+    "1e400", "-1e400", "1e-400", "123456789.987654321e-3", "INFINITY", "-inf", "nan(abc)",
+    "1,5", "1.5,3", "0.000000000000000000000000000000000000000000000000001234e55",
+    "17" + std::string(30, '0') + "e-30"};
+
+// The seed text is read with the C locale's syntax whatever the process's
+// LC_NUMERIC: the same deviates as the whole number it stands for.
+void expect_seeds_read_as_in_the_c_locale(const char* where) {
+  const Dataset data = uniform_observations(64, 0.5, 20);
+  for (const std::string& text : seed_texts) {
+    const std::string number = c_locale_seed(text);
+    EXPECT_TRUE(same_values(call(data, request({text})).stored,
+                            call(data, request({number})).stored))
+        << where << ": seed \"" << text << "\" should read as " << number;
+  }
+}
+
+TEST(StataCall, SeedTextReadsAsStrtodInTheCLocale) {
+  expect_seeds_read_as_in_the_c_locale("C locale");
+}
+
+TEST(StataCall, SeedTextIgnoresADecimalCommaLocale) {
+  // The expectations are computed in the C locale, the calls made in a
+  // locale whose decimal separator is a comma.
+  std::vector<std::string> expected;
+  for (const std::string& text : seed_texts) {
+    expected.push_back(c_locale_seed(text));
+  }
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  const char* chosen = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      chosen = name;
+      break;
+    }
+  }
+  if (chosen == nullptr || std::strtod("1.5", nullptr) != 1.0) {
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    GTEST_SKIP() << "no decimal-comma locale installed (create one with "
+                    "localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+  }
+  const Dataset data = uniform_observations(64, 0.5, 20);
+  for (std::size_t i = 0; i < seed_texts.size(); ++i) {
+    EXPECT_TRUE(same_values(call(data, request({seed_texts[i]})).stored,
+                            call(data, request({expected[i]})).stored))
+        << chosen << ": seed \"" << seed_texts[i] << "\" should read as " << expected[i];
+  }
+  std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST(StataCall, SeedOfLargestMagnitudeDrawsZeroFirst) {
