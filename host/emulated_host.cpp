@@ -311,7 +311,7 @@ Dataset::Dataset(std::uint32_t rows, std::uint32_t first_number)
 }
 
 void Dataset::add_column(const std::string& name, std::vector<double> values) {
-  if (column_index(name)) {
+  if (index_.count(name) != 0) {
     throw std::invalid_argument("duplicate column name " + name);
   }
   if (values.empty()) {
@@ -321,17 +321,17 @@ void Dataset::add_column(const std::string& name, std::vector<double> values) {
     throw std::invalid_argument("column " + name + " has " + std::to_string(values.size()) +
                                 " values for " + std::to_string(rows_) + " rows");
   }
+  index_.emplace(name, names_.size());
   names_.push_back(name);
   values_.push_back(std::move(values));
 }
 
 std::optional<std::size_t> Dataset::column_index(const std::string& name) const {
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i] == name) {
-      return i;
-    }
+  const auto found = index_.find(name);
+  if (found == index_.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return found->second;
 }
 
 const std::vector<double>& Dataset::column(const std::string& name) const {
@@ -394,6 +394,15 @@ Plugin::~Plugin() {
 void* Plugin::symbol(const char* name) const { return find_symbol(handle_, name); }
 
 CallResult Plugin::call(Dataset& data, const CallRequest& request) {
+  for (const InjectedFailure& failure : request.failures) {
+    // A failure that returns 0 would look like success to the plug-in while
+    // the store or read did not happen.
+    if (failure.code == 0) {
+      throw std::invalid_argument("an injected failure of " +
+                                  std::string(operation_name(failure.operation)) +
+                                  " needs a non-zero code");
+    }
+  }
   CallResult result;
   ActiveCall call{&data,    &request,           &result,
                   {},       nullptr,            data.first_number(),

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ class Dataset {
   std::uint32_t first_number_;
   std::vector<std::string> names_;
   std::vector<std::vector<double>> values_;
+  // Column numbers by name, so that a table of a million columns is built
+  // and searched in linear time.
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 // The record entries the plug-in may call, as the host would see them.
@@ -77,7 +81,8 @@ struct HostCall {
 };
 
 // Makes one read_value or store_value fail with `code` at one observation
-// and variable.
+// and variable. The code is never 0 (Plugin::call refuses it): a failure
+// that reports success would drop the store silently.
 struct InjectedFailure {
   Operation operation;
   std::uint32_t observation;

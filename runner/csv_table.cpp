@@ -3,9 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <ostream>
+#include <cstring>
+#include <new>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
+
+#include "file_io.h"
 
 namespace runner {
 
@@ -13,89 +17,151 @@ namespace {
 
 using emulated_host::Dataset;
 
+constexpr std::size_t read_block = 1 << 16;
+
 struct Field {
   std::string text;
   bool quoted = false;
 };
 
-struct Record {
-  std::vector<Field> fields;
-  std::size_t line = 0;
-};
-
-[[noreturn]] void fail(const std::string& file, std::size_t line, const std::string& what) {
-  throw InputError(file + ", line " + std::to_string(line) + ": " + what);
-}
-
-// Splits the text into records. Fields may be quoted, with "" for a quote
-// inside; a line break inside quotes belongs to the field. CRLF is read as LF.
-std::vector<Record> split_records(const std::string& text, const std::string& file) {
-  std::vector<Record> records;
-  std::size_t line = 1;
-  std::size_t i = 0;
-  const std::size_t size = text.size();
-  while (i < size) {
-    Record record;
-    record.line = line;
-    for (;;) {
-      Field field;
-      if (i < size && text[i] == '"') {
-        field.quoted = true;
-        ++i;
-        for (;;) {
-          if (i >= size) {
-            fail(file, record.line, "a quoted field is not closed");
-          }
-          if (text[i] == '"') {
-            if (i + 1 < size && text[i + 1] == '"') {
-              field.text += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            break;
-          }
-          if (text[i] == '\n') {
-            ++line;
-          }
-          field.text += text[i++];
-        }
-        if (i < size && text[i] != ',' && text[i] != '\n' &&
-            !(text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')) {
-          fail(file, record.line, "text after the closing quote of a field");
-        }
-      } else {
-        while (i < size && text[i] != ',' && text[i] != '\n') {
-          field.text += text[i++];
-        }
-        if (!field.text.empty() && field.text.back() == '\r' && (i >= size || text[i] == '\n')) {
-          field.text.pop_back();
-        }
-      }
-      record.fields.push_back(std::move(field));
-      if (i < size && text[i] == '\r') {
-        ++i;
-      }
-      if (i >= size) {
+// Splits a source into records as it reads it. Fields may be quoted, with ""
+// for a quote inside; a line break inside quotes belongs to the field. CR LF,
+// LF and a CR alone each end a line. A UTF-8 byte order mark at the start is
+// skipped.
+class RecordReader {
+ public:
+  RecordReader(ByteSource& source, const std::string& file)
+      : source_(source), file_(file), buffer_(read_block) {
+    // The first three bytes, even from a source that gives fewer at a time.
+    while (end_ < 3) {
+      const std::size_t count = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+      if (count == 0) {
+        at_end_ = true;
         break;
       }
-      if (text[i] == '\n') {
-        ++i;
-        ++line;
-        break;
-      }
-      ++i;  // the comma
+      end_ += count;
     }
-    // Blank lines carry no observation; a missing cell is written as "." or
-    // left empty between commas.
-    const bool blank = record.fields.size() == 1 && !record.fields[0].quoted &&
-                       record.fields[0].text.empty();
-    if (!blank) {
-      records.push_back(std::move(record));
+    if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+      position_ = 3;
     }
   }
-  return records;
-}
+
+  // The next record's fields in fields[0, count); false at the end.
+  bool next(std::vector<Field>& fields, std::size_t& count, std::uint64_t& record_line) {
+    if (peek() < 0) {
+      return false;
+    }
+    count = 0;
+    record_line = line_;
+    for (;;) {
+      if (count == fields.size()) {
+        fields.emplace_back();
+      }
+      Field& field = fields[count++];
+      field.text.clear();
+      field.quoted = false;
+      int c = peek();
+      if (c == '"') {
+        field.quoted = true;
+        get();
+        for (;;) {
+          c = get();
+          if (c < 0) {
+            fail(record_line, "a quoted field is not closed");
+          }
+          if (c == '"') {
+            if (peek() == '"') {
+              get();
+              field.text += '"';
+              continue;
+            }
+            break;
+          }
+          if (c == '\n' || (c == '\r' && peek() != '\n')) {
+            ++line_;
+          }
+          field.text += static_cast<char>(c);
+        }
+        c = get();
+        if (c >= 0 && c != ',' && c != '\n' && c != '\r') {
+          fail(record_line, "text after the closing quote of a field");
+        }
+      } else {
+        c = take_plain(field.text);
+      }
+      if (c == ',') {
+        continue;
+      }
+      if (c == '\r' && peek() == '\n') {
+        get();
+      }
+      if (c >= 0) {
+        ++line_;
+      }
+      return true;
+    }
+  }
+
+  [[noreturn]] void fail(std::uint64_t line, const std::string& what) const {
+    throw InputError(file_ + ", line " + std::to_string(line) + ": " + what);
+  }
+
+ private:
+  bool fill() {
+    if (at_end_) {
+      return false;
+    }
+    position_ = 0;
+    end_ = source_.read(buffer_.data(), buffer_.size());
+    if (end_ == 0) {
+      at_end_ = true;
+      return false;
+    }
+    return true;
+  }
+  int peek() {
+    if (position_ == end_ && !fill()) {
+      return -1;
+    }
+    return static_cast<unsigned char>(buffer_[position_]);
+  }
+  int get() {
+    const int c = peek();
+    if (c >= 0) {
+      ++position_;
+    }
+    return c;
+  }
+  // An unquoted field up to the comma or line end, which it takes and
+  // returns (-1 at the end of the input).
+  int take_plain(std::string& text) {
+    for (;;) {
+      if (position_ == end_ && !fill()) {
+        return -1;
+      }
+      const char* begin = buffer_.data() + position_;
+      const char* stop = buffer_.data() + end_;
+      const char* p = begin;
+      while (p != stop && *p != ',' && *p != '\n' && *p != '\r') {
+        ++p;
+      }
+      text.append(begin, p);
+      position_ += static_cast<std::size_t>(p - begin);
+      if (p != stop) {
+        ++position_;
+        return static_cast<unsigned char>(*p);
+      }
+    }
+  }
+
+  ByteSource& source_;
+  const std::string& file_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+  std::uint64_t line_ = 1;
+};
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
@@ -108,9 +174,8 @@ std::string trimmed(const std::string& text) {
 
 // A plain decimal: optional sign, digits with an optional point (at least one
 // digit), optional exponent. No hexadecimal, no nan or inf.
-bool is_decimal(const std::string& text) {
+bool is_decimal(const char* text, std::size_t n) {
   std::size_t i = 0;
-  const std::size_t n = text.size();
   if (i < n && (text[i] == '+' || text[i] == '-')) {
     ++i;
   }
@@ -146,33 +211,63 @@ bool is_decimal(const std::string& text) {
   return i == n;
 }
 
+// Where a cell is, for its message.
+struct CellPlace {
+  const std::string& file;
+  std::uint64_t line;
+  std::size_t column;
+  const std::string& name;
+  std::string text() const {
+    return file + ", line " + std::to_string(line) + ", column " + std::to_string(column + 1) +
+           " (" + shown_text(name) + ")";
+  }
+};
+
+[[noreturn]] void not_a_number(const CellPlace& place, const std::string& raw) {
+  throw InputError(place.text() + ": \"" + shown_text(raw) +
+                   "\" is not a number or a missing value");
+}
+
 // The value of a cell, or a message saying why it has none.
-double parse_cell(const std::string& raw, const std::string& where) {
-  const std::string text = trimmed(raw);
-  if (text.empty()) {
+double parse_cell(const std::string& raw, const CellPlace& place) {
+  std::size_t first = 0;
+  std::size_t last = raw.size();
+  while (first < last && (raw[first] == ' ' || raw[first] == '\t')) {
+    ++first;
+  }
+  while (last > first && (raw[last - 1] == ' ' || raw[last - 1] == '\t')) {
+    --last;
+  }
+  if (first == last) {
     return emulated_host::system_missing();
   }
-  if (const auto missing = emulated_host::parse_missing_code(text)) {
-    return *missing;
+  const char* text = raw.data() + first;
+  const std::size_t size = last - first;
+  if (text[0] == '.' && size <= 2) {
+    if (const auto missing = emulated_host::parse_missing_code(std::string(text, size))) {
+      return *missing;
+    }
   }
-  if (!is_decimal(text)) {
-    throw InputError(where + ": \"" + raw + "\" is not a number or a missing value");
+  if (!is_decimal(text, size)) {
+    not_a_number(place, raw);
   }
-  const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
-  const char* end = text.data() + text.size();
+  const char* begin = text + (text[0] == '+' ? 1 : 0);
+  const char* end = text + size;
   double value = 0.0;
   const auto parsed = std::from_chars(begin, end, value);
   if (parsed.ec == std::errc::result_out_of_range) {
     // Underflow reads as the nearest subnormal or zero; overflow is an error.
-    value = std::strtod(text.c_str(), nullptr);
+    // (The runner keeps the C locale, whose strtod reads this syntax.)
+    value = std::strtod(std::string(text, size).c_str(), nullptr);
     if (std::isinf(value)) {
-      throw InputError(where + ": " + text + " is beyond the range of a double");
+      throw InputError(place.text() + ": " + shown_text(std::string(text, size)) +
+                       " is beyond the range of a double");
     }
   } else if (parsed.ec != std::errc() || parsed.ptr != end) {
-    throw InputError(where + ": \"" + raw + "\" is not a number or a missing value");
+    not_a_number(place, raw);
   }
   if (emulated_host::is_missing(value)) {
-    throw InputError(where + ": " + text +
+    throw InputError(place.text() + ": " + shown_text(std::string(text, size)) +
                      " is too large; the host keeps 2^1023 and above for missing values");
   }
   return value;
@@ -196,44 +291,167 @@ std::string quoted(const std::string& name) {
   return out + "\"";
 }
 
+// The bytes of a valid UTF-8 sequence starting at text[i], or 0.
+std::size_t utf8_length(const std::string& text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  std::uint32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0FU;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07U;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) {
+    return 0;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0U) != 0x80U) {
+      return 0;
+    }
+    code = (code << 6) | (byte(i + k) & 0x3FU);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+// A value into `buffer` (64 bytes) as the writer puts it; the end.
+char* format_into(char* buffer, double value) {
+  if (const auto code = emulated_host::missing_code_text(value)) {
+    std::memcpy(buffer, code->data(), code->size());
+    return buffer + code->size();
+  }
+  if (std::isnan(value) || emulated_host::is_missing(value)) {
+    *buffer = '.';
+    return buffer + 1;
+  }
+  // Whole numbers that a double holds exactly are written out in full.
+  const bool whole = value == std::floor(value) && std::fabs(value) < 9007199254740992.0;
+  const auto written = whole ? std::to_chars(buffer, buffer + 64, value, std::chars_format::fixed)
+                             : std::to_chars(buffer, buffer + 64, value);
+  return written.ptr;
+}
+
 }  // namespace
 
-Dataset parse_csv(const std::string& text, const std::string& file) {
-  std::vector<Record> records = split_records(text, file);
-  if (records.empty()) {
+std::string shown_text(const std::string& text) {
+  constexpr std::size_t shown_characters = 40;
+  std::string out;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++characters) {
+    if (characters == shown_characters) {
+      return out + "\xE2\x80\xA6";  // …
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+    } else if (const std::size_t length = c >= 0x80 ? utf8_length(text, i) : 0) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::uint64_t count_lines(ByteSource& source) {
+  std::vector<char> buffer(read_block);
+  std::uint64_t line_feeds = 0;
+  std::uint64_t returns = 0;
+  for (;;) {
+    const std::size_t count = source.read(buffer.data(), buffer.size());
+    if (count == 0) {
+      break;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      line_feeds += buffer[i] == '\n';
+      returns += buffer[i] == '\r';
+    }
+  }
+  // CR LF counts once; LF alone or CR alone count each.
+  return std::max(line_feeds, returns) + 1;
+}
+
+Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& limits) {
+  RecordReader reader(source, file);
+  std::vector<Field> fields;
+  std::size_t count = 0;
+  std::uint64_t line = 0;
+  // Blank lines carry no observation; a missing cell is written as "." or
+  // left empty between commas.
+  const auto blank = [&] { return count == 1 && !fields[0].quoted && fields[0].text.empty(); };
+  bool have_header = false;
+  while (reader.next(fields, count, line)) {
+    if (!blank()) {
+      have_header = true;
+      break;
+    }
+  }
+  if (!have_header) {
     throw InputError(file + ": no header line");
   }
-  const Record& header = records.front();
+  const std::uint64_t header_line = line;
   std::vector<std::string> names;
-  for (std::size_t c = 0; c < header.fields.size(); ++c) {
-    const std::string name = trimmed(header.fields[c].text);
+  names.reserve(count);
+  std::unordered_set<std::string> seen;
+  for (std::size_t c = 0; c < count; ++c) {
+    std::string name = trimmed(fields[c].text);
     if (name.empty()) {
-      fail(file, header.line, "column " + std::to_string(c + 1) + " has no name");
+      reader.fail(header_line, "column " + std::to_string(c + 1) + " has no name");
     }
-    for (const std::string& earlier : names) {
-      if (earlier == name) {
-        fail(file, header.line, "column name " + name + " appears twice");
-      }
+    if (!seen.insert(name).second) {
+      reader.fail(header_line, "column name " + shown_text(name) + " appears twice");
     }
-    names.push_back(name);
+    names.push_back(std::move(name));
   }
-  const std::size_t rows = records.size() - 1;
-  if (rows > INT32_MAX) {
-    throw InputError(file + ": more observations than the host can number");
+  seen.clear();
+
+  std::vector<std::vector<double>> columns(names.size());
+  if (limits.line_estimate > 0) {
+    // One more column for the result.
+    const std::uint64_t rows = limits.line_estimate;
+    const std::uint64_t bytes = rows * (names.size() + 1) * sizeof(double);
+    if (limits.memory > 0 && bytes > limits.memory) {
+      throw InputError(file + ": too large for memory: up to " + std::to_string(rows) +
+                       " observations of " + std::to_string(names.size()) + " columns need " +
+                       std::to_string(bytes >> 20) + " MiB, and " +
+                       std::to_string(limits.memory >> 20) + " MiB are available");
+    }
+    for (auto& column : columns) {
+      column.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(rows, INT32_MAX)));
+    }
   }
-  std::vector<std::vector<double>> columns(names.size(), std::vector<double>(rows));
-  for (std::size_t r = 0; r < rows; ++r) {
-    const Record& record = records[r + 1];
-    if (record.fields.size() != names.size()) {
-      fail(file, record.line,
-           std::to_string(record.fields.size()) + " fields where the header has " +
-               std::to_string(names.size()));
+  std::uint64_t rows = 0;
+  while (reader.next(fields, count, line)) {
+    if (blank()) {
+      continue;
     }
-    for (std::size_t c = 0; c < names.size(); ++c) {
-      const std::string where = file + ", line " + std::to_string(record.line) + ", column " +
-                                std::to_string(c + 1) + " (" + names[c] + ")";
-      columns[c][r] = parse_cell(record.fields[c].text, where);
+    if (count != names.size()) {
+      reader.fail(line, std::to_string(count) + " fields where the header has " +
+                            std::to_string(names.size()));
     }
+    if (rows == INT32_MAX) {
+      throw InputError(file + ": more observations than the host can number");
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+      columns[c].push_back(parse_cell(fields[c].text, CellPlace{file, line, c, names[c]}));
+    }
+    ++rows;
   }
   Dataset data(static_cast<std::uint32_t>(rows));
   for (std::size_t c = 0; c < names.size(); ++c) {
@@ -242,32 +460,35 @@ Dataset parse_csv(const std::string& text, const std::string& file) {
   return data;
 }
 
-std::string format_value(double value) {
-  if (const auto code = emulated_host::missing_code_text(value)) {
-    return *code;
-  }
-  if (std::isnan(value) || emulated_host::is_missing(value)) {
-    return ".";
-  }
-  char buffer[64];
-  // Whole numbers that a double holds exactly are written out in full.
-  const bool whole = value == std::floor(value) && std::fabs(value) < 9007199254740992.0;
-  const auto written = whole ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                             std::chars_format::fixed)
-                             : std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, written.ptr);
+Dataset parse_csv(const std::string& text, const std::string& file) {
+  TextSource source(text);
+  return read_csv(source, file);
 }
 
-void write_csv(std::ostream& out, const Dataset& data) {
+std::string format_value(double value) {
+  char buffer[64];
+  return std::string(buffer, format_into(buffer, value));
+}
+
+void write_csv(Output& out, const Dataset& data) {
+  std::string header;
   for (std::size_t c = 0; c < data.column_count(); ++c) {
-    out << (c == 0 ? "" : ",") << quoted(data.column_name(c));
+    header += (c == 0 ? "" : ",") + quoted(data.column_name(c));
   }
-  out << '\n';
+  header += '\n';
+  out.write(header.data(), header.size());
+  std::vector<const double*> columns;
+  for (std::size_t c = 0; c < data.column_count(); ++c) {
+    columns.push_back(data.column(c).data());
+  }
+  char cell[66];  // a separator's room, 64 for the value, the line end
   for (std::uint32_t r = 0; r < data.rows(); ++r) {
-    for (std::size_t c = 0; c < data.column_count(); ++c) {
-      out << (c == 0 ? "" : ",") << format_value(data.column(c)[r]);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      char* const begin = cell + 1;
+      char* const end = format_into(begin, columns[c][r]);
+      *end = c + 1 == columns.size() ? '\n' : ',';
+      out.write(begin, static_cast<std::size_t>(end + 1 - begin));
     }
-    out << '\n';
   }
 }
 

@@ -7,14 +7,19 @@
 #include <stdexcept>
 
 #include "csv_table.h"
+#include "file_io.h"
 
 #if BNLRUN_HAVE_READSTAT
 #include <readstat.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <new>
 #endif
 
 namespace runner {
@@ -45,9 +50,7 @@ void require_dta_support(const std::string& file) { unsupported(file); }
 
 DtaTable read_dta(const std::string& file) { unsupported(file); }
 
-void write_dta(const std::string&, const std::string& file, const DtaTable&) {
-  unsupported(file);
-}
+void write_dta(Output& output, const DtaTable&) { unsupported(output.name()); }
 
 #else
 
@@ -63,6 +66,10 @@ using emulated_host::Dataset;
 // library, so a fault is kept here and the parse aborted.
 struct Reader {
   std::int64_t rows = 0;
+  // The file's size, which bounds the observations it can hold.
+  std::uint64_t file_size = 0;
+  std::uint64_t row_bytes = 0;  // the bytes of one observation
+  bool reserved = false;
   std::vector<std::string> names;
   std::vector<std::vector<double>> values;
   DtaMetadata metadata;
@@ -70,7 +77,7 @@ struct Reader {
   std::string library_message;
 };
 
-int on_metadata(readstat_metadata_t* metadata, void* context) {
+int on_metadata_unguarded(readstat_metadata_t* metadata, void* context) {
   auto& reader = *static_cast<Reader*>(context);
   reader.rows = readstat_get_row_count(metadata);
   if (reader.rows < 0 || reader.rows > INT32_MAX) {
@@ -83,18 +90,26 @@ int on_metadata(readstat_metadata_t* metadata, void* context) {
   return READSTAT_HANDLER_OK;
 }
 
-int on_variable(int, readstat_variable_t* variable, const char* value_labels, void* context) {
+int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_labels, void* context) {
   auto& reader = *static_cast<Reader*>(context);
   const char* name = readstat_variable_get_name(variable);
+  if (name == nullptr || *name == '\0') {
+    reader.fault = "variable " + std::to_string(reader.names.size() + 1) +
+                   " has no name (a damaged variable table)";
+    return READSTAT_HANDLER_ABORT;
+  }
   DtaColumn column;
   switch (readstat_variable_get_type(variable)) {
-    case READSTAT_TYPE_INT8: column.type = StorageType::byte_type; break;
-    case READSTAT_TYPE_INT16: column.type = StorageType::int_type; break;
-    case READSTAT_TYPE_INT32: column.type = StorageType::long_type; break;
-    case READSTAT_TYPE_FLOAT: column.type = StorageType::float_type; break;
-    case READSTAT_TYPE_DOUBLE: column.type = StorageType::double_type; break;
+    case READSTAT_TYPE_INT8: column.type = StorageType::byte_type; reader.row_bytes += 1; break;
+    case READSTAT_TYPE_INT16: column.type = StorageType::int_type; reader.row_bytes += 2; break;
+    case READSTAT_TYPE_INT32: column.type = StorageType::long_type; reader.row_bytes += 4; break;
+    case READSTAT_TYPE_FLOAT: column.type = StorageType::float_type; reader.row_bytes += 4; break;
+    case READSTAT_TYPE_DOUBLE:
+      column.type = StorageType::double_type;
+      reader.row_bytes += 8;
+      break;
     default:
-      reader.fault = std::string("variable ") + name +
+      reader.fault = "variable " + shown_text(name) +
                      " is a string variable; bnlrun handles numeric variables only "
                      "(drop it or encode it in the host first)";
       return READSTAT_HANDLER_ABORT;
@@ -109,13 +124,13 @@ int on_variable(int, readstat_variable_t* variable, const char* value_labels, vo
     column.value_labels = value_labels;
   }
   reader.names.emplace_back(name);
-  reader.values.emplace_back(static_cast<std::size_t>(reader.rows),
-                             emulated_host::system_missing());
+  // The values come as the file holds them; see on_value.
+  reader.values.emplace_back();
   reader.metadata.columns.push_back(std::move(column));
   return READSTAT_HANDLER_OK;
 }
 
-int on_value(int observation, readstat_variable_t* variable, readstat_value_t value,
+int on_value_unguarded(int observation, readstat_variable_t* variable, readstat_value_t value,
              void* context) {
   auto& reader = *static_cast<Reader*>(context);
   const auto column = static_cast<std::size_t>(readstat_variable_get_index(variable));
@@ -123,11 +138,29 @@ int on_value(int observation, readstat_variable_t* variable, readstat_value_t va
     reader.fault = "a value lies outside the table the header describes";
     return READSTAT_HANDLER_ABORT;
   }
+  if (!reader.reserved) {
+    // No more observations than the file's bytes can hold, whatever its
+    // header declares; beyond that the columns grow as values arrive.
+    reader.reserved = true;
+    const std::uint64_t fit =
+        reader.row_bytes == 0 ? 0 : reader.file_size / reader.row_bytes + 1;
+    const auto rows = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(reader.rows), fit));
+    for (auto& values : reader.values) {
+      values.reserve(rows);
+    }
+  }
+  auto& values = reader.values[column];
+  const auto at = static_cast<std::size_t>(observation);
+  if (at >= values.size()) {
+    values.resize(at + 1, emulated_host::system_missing());
+  }
   double stored = emulated_host::system_missing();
   if (readstat_value_is_tagged_missing(value)) {
     const char tag = readstat_value_tag(value);
     if (tag < 'a' || tag > 'z') {
-      reader.fault = std::string("variable ") + readstat_variable_get_name(variable) +
+      const char* name = readstat_variable_get_name(variable);
+      reader.fault = "variable " + shown_text(name ? name : "") +
                      " holds an unknown missing code";
       return READSTAT_HANDLER_ABORT;
     }
@@ -142,13 +175,17 @@ int on_value(int observation, readstat_variable_t* variable, readstat_value_t va
       default: stored = readstat_double_value(value); break;
     }
   }
-  reader.values[column][static_cast<std::size_t>(observation)] = stored;
+  values[at] = stored;
   return READSTAT_HANDLER_OK;
 }
 
-int on_value_label(const char* set_name, readstat_value_t value, const char* text,
+int on_value_label_unguarded(const char* set_name, readstat_value_t value, const char* text,
                    void* context) {
   auto& reader = *static_cast<Reader*>(context);
+  if (set_name == nullptr) {
+    reader.fault = "a value label set has no name (a damaged value-label table)";
+    return READSTAT_HANDLER_ABORT;
+  }
   auto& sets = reader.metadata.value_label_sets;
   auto set = std::find_if(sets.begin(), sets.end(),
                           [&](const ValueLabelSet& s) { return s.name == set_name; });
@@ -169,6 +206,43 @@ int on_value_label(const char* set_name, readstat_value_t value, const char* tex
   }
   set->labels.push_back(std::move(label));
   return READSTAT_HANDLER_OK;
+}
+
+// The callbacks proper. No exception may cross the C library: each is caught
+// here, kept as the reader's fault and the parse aborted.
+template <typename Body>
+int guarded(void* context, Body body) {
+  auto& reader = *static_cast<Reader*>(context);
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    reader.fault = "too large for memory";
+  } catch (const std::exception& error) {
+    reader.fault = error.what();
+  } catch (...) {
+    reader.fault = "unexpected failure while reading";
+  }
+  return READSTAT_HANDLER_ABORT;
+}
+
+int on_metadata(readstat_metadata_t* metadata, void* context) {
+  return guarded(context, [&] { return on_metadata_unguarded(metadata, context); });
+}
+
+int on_variable(int index, readstat_variable_t* variable, const char* value_labels,
+                void* context) {
+  return guarded(context,
+                 [&] { return on_variable_unguarded(index, variable, value_labels, context); });
+}
+
+int on_value(int observation, readstat_variable_t* variable, readstat_value_t value,
+             void* context) {
+  return guarded(context, [&] { return on_value_unguarded(observation, variable, value, context); });
+}
+
+int on_value_label(const char* set_name, readstat_value_t value, const char* text,
+                   void* context) {
+  return guarded(context, [&] { return on_value_label_unguarded(set_name, value, text, context); });
 }
 
 void on_read_error(const char* message, void* context) {
@@ -237,25 +311,29 @@ readstat_type_t readstat_type(StorageType type) {
 }
 
 // The context the writer hands to both callbacks.
-struct Output {
-  std::FILE* stream = nullptr;
+struct Sink {
+  Output* output = nullptr;
   bool failed = false;
-  std::string detail;  // the writer's own message, if it gave one
+  std::string write_error;  // the output's message when a write failed
+  std::string detail;       // the writer's own message, if it gave one
 };
 
 ssize_t write_bytes(const void* bytes, size_t length, void* context) {
-  auto& output = *static_cast<Output*>(context);
-  if (std::fwrite(bytes, 1, length, output.stream) != length) {
-    output.failed = true;
+  auto& sink = *static_cast<Sink*>(context);
+  try {
+    sink.output->write(static_cast<const char*>(bytes), length);
+  } catch (const std::exception& error) {
+    sink.failed = true;
+    sink.write_error = error.what();
     return -1;
   }
   return static_cast<ssize_t>(length);
 }
 
 void on_write_error(const char* message, void* context) {
-  auto& output = *static_cast<Output*>(context);
-  if (output.detail.empty() && message) {
-    output.detail = message;
+  auto& sink = *static_cast<Sink*>(context);
+  if (sink.detail.empty() && message) {
+    sink.detail = message;
   }
 }
 
@@ -263,18 +341,99 @@ struct WriterDeleter {
   void operator()(readstat_writer_t* writer) const { readstat_writer_free(writer); }
 };
 
-struct FileCloser {
-  void operator()(std::FILE* stream) const {
-    if (stream) {
-      std::fclose(stream);
+
+// Whether a .dta file ends where its own structure says it ends: a file of
+// format 117 and later closes with </stata_dta>; in one of format 113 to 115
+// the value-label tables after the data fill the rest of the file exactly.
+// The library stops quietly at a cut inside the value labels, so a cut file
+// would lose them without a word. Returns what is wrong, or nothing.
+std::string check_complete(const std::string& file, std::uint64_t size) {
+  std::ifstream in(file, std::ios::binary);
+  const auto bytes_at = [&](std::uint64_t offset, std::size_t count) {
+    std::string bytes(count, '\0');
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    return in.gcount() == static_cast<std::streamsize>(count) ? bytes : std::string();
+  };
+  const std::string head = bytes_at(0, 11);
+  if (head == "<stata_dta>") {
+    const std::string closing = "</stata_dta>";
+    if (size < closing.size() || bytes_at(size - closing.size(), closing.size()) != closing) {
+      return "the file is cut short (it does not end with " + closing + ")";
+    }
+    return "";
+  }
+  const std::string header = bytes_at(0, 109);
+  if (header.size() != 109) {
+    return "";
+  }
+  const int format = static_cast<unsigned char>(header[0]);
+  if (format < 113 || format > 115) {
+    return "";  // older layouts: the library's own checks only
+  }
+  const bool big_endian = header[1] == 1;
+  const auto number = [&](const std::string& bytes, std::size_t at, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t k = 0; k < width; ++k) {
+      const auto byte = static_cast<unsigned char>(bytes[at + (big_endian ? k : width - 1 - k)]);
+      value = value << 8 | byte;
+    }
+    return value;
+  };
+  const std::uint64_t variables = number(header, 4, 2);
+  const std::uint64_t observations = number(header, 6, 4);
+  const std::string types = bytes_at(109, static_cast<std::size_t>(variables));
+  if (types.size() != variables) {
+    return "the file is cut short";
+  }
+  std::uint64_t row = 0;
+  for (const char type : types) {
+    const auto code = static_cast<unsigned char>(type);
+    row += code == 251 ? 1 : code == 252 ? 2 : code == 253 || code == 254 ? 4 : code == 255 ? 8 : code;
+  }
+  // Type list, names, sort list, formats, value-label names, variable labels.
+  // (Format 113 has display formats of 12 bytes, later ones of 49.)
+  const std::uint64_t format_bytes = format == 113 ? 12 : 49;
+  std::uint64_t offset = 109 + variables * (1 + 33 + 2 + format_bytes + 33 + 81) + 2;
+  // The expansion fields: a type byte and a 4-byte length each, up to a
+  // type 0 of length 0.
+  for (;;) {
+    const std::string field = bytes_at(offset, 5);
+    if (field.size() != 5) {
+      return "the file is cut short";
+    }
+    const std::uint64_t length = number(field, 1, 4);
+    offset += 5 + length;
+    if (field[0] == 0 && length == 0) {
+      break;
     }
   }
-};
+  offset += observations * row;
+  while (offset < size) {
+    const std::string table = bytes_at(offset, 4);
+    if (table.size() != 4) {
+      break;
+    }
+    offset += 4 + 33 + 3 + number(table, 0, 4);
+  }
+  if (offset != size) {
+    return "the file is cut short (its value labels end early)";
+  }
+  return "";
+}
 
 }  // namespace
 
 DtaTable read_dta(const std::string& file) {
   Reader reader;
+  struct stat status;
+  if (::stat(file.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      throw InputError(file + ": is a folder, not a data file");
+    }
+    reader.file_size = static_cast<std::uint64_t>(status.st_size);
+  }
   readstat_parser_t* parser = readstat_parser_init();
   if (!parser) {
     throw InputError(file + ": out of memory");
@@ -302,6 +461,16 @@ DtaTable read_dta(const std::string& file) {
   if (reader.values.size() != reader.metadata.columns.size()) {
     throw InputError(file + ": not a readable .dta file");
   }
+  for (const auto& values : reader.values) {
+    if (values.size() != static_cast<std::size_t>(reader.rows)) {
+      throw InputError(file + ": the file is cut short: its data end after observation " +
+                       std::to_string(values.size()) + " of the " + std::to_string(reader.rows) +
+                       " its header declares");
+    }
+  }
+  if (const std::string fault = check_complete(file, reader.file_size); !fault.empty()) {
+    throw InputError(file + ": " + fault);
+  }
   DtaTable table{Dataset(static_cast<std::uint32_t>(reader.rows)), std::move(reader.metadata)};
   for (std::size_t c = 0; c < reader.names.size(); ++c) {
     try {
@@ -313,12 +482,17 @@ DtaTable read_dta(const std::string& file) {
   return table;
 }
 
-void write_dta(const std::string& path, const std::string& file, const DtaTable& table) {
+void write_dta(Output& destination, const DtaTable& table) {
+  const std::string& file = destination.name();
   const Dataset& data = table.data;
   std::unique_ptr<readstat_writer_t, WriterDeleter> writer(readstat_writer_init());
   std::vector<readstat_variable_t*> variables;
-  Output output;
+  Sink output;
+  output.output = &destination;
   const auto fail = [&](const std::string& what, readstat_error_t code) {
+    if (output.failed) {
+      throw InputError(output.write_error);
+    }
     // The writer checks names and labels once it has begun; name the column
     // at fault when there is one.
     for (std::size_t c = 0; c < variables.size() && !output.failed; ++c) {
@@ -392,11 +566,6 @@ void write_dta(const std::string& path, const std::string& file, const DtaTable&
     variables.push_back(variable);
   }
 
-  std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "wb"));
-  if (!stream) {
-    throw InputError(file + ": cannot write: " + std::strerror(errno));
-  }
-  output.stream = stream.get();
   if (const auto code = readstat_begin_writing_dta(writer.get(), &output, data.rows())) {
     fail(output.failed ? "write error" : "cannot write", code);
   }
@@ -445,9 +614,6 @@ void write_dta(const std::string& path, const std::string& file, const DtaTable&
   }
   if (const auto code = readstat_end_writing(writer.get())) {
     fail(output.failed ? "write error" : "cannot finish the file", code);
-  }
-  if (std::fflush(stream.get()) != 0 || std::fclose(stream.release()) != 0) {
-    throw InputError(file + ": write error: " + std::strerror(errno));
   }
 }
 

@@ -61,13 +61,17 @@ bool is_dta_name(const std::string& file);
 
 // Reads a whole .dta file. Throws InputError (csv_table.h) naming the file,
 // and the variable where one is at fault: a string variable, for instance,
-// which the runner does not handle.
+// which the runner does not handle. Memory grows with the observations the
+// file holds, whatever its header declares; a file that ends early or is
+// cut anywhere (its value labels included) is an error.
 DtaTable read_dta(const std::string& file);
 
-// Writes the table as a .dta file (format 118) to `path`; `file` names the
-// target in messages. Columns without metadata are written as doubles with
-// the host's default format %10.0g.
-void write_dta(const std::string& path, const std::string& file, const DtaTable& table);
+class Output;
+
+// Writes the table as a .dta file (format 118) to the output, which names
+// the target in messages. Columns without metadata are written as doubles
+// with the host's default format %10.0g.
+void write_dta(Output& output, const DtaTable& table);
 
 }  // namespace runner
 

@@ -7,18 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "csv_table.h"
 #include "dta_table.h"
 #include "emulated_host.h"
+#include "file_io.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -33,6 +30,7 @@ using emulated_host::Dataset;
 
 constexpr int exit_call_failed = 1;
 constexpr int exit_usage = 2;
+constexpr int exit_refused = 3;
 
 constexpr char description[] = R"(Performs one call of the binomial deviate plug-in through the emulated host.
 
@@ -50,9 +48,12 @@ store. Each --arg passes one argument to the plug-in, in order; the first is
 the seed. Without --arg the call has no arguments and the plug-in shows its
 seed notice.
 
-The whole table is written as CSV to standard output, or to FILE with -o
-(written to a temporary file and renamed, so a failure leaves no partial
-file): columns in input order with RESULT last when new, whole numbers
+The whole table is written as CSV to standard output (also -o -), or to FILE
+with -o: written to a new file of a unique name in FILE's folder, flushed to
+the disk and renamed over FILE, keeping FILE's permissions, so a failure
+leaves FILE as it was. FILE must be a regular file or not exist yet: a
+symbolic link, a device, a FIFO or a folder is refused (use -o - and the
+shell's redirection for those). Columns in input order with RESULT last when new, whole numbers
 without a decimal point, other numbers in the shortest form that reads back
 to the same double, missing values as . and .a to .z. A FILE whose name ends
 in .dta is written as a .dta file (format 118): every variable keeps its
@@ -61,7 +62,9 @@ are kept exactly. Text that the plug-in shows goes to standard error.
 
 Exit status: 0 when the call returns 0; 1 when it returns another code, which
 is reported as r(CODE); on standard error with no output written; 2 for a
-usage error or bad input.)";
+usage error or bad input; 3 when the plug-in made a request the host
+refuses (a variable outside the call's list, an observation outside the
+data), also with no output written.)";
 
 struct Options {
   std::string plugin;
@@ -73,6 +76,7 @@ struct Options {
   std::string pvar;
   std::string nvar;
   std::string result;
+  bool in_given = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -95,22 +99,6 @@ fs::path executable_directory(const char* argv0) {
   }
 #endif
   return fs::absolute(argv0).parent_path();
-}
-
-std::string read_input(const std::string& data) {
-  if (data == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  }
-  std::ifstream in(data, std::ios::binary);
-  if (!in) {
-    throw runner::InputError(data + ": cannot open: " + std::strerror(errno));
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    throw runner::InputError(data + ": read error");
-  }
-  return text.str();
 }
 
 // An observation number of the range: a whole number from 1 to the number of
@@ -150,36 +138,50 @@ void require_column(const Dataset& data, const std::string& name, const std::str
   }
 }
 
-void write_csv_file(const fs::path& temporary, const std::string& target, const Dataset& data) {
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    throw runner::InputError(target + ": cannot write: " + std::strerror(errno));
+// Whether a name can be a variable of a .dta file of format 118: 1 to 32
+// characters, letters (any UTF-8 letter beyond ASCII), digits and _, not
+// starting with a digit, and not one of the host's reserved words.
+bool is_dta_variable_name(const std::string& name) {
+  static const char* const reserved[] = {"_all", "_b",    "byte",  "_coef", "_cons", "double",
+                                         "float", "if",   "in",    "int",   "long",  "_n",
+                                         "_N",    "_pi",  "_pred", "_rc",   "_skip", "strL",
+                                         "using", "with"};
+  if (name.empty() || name.size() > 128) {
+    return false;
   }
-  runner::write_csv(out, data);
-  out.flush();
-  if (!out) {
-    throw runner::InputError(target + ": write error");
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if ((c & 0xC0U) == 0x80U) {
+      continue;  // inside a UTF-8 sequence
+    }
+    ++characters;
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0xC2;
+    const bool digit = c >= '0' && c <= '9';
+    if (!(letter || (digit && i > 0))) {
+      return false;
+    }
   }
+  if (characters > 32) {
+    return false;
+  }
+  for (const char* word : reserved) {
+    if (name == word) {
+      return false;
+    }
+  }
+  return true;
 }
 
-// Writes next to the target and renames over it, so the target is either
-// the whole new table or untouched.
-void write_output_file(const std::string& target,
-                       const std::function<void(const fs::path&)>& write) {
-  const fs::path path(target);
-  const fs::path temporary = path.string() + ".tmp-bnlrun";
-  try {
-    write(temporary);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw;
+// PVAR, NVAR and RESULT must be names the output can hold.
+void check_variable_name(const std::string& name, const std::string& role, bool dta_output) {
+  if (name.empty()) {
+    throw UsageError(role + " is empty; give a column name");
   }
-  std::error_code error;
-  fs::rename(temporary, path, error);
-  if (error) {
-    fs::remove(temporary, error);
-    throw runner::InputError(target + ": cannot replace: " + error.message());
+  if (dta_output && !is_dta_variable_name(name)) {
+    throw UsageError(role + " " + runner::shown_text(name) +
+                     " cannot be a variable of a .dta file: 1 to 32 letters, digits and _, "
+                     "not starting with a digit, and not a reserved word");
   }
 }
 
@@ -188,18 +190,39 @@ runner::DtaTable read_table(const std::string& name) {
   if (name != "-" && runner::is_dta_name(name)) {
     return runner::read_dta(name);
   }
-  runner::DtaTable table{runner::parse_csv(read_input(name),
-                                           name == "-" ? "standard input" : name),
-                         {}};
-  table.metadata.columns.resize(table.data.column_count());
-  return table;
+  runner::InputFile input(name);
+  runner::CsvLimits limits;
+  if (input.regular_size()) {
+    // A first pass counts the lines, so that each column is reserved once
+    // and a table that cannot fit in memory is refused before it is read.
+    limits.line_estimate = runner::count_lines(input);
+    input.rewind();
+    limits.memory = runner::available_memory().value_or(0);
+  }
+  try {
+    runner::DtaTable table{runner::read_csv(input, input.name(), limits), {}};
+    table.metadata.columns.resize(table.data.column_count());
+    return table;
+  } catch (const std::bad_alloc&) {
+    throw runner::InputError(input.name() + ": too large for memory: its values do not fit");
+  }
 }
 
 int run(const Options& options, const char* argv0) {
-  const bool dta_output = !options.output.empty() && runner::is_dta_name(options.output);
+  const bool to_standard_output = options.output.empty() || options.output == "-";
+  const bool dta_output = !to_standard_output && runner::is_dta_name(options.output);
+  // Refused before any work, rather than after the call.
+  check_variable_name(options.pvar, "PVAR", dta_output);
+  check_variable_name(options.nvar, "NVAR", dta_output);
+  check_variable_name(options.result, "RESULT", dta_output);
+  if (options.in_given && options.in_range.empty()) {
+    throw UsageError("--in is empty; give FIRST/LAST, such as 1/100 or f/l");
+  }
   if (dta_output) {
-    // Refused before any work, rather than after the call.
     runner::require_dta_support(options.output);
+  }
+  if (!to_standard_output) {
+    runner::check_output_target(options.output);
   }
   runner::DtaTable table = read_table(options.data);
   Dataset& data = table.data;
@@ -233,27 +256,25 @@ int run(const Options& options, const char* argv0) {
   if (!outcome.shown_text.empty()) {
     std::cerr << outcome.shown_text << '\n';
   }
+  if (!outcome.violations.empty()) {
+    // The host would have refused these requests; the table is not what a
+    // host would hold after the call, so nothing is written.
+    std::cerr << "bnlrun: the plug-in made " << outcome.violations.size()
+              << " request(s) the host refuses, the first a " << outcome.violations.front()
+              << "; no output written\n";
+    return exit_refused;
+  }
   if (outcome.return_code != 0) {
     std::cerr << "r(" << outcome.return_code << ");\n";
     return exit_call_failed;
   }
-  if (options.output.empty()) {
-    std::ostringstream text;
-    runner::write_csv(text, data);
-    std::cout << text.str() << std::flush;
-    if (!std::cout) {
-      std::cerr << "bnlrun: error writing standard output\n";
-      return exit_usage;
-    }
-  } else if (dta_output) {
-    write_output_file(options.output, [&](const fs::path& temporary) {
-      runner::write_dta(temporary.string(), options.output, table);
-    });
+  runner::Output output(to_standard_output ? "-" : options.output);
+  if (dta_output) {
+    runner::write_dta(output, table);
   } else {
-    write_output_file(options.output, [&](const fs::path& temporary) {
-      write_csv_file(temporary, options.output, data);
-    });
+    runner::write_csv(output, data);
   }
+  output.commit();
   return 0;
 }
 
@@ -279,8 +300,9 @@ int main(int argc, char** argv) {
   app.add_option("--if", options.if_column,
                  "Select observations where COLUMN is non-zero and not missing");
   app.add_option("--in", options.in_range,
-                 "Observation range FIRST/LAST, 1-based and inclusive (f and l allowed)");
-  app.add_option("-o,--output", options.output, "Write the table to FILE instead of stdout (.dta by its name)");
+                 "Observation range FIRST/LAST, 1-based and inclusive (f and l allowed)")
+      ->each([&](const std::string&) { options.in_given = true; });
+  app.add_option("-o,--output", options.output, "Write the table to FILE (.dta by its name; - for stdout)");
   app.add_option("DATA", options.data, "CSV file, .dta file, or - for standard input (CSV)")->required();
   app.add_option("PVAR", options.pvar, "Column of success probabilities")->required();
   app.add_option("NVAR", options.nvar, "Column of numbers of trials")->required();
@@ -303,6 +325,8 @@ int main(int argc, char** argv) {
     std::cerr << "bnlrun: " << error.what() << '\n';
   } catch (const emulated_host::LoadError& error) {
     std::cerr << "bnlrun: " << error.what() << '\n';
+  } catch (const std::bad_alloc&) {
+    std::cerr << "bnlrun: out of memory\n";
   } catch (const std::exception& error) {
     std::cerr << "bnlrun: " << error.what() << '\n';
   }

@@ -1,0 +1,116 @@
+// The runner's files: input read in blocks with every read checked, and
+// output that replaces its target safely (a new file of a unique name in the
+// target's folder, created exclusively, written, flushed to the disk and
+// renamed over the target) or goes to standard output.
+#ifndef BNLDEV_RUNNER_FILE_IO_H
+#define BNLDEV_RUNNER_FILE_IO_H
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+// Where the bytes of an input come from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `size` bytes; 0 only at the end. Throws InputError on a failed read.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+// A text held in memory.
+class TextSource : public ByteSource {
+ public:
+  explicit TextSource(const std::string& text) : text_(text) {}
+  std::size_t read(char* buffer, std::size_t size) override;
+
+ private:
+  const std::string& text_;
+  std::size_t position_ = 0;
+};
+
+// A file, or standard input for "-". A folder or a file that cannot be
+// opened is refused when it is opened; each read that fails is an error
+// naming the file and the system's reason, never an end of file.
+class InputFile : public ByteSource {
+ public:
+  explicit InputFile(const std::string& name);
+  ~InputFile() override;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  std::size_t read(char* buffer, std::size_t size) override;
+  // The name messages use: the file's, or "standard input".
+  const std::string& name() const { return name_; }
+  // A regular file's size; nothing for standard input, a pipe or a device.
+  std::optional<std::uint64_t> regular_size() const { return size_; }
+  // Back to the first byte; only for regular files.
+  void rewind();
+
+ private:
+  int fd_ = -1;
+  bool owned_ = false;
+  std::string name_;
+  std::optional<std::uint64_t> size_;
+};
+
+// The memory the system can give this process without swapping, in bytes,
+// where it says; nothing where it cannot tell.
+std::optional<std::uint64_t> available_memory();
+
+// Refuses an output target that bnlrun will not replace: a symbolic link
+// (the link would be replaced by a file, or a file elsewhere written
+// through it) and anything but a regular file (a device, a FIFO, a folder).
+// Standard output ("-") takes every stream.
+void check_output_target(const std::string& target);
+
+// The output of one run. To standard output for "-", written as it comes;
+// otherwise to a new file of a unique name beside the target, which
+// commit() flushes to the disk and renames over the target (keeping the
+// target's permission bits), so the target is either its old self or the
+// whole new table. An output destroyed uncommitted removes its file.
+class Output {
+ public:
+  explicit Output(const std::string& target);
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void write(const char* bytes, std::size_t size) {
+    if (size > buffer_.size() - used_) {
+      write_through(bytes, size);
+      return;
+    }
+    std::copy(bytes, bytes + size, buffer_.data() + used_);
+    used_ += size;
+  }
+  void commit();
+  // The name messages use.
+  const std::string& name() const { return name_; }
+
+ private:
+  void write_through(const char* bytes, std::size_t size);
+  void flush();
+  void discard() noexcept;
+
+  std::string target_;
+  std::string name_;
+  std::string temporary_;  // empty for standard output
+  int fd_ = -1;
+  bool committed_ = false;
+  // The target's permission bits and owner, when it exists.
+  bool target_exists_ = false;
+  unsigned target_mode_ = 0;
+  long long target_uid_ = -1;
+  long long target_gid_ = -1;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace runner
+
+#endif
