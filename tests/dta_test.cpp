@@ -83,10 +83,10 @@ ssize_t write_to(const void* bytes, size_t length, void* context) {
   return static_cast<ssize_t>(std::fwrite(bytes, 1, length, static_cast<std::FILE*>(context)));
 }
 
-void write_file(const fs::path& path, const File& file) {
+void write_file(const fs::path& path, const File& file, long format = 118) {
   readstat_writer_t* writer = readstat_writer_init();
   readstat_set_data_writer(writer, write_to);
-  readstat_writer_set_file_format_version(writer, 118);
+  readstat_writer_set_file_format_version(writer, format);
   if (!file.data_label.empty()) {
     readstat_writer_set_file_label(writer, file.data_label.c_str());
   }
@@ -494,6 +494,133 @@ TEST_F(DtaTest, FaultsAreOneMessageAndNoOutput) {
     EXPECT_EQ(r.out, "") << c.what;
     EXPECT_FALSE(fs::exists(dir_ / "out.dta")) << c.what;
     EXPECT_FALSE(fs::exists(dir_ / "out.dta.tmp-bnlrun")) << c.what;
+  }
+}
+
+// A .dta file's bytes, to damage.
+std::string bytes_of(const fs::path& path) { return slurp(path); }
+
+void put_bytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+File small_labelled_file() {
+  File file;
+  file.label_sets["yesno"] = {{0, 0, "no"}, {0, 1, "yes"}, {'a', 0, "not asked"}};
+  file.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", {num(0.5), num(0.25)}});
+  file.variables.push_back({"n", READSTAT_TYPE_INT32, "", "", "yesno", {num(1), num(0)}});
+  return file;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BNLDEV_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BNLDEV_UNDER_ASAN 1
+#endif
+#endif
+
+TEST_F(DtaTest, DeclaredObservationsBeyondTheFileAreNotReserved) {
+  // Two observations, whose header is made to declare 2^31 - 1: the values
+  // must fit in 1 GB of address space, and the short body is an error.
+  write_file(dir_ / "huge.dta", small_labelled_file());
+  std::string bytes = bytes_of(dir_ / "huge.dta");
+  ASSERT_NE(bytes.find("<byteorder>LSF</byteorder>"), std::string::npos);
+  const auto at = bytes.find("<N>");
+  ASSERT_NE(at, std::string::npos);
+  const std::string declared("\xFF\xFF\xFF\x7F\0\0\0\0", 8);
+  bytes.replace(at + 3, 8, declared);
+  put_bytes(dir_ / "huge.dta", bytes);
+#if defined(BNLDEV_UNDER_ASAN)
+  const std::string limit;  // the sanitizer's shadow memory needs more
+#else
+  const std::string limit = "ulimit -v 1000000 && ";
+#endif
+  const fs::path err = dir_ / "stderr.txt";
+  const std::string command = limit + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") + " " +
+                              path("huge.dta") + " p n k 2>\"" + err.string() + "\"";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string message = slurp(err);
+  EXPECT_NE(message.find("huge.dta: "), std::string::npos) << message;
+  EXPECT_EQ(message.find("bad_alloc"), std::string::npos) << message;
+  EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+}
+
+TEST_F(DtaTest, NamesTheDtaOutputCannotHoldAreUsageErrors) {
+  write_file(dir_ / "in.dta", small_labelled_file());
+  struct Case {
+    std::string variables;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"p n \"\"", "RESULT is empty"},
+      {"\"\" n k", "PVAR is empty"},
+      {"p n 1k", "RESULT 1k cannot be a variable of a .dta file"},
+      {"p n _n", "RESULT _n cannot be a variable"},
+      {"p n " + std::string(33, 'k'), "cannot be a variable"},
+      {"p n \"k k\"", "cannot be a variable"},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun r = run("--arg 1 -o " + path("out.dta") + " " + path("in.dta") + " " +
+                             c.variables);
+    EXPECT_EQ(r.exit_code, 2) << c.variables;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.variables << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(fs::directory_entry(dir_).exists());
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "in.dta" || name == "stdin.txt" || name == "stdout.txt" ||
+                  name == "stderr.txt")
+          << c.variables << " left " << name;
+    }
+  }
+  // 32 characters are allowed.
+  const ProcessRun longest =
+      run("--arg 1 -o " + path("out.dta") + " " + path("in.dta") + " p n " + std::string(32, 'k'));
+  EXPECT_EQ(longest.exit_code, 0) << longest.err;
+}
+
+TEST_F(DtaTest, DamagedVariableTableIsAnErrorNamingTheFile) {
+  write_file(dir_ / "in.dta", small_labelled_file());
+  std::string bytes = bytes_of(dir_ / "in.dta");
+  const auto at = bytes.find("<varnames>");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + std::strlen("<varnames>")] = '\0';  // the first variable's name
+  put_bytes(dir_ / "damaged.dta", bytes);
+  const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("damaged.dta") + " p n k");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("damaged.dta: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("basic_string"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+}
+
+TEST_F(DtaTest, FileCutInsideItsValueLabelsIsAnError) {
+  // Formats 118 and 114: every cut inside the value-label section.
+  for (const long format : {118L, 114L}) {
+    write_file(dir_ / "whole.dta", small_labelled_file(), format);
+    const std::string bytes = bytes_of(dir_ / "whole.dta");
+    const ProcessRun whole =
+        run("--arg 1 -o " + path("out.csv") + " " + path("whole.dta") + " p n k");
+    ASSERT_EQ(whole.exit_code, 0) << format << ": " << whole.err;
+    // Format 118 tags its section; in 114 it starts where the same file
+    // without labels ends.
+    File unlabelled = small_labelled_file();
+    unlabelled.label_sets.clear();
+    unlabelled.variables[1].value_labels.clear();
+    write_file(dir_ / "unlabelled.dta", unlabelled, format);
+    const std::size_t start = format == 118 ? bytes.find("<value_labels>")
+                                            : bytes_of(dir_ / "unlabelled.dta").size() + 1;
+    ASSERT_LT(start, bytes.size());
+    for (std::size_t cut = start; cut < bytes.size(); ++cut) {
+      put_bytes(dir_ / "cut.dta", bytes.substr(0, cut));
+      const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("cut.dta") + " p n k");
+      EXPECT_EQ(r.exit_code, 2) << format << " cut at " << cut << " of " << bytes.size();
+      EXPECT_NE(r.err.find("cut.dta: "), std::string::npos) << r.err;
+    }
+    fs::remove(dir_ / "out.csv");
   }
 }
 

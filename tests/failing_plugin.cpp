@@ -1,7 +1,11 @@
 // A plug-in whose every call fails with the code given as its first
-// argument, after storing 0 at the first observation.
+// argument, after storing 0 at the first observation. A second argument
+// makes it also store where the host refuses, ignore the refusal and
+// return the code: "outside" one observation past the last, "unlisted"
+// into a variable beyond the call's list.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "host_record.h"
 
@@ -19,6 +23,11 @@ __attribute__((visibility("default"))) std::int32_t stata_call(std::int32_t argc
   const std::int32_t rc = _stata_->store_value(_stata_->variable_count(), first, 0.0);
   if (rc != 0) {
     return rc;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "outside") == 0) {
+    _stata_->store_value(_stata_->variable_count(), _stata_->last_observation() + 1, 0.0);
+  } else if (argc > 1 && std::strcmp(argv[1], "unlisted") == 0) {
+    _stata_->store_value(_stata_->variable_count() + 1, first, 0.0);
   }
   return argc > 0 ? static_cast<std::int32_t>(std::atoi(argv[0])) : 459;
 }

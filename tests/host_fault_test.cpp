@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <stdexcept>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -138,6 +139,17 @@ TEST(HostFault, FailedCallLeavesNothingBehindForTheNextCall) {
   const Observed after = run(small_request());
   for (std::size_t i = 0; i < complete.k.size(); ++i) {
     EXPECT_EQ(to_bits(after.k[i]), to_bits(complete.k[i])) << i;
+  }
+}
+
+TEST(HostFault, InjectedFailureOfCodeZeroIsRefused) {
+  // Code 0 would tell the plug-in the store succeeded while nothing was
+  // stored.
+  for (const Operation operation : {Operation::store_value, Operation::read_value}) {
+    Dataset data = small_dataset();
+    EXPECT_THROW(test_support::shared_plugin().call(data, small_request({{operation, 2, 3, 0}})),
+                 std::invalid_argument)
+        << emulated_host::operation_name(operation);
   }
 }
 

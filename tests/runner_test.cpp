@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#endif
+
 #include "scratch_directory.h"
 
 namespace {
@@ -211,5 +218,304 @@ TEST_F(RunnerTest, HelpDocumentsTheUsage) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
 }
+
+// --- bad cells, line ends and options: what the messages show ---
+
+TEST_F(RunnerTest, MessagesShowCellsSafelyAndReadEveryLineEnd) {
+  struct Case {
+    const char* what;
+    std::string csv;
+    std::string arguments;  // before DATA
+    int exit_code;
+    std::string expected;   // in the message, or the output when exit_code is 0
+  };
+  const std::string long_cell(100, 'x');
+  const std::vector<Case> cases = {
+      {"long cell", "p,n\n0.5," + long_cell + "\n", "", 2,
+       "\"" + std::string(40, 'x') + "\xE2\x80\xA6\" is not a number"},
+      {"control characters and NUL", std::string("p,n\n0.5,1\x01\0z\x1b[2J\n", 17), "", 2,
+       "\"1\\x01\\x00z\\x1B[2J\" is not a number"},
+      {"bytes that are not UTF-8", "p,n\n0.5,\xff\xc3\n", "", 2, "\"\\xFF\\xC3\" is not"},
+      {"UTF-8 cell shown as it is", "p,n\n0.5,d\xC3\xA9j\xC3\xA0\n", "", 2,
+       "\"d\xC3\xA9j\xC3\xA0\" is not"},
+      {"byte order mark", "\xEF\xBB\xBFp,n\n0.5,0\n", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n"},
+      {"CR alone ends lines", "p,n\r0.5,0\r1,3\r", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n1,3,3\n"},
+      {"CR alone counted in messages", "p,n\r0.5,0\r\r0.5,x\r", "", 2, "line 4, column 2 (n)"},
+      {"quoted field before CR", "\"p\",\"n\"\r0.5,0\r", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n"},
+      {"empty range", "p,n\n0.5,0\n", "--in \"\" ", 2, "--in is empty"},
+      {"empty RESULT", "p,n\n0.5,0\n", "", 2, "RESULT is empty"},
+      {"- is standard output", "p,n\n0.5,0\n", "--arg 1 -o - ", 0, "p,n,k\n0.5,0,0\n"},
+  };
+  for (const Case& c : cases) {
+    write("data.csv", c.csv);
+    const std::string result = std::string(c.what) == "empty RESULT" ? "\"\"" : "k";
+    const ProcessRun r = run(c.arguments + path("data.csv") + " p n " + result);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.what << ": " << r.err;
+    if (c.exit_code == 0) {
+      EXPECT_EQ(r.out, c.expected) << c.what;
+    } else {
+      EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+      EXPECT_EQ(r.out, "") << c.what;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "-")) << c.what;
+  }
+}
+
+TEST_F(RunnerTest, WideHeaderFindsItsColumnsAndItsDuplicates) {
+  // 10^5 columns; the variables and a duplicate come last.
+  std::string header;
+  std::string row;
+  for (int c = 0; c < 100000; ++c) {
+    header += "c" + std::to_string(c) + ",";
+    row += "1,";
+  }
+  write("wide.csv", header + "p,n\n" + row + "0.5,0\n");
+  const ProcessRun wide = run("--arg 1 " + path("wide.csv") + " p n k");
+  EXPECT_EQ(wide.exit_code, 0) << wide.err;
+  EXPECT_EQ(wide.out.substr(wide.out.size() - 8), "0.5,0,0\n");
+  write("wide.csv", header + "c99999\n");
+  const ProcessRun duplicate = run("--arg 1 " + path("wide.csv") + " p n k");
+  EXPECT_EQ(duplicate.exit_code, 2);
+  EXPECT_NE(duplicate.err.find("line 1: column name c99999 appears twice"), std::string::npos)
+      << duplicate.err;
+}
+
+TEST_F(RunnerTest, FolderGivenAsDataIsNamedAsSuch) {
+  fs::create_directory(dir_ / "folder");
+  const ProcessRun r = run(path("folder") + " p n k");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("folder: is a folder"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, PluginRequestsTheHostRefusesFailTheRun) {
+  write("data.csv", "p,n\n0.5,3\n0.5,4\n");
+  for (const char* request : {"outside", "unlisted"}) {
+    for (const std::string& output : {std::string("-o ") + path("out.csv") + " ", std::string()}) {
+      const ProcessRun r = run("--plugin \"" + std::string(FAILING_PLUGIN_FILE) +
+                               "\" --arg 0 --arg " + request + " " + output + path("data.csv") +
+                               " p n k");
+      EXPECT_EQ(r.exit_code, 3) << request;
+      EXPECT_NE(r.err.find("the host refuses"), std::string::npos) << request << ": " << r.err;
+      EXPECT_EQ(r.out, "") << request;
+      EXPECT_FALSE(fs::exists(dir_ / "out.csv")) << request;
+    }
+  }
+}
+
+#if !defined(_WIN32)
+
+// --- the output file: never a followed link, nothing lost, one run's table ---
+
+const std::string one_row = "p,n\n0.5,0\n";
+const std::string one_row_result = "p,n,k\n0.5,0,0\n";
+
+// The scratch folder holds only these names (no temporary file left).
+void expect_only(const fs::path& dir, std::vector<std::string> names, const std::string& what) {
+  names.insert(names.end(), {"stdin.txt", "stdout.txt", "stderr.txt"});
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << what << " left " << name;
+  }
+}
+
+TEST_F(RunnerTest, TargetsThatAreNotRegularFilesAreRefused) {
+  write("data.csv", one_row);
+  write("victim.csv", "keep\n");
+  fs::create_symlink(dir_ / "victim.csv", dir_ / "link.csv");
+  fs::create_symlink(dir_ / "nowhere.csv", dir_ / "dangling.csv");
+  fs::create_symlink("/dev/null", dir_ / "null-link.csv");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.csv").c_str(), 0644), 0);
+  fs::create_directory(dir_ / "folder.csv");
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"link.csv", "is a symbolic link"},   {"dangling.csv", "is a symbolic link"},
+      {"null-link.csv", "is a symbolic link"}, {"fifo.csv", "is a FIFO"},
+      {"folder.csv", "is a folder"},
+  };
+  // A device of the machine's own kind (as /dev/null), made here, where
+  // this may make one.
+  const bool have_device = mknod((dir_ / "device.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (have_device) {
+    cases.push_back({"device.csv", "is a character device"});
+  }
+  for (const auto& [target, message] : cases) {
+    const ProcessRun r = run("--arg 1 -o " + path(target) + " " + path("data.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 2) << target;
+    EXPECT_NE(r.err.find(target + ": " + message), std::string::npos) << target << ": " << r.err;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.csv"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.csv"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "null-link.csv"));
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere.csv"));
+  EXPECT_EQ(read_file(dir_ / "victim.csv"), "keep\n");
+  EXPECT_EQ(fs::symlink_status(dir_ / "fifo.csv").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.csv"));
+  if (have_device) {
+    EXPECT_EQ(fs::symlink_status(dir_ / "device.csv").type(), fs::file_type::character);
+  }
+  std::vector<std::string> names = {"data.csv", "victim.csv", "link.csv", "dangling.csv",
+                                    "null-link.csv", "fifo.csv", "folder.csv"};
+  if (have_device) {
+    names.push_back("device.csv");
+  }
+  expect_only(dir_, names, "refused targets");
+}
+
+TEST_F(RunnerTest, LinksPlantedBesideTheTargetAreNeverFollowed) {
+  write("data.csv", one_row);
+  write("victim.csv", "secret\n");
+  // The names a temporary file could be given by rule.
+  for (const char* planted : {"out.csv.tmp-bnlrun", "out.csv.tmp", ".out.csv.tmp"}) {
+    fs::create_symlink(dir_ / "victim.csv", dir_ / planted);
+  }
+  const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(read_file(dir_ / "victim.csv"), "secret\n");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "out.csv"));
+  EXPECT_EQ(read_file(dir_ / "out.csv"), one_row_result);
+  expect_only(dir_, {"data.csv", "victim.csv", "out.csv", "out.csv.tmp-bnlrun", "out.csv.tmp",
+                     ".out.csv.tmp"},
+              "a run beside planted links");
+}
+
+TEST_F(RunnerTest, ReplacementKeepsPermissionsAndTakesTheLongestName) {
+  write("data.csv", one_row);
+  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
+    write("out.csv", "old\n");
+    fs::permissions(dir_ / "out.csv", mode);
+    const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(read_file(dir_ / "out.csv"), one_row_result);
+    EXPECT_EQ(fs::status(dir_ / "out.csv").permissions() & fs::perms::all, mode)
+        << std::oct << static_cast<int>(mode);
+    fs::remove(dir_ / "out.csv");
+  }
+  // A new file: what the umask leaves of 0666.
+  const mode_t mask = umask(022);
+  const ProcessRun fresh = run("--arg 1 -o " + path("new.csv") + " " + path("data.csv") + " p n k");
+  umask(mask);
+  EXPECT_EQ(fresh.exit_code, 0) << fresh.err;
+  EXPECT_EQ(fs::status(dir_ / "new.csv").permissions() & fs::perms::all, fs::perms(0644));
+  // The longest name the folder allows.
+  const std::string longest = std::string(251, 'x') + ".csv";
+  const ProcessRun named = run("--arg 1 -o " + path(longest) + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(named.exit_code, 0) << named.err;
+  EXPECT_EQ(read_file(dir_ / longest), one_row_result);
+  expect_only(dir_, {"data.csv", "new.csv", longest}, "replacements");
+}
+
+TEST_F(RunnerTest, ConcurrentRunsLeaveOneRunsWholeTable) {
+  std::string csv = "p,n\n";
+  for (int r = 0; r < 200000; ++r) {
+    csv += "0.5,1000\n";
+  }
+  write("data.csv", csv);
+  constexpr int runs = 6;
+  std::vector<std::string> tables;
+  for (int seed = 1; seed <= runs; ++seed) {
+    tables.push_back(run("--arg " + std::to_string(seed) + " " + path("data.csv") + " p n k").out);
+  }
+  for (int round = 0; round < 3; ++round) {
+    std::string command = "(";
+    for (int seed = 1; seed <= runs; ++seed) {
+      command += " (" + launcher + "\"" + bnlrun + "\" --arg " + std::to_string(seed) + " -o " +
+                 path("out.csv") + " " + path("data.csv") + " p n k 2>/dev/null; echo $? >" +
+                 path("status" + std::to_string(seed)) + ") &";
+    }
+    command += " wait )";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string table = read_file(dir_ / "out.csv");
+    EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end())
+        << "round " << round << ": the file is no single run's table";
+    for (int seed = 1; seed <= runs; ++seed) {
+      EXPECT_EQ(read_file(dir_ / ("status" + std::to_string(seed))), "0\n")
+          << "round " << round << ", seed " << seed;
+    }
+  }
+  std::vector<std::string> names = {"data.csv", "out.csv"};
+  for (int seed = 1; seed <= runs; ++seed) {
+    names.push_back("status" + std::to_string(seed));
+  }
+  expect_only(dir_, names, "concurrent runs");
+}
+
+TEST_F(RunnerTest, WriteErrorsGiveTheSystemsReason) {
+  write("data.csv", one_row);
+  const std::string command = launcher + "\"" + bnlrun + "\" --arg 1 " + path("data.csv") +
+                              " p n k >/dev/full 2>" + path("err.txt");
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(read_file(dir_ / "err.txt").find("standard output: write error: No space left on device"),
+            std::string::npos)
+      << read_file(dir_ / "err.txt");
+  const ProcessRun missing_folder =
+      run("--arg 1 -o " + path("absent/out.csv") + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(missing_folder.exit_code, 2);
+  EXPECT_NE(missing_folder.err.find("absent/out.csv: "), std::string::npos) << missing_folder.err;
+  EXPECT_NE(missing_folder.err.find("No such file or directory"), std::string::npos)
+      << missing_folder.err;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BNLDEV_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BNLDEV_UNDER_ASAN 1
+#endif
+#endif
+
+#if !defined(BNLDEV_UNDER_ASAN)
+TEST_F(RunnerTest, TableTooLargeForMemoryIsAnErrorThatSaysSo) {
+  // 10^7 observations need 240 MB as doubles; the run gets 150 MB of
+  // address space.
+  {
+    std::ofstream out(dir_ / "data.csv", std::ios::binary);
+    out << "p,n\n";
+    std::string block;
+    for (int r = 0; r < 100000; ++r) {
+      block += "0,0\n";
+    }
+    for (int b = 0; b < 100; ++b) {
+      out << block;
+    }
+  }
+  const std::string command = "ulimit -v 150000 && " + launcher + "\"" + bnlrun + "\" --arg 1 -o " +
+                              path("out.csv") + " " + path("data.csv") + " p n k 2>" +
+                              path("err.txt");
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string message = read_file(dir_ / "err.txt");
+  EXPECT_NE(message.find("data.csv: too large for memory"), std::string::npos) << message;
+  EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+}
+#endif
+
+#if defined(FAILING_READ_FILE)
+TEST_F(RunnerTest, FailedReadIsAnErrorNotTheEndOfTheFile) {
+  std::string csv = "p,n\n";
+  for (int r = 0; r < 10000; ++r) {
+    csv += "0.5,10\n";
+  }
+  write("data.csv", csv);
+  for (const bool standard_input : {false, true}) {
+    const std::string environment =
+        "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=\"" + std::string(FAILING_READ_FILE) +
+        "\" BNLDEV_FAIL_READ_AFTER=4096 BNLDEV_FAIL_READ_FILE=" +
+        (standard_input ? std::string("-") : path("data.csv")) + " ";
+    const std::string command = environment + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") +
+                                " " + (standard_input ? "-" : path("data.csv")) + " p n k <" +
+                                path("data.csv") + " 2>" + path("err.txt");
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << standard_input;
+    const std::string message = read_file(dir_ / "err.txt");
+    const std::string name = standard_input ? "standard input" : "data.csv";
+    EXPECT_NE(message.find(name + ": read error: Input/output error"), std::string::npos)
+        << message;
+    EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+  }
+}
+#endif
+
+#endif  // !_WIN32
 
 }  // namespace
