@@ -28,6 +28,7 @@ packages_tests=(
   libmpfr-dev libgmp-dev  # the correctly rounded reference the maths tests compare with
   python3               # the package checks and the check of the documented commands
   git                   # the check that the example runs from a clean clone
+  locales               # localedef, for the decimal-comma locale of the seed test
 )
 packages_sanitize=(
   clang libclang-rt-14-dev  # AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer
