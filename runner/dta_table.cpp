@@ -70,6 +70,7 @@ struct Reader {
   std::uint64_t file_size = 0;
   std::uint64_t row_bytes = 0;  // the bytes of one observation
   bool reserved = false;
+  int format = 0;  // the file's format number
   std::vector<std::string> names;
   std::vector<std::vector<double>> values;
   DtaMetadata metadata;
@@ -80,6 +81,7 @@ struct Reader {
 int on_metadata_unguarded(readstat_metadata_t* metadata, void* context) {
   auto& reader = *static_cast<Reader*>(context);
   reader.rows = readstat_get_row_count(metadata);
+  reader.format = readstat_get_file_format_version(metadata);
   if (reader.rows < 0 || reader.rows > INT32_MAX) {
     reader.fault = "more observations than the host can number";
     return READSTAT_HANDLER_ABORT;
@@ -121,7 +123,10 @@ int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_
     column.label = label;
   }
   if (value_labels) {
-    column.value_labels = value_labels;
+    // The library hands over the file's own entry, which a damaged file
+    // leaves without its terminating NUL: read no further than the entry.
+    const std::size_t entry = reader.format >= 118 ? 129 : reader.format >= 108 ? 33 : 9;
+    column.value_labels.assign(value_labels, strnlen(value_labels, entry));
   }
   reader.names.emplace_back(name);
   // The values come as the file holds them; see on_value.
