@@ -104,7 +104,13 @@ InputFile::InputFile(const std::string& name) {
     fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
 #endif
     if (fd_ < 0) {
-      throw InputError(name + ": cannot open: " + system_reason(errno));
+      const int error = errno;
+      // Windows refuses to open a folder as a file.
+      struct stat status;
+      if (::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        throw InputError(name + ": is a folder, not a data file");
+      }
+      throw InputError(name + ": cannot open: " + system_reason(error));
     }
     owned_ = true;
   }
