@@ -468,6 +468,9 @@ TEST_F(RunnerTest, WriteErrorsGiveTheSystemsReason) {
 TEST_F(RunnerTest, TableTooLargeForMemoryIsAnErrorThatSaysSo) {
   // 10^7 observations need 240 MB as doubles; the run gets 150 MB of
   // address space.
+  if (!launcher.empty()) {
+    GTEST_SKIP() << "an emulator needs more address space than the limit leaves";
+  }
   {
     std::ofstream out(dir_ / "data.csv", std::ios::binary);
     out << "p,n\n";
