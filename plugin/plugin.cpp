@@ -3,8 +3,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
-#include <cstring>
 
 #include "bnldev.h"
 #include "export.h"
@@ -82,10 +80,17 @@ bool starts_with_word(const char* text, const char* word) {
 // The seed text as strtod reads it in the C locale, whatever the process's
 // LC_NUMERIC: leading white space, a sign, then a decimal or hexadecimal
 // number, inf or infinity, or nan with an optional (chars); the longest
-// such prefix counts and no prefix reads as 0. The number is rewritten
-// without its point (the point's place moves into the exponent), so strtod,
-// which rounds correctly, sees no character that a locale reads differently
-// and returns the same double as for the original text in the C locale.
+// such prefix counts and no prefix reads as 0. The number is rewritten as
+// digits and an exponent with no point (the point's place moves into the
+// exponent), so strtod, which rounds correctly, sees nothing that a locale
+// reads differently and returns the same double as for the original text
+// in the C locale.
+//
+// Digits beyond the first 800 significant ones (40 hexadecimal) are
+// replaced by one non-zero digit when any of them is non-zero: every double
+// and every midpoint between two doubles has at most 767 significant
+// decimal digits, so the kept digits and that sticky digit round as the
+// whole text does.
 double seed_value(const char* text) {
   const char* p = text;
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
@@ -96,47 +101,65 @@ double seed_value(const char* text) {
     ++p;
   }
   if (starts_with_word(p, "inf")) {
-    return negative ? -std::numeric_limits<double>::infinity()
-                    : std::numeric_limits<double>::infinity();
+    return std::strtod(negative ? "-inf" : "inf", nullptr);
   }
   if (starts_with_word(p, "nan")) {
-    return std::numeric_limits<double>::quiet_NaN();
+    return std::strtod("nan", nullptr);
   }
   const bool hexadecimal = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
                            (hex_digit(p[2]) >= 0 || (p[2] == '.' && hex_digit(p[3]) >= 0));
-  // The rewritten number: sign, 0x, the digits, the exponent marker and a
-  // 64-bit exponent fit in the text's length plus 32 characters.
-  char* const number = static_cast<char*>(std::malloc(std::strlen(p) + 32));
-  if (number == nullptr) {
-    return 0.0;
-  }
+  const int most_digits = hexadecimal ? 40 : 800;
+  // Sign, 0x, the digits, a sticky digit, the marker, an exponent sign and
+  // 20 exponent digits. Static, as the host's calls never overlap (and a
+  // buffer on the stack would bring the stack protector's imports).
+  static char number[1 + 2 + 800 + 1 + 1 + 1 + 20 + 1];
   char* out = number;
   if (negative) {
     *out++ = '-';
   }
-  std::int64_t exponent_shift = 0;  // in digits; 4 bits each for hexadecimal
-  std::size_t digits = 0;
   if (hexadecimal) {
     *out++ = '0';
     *out++ = 'x';
     p += 2;
   }
+  std::int64_t shift = 0;  // the exponent's change, in digits
+  int kept = 0;
+  bool any_digit = false;
+  bool sticky = false;
+  const auto take = [&](char digit, bool fraction) {
+    any_digit = true;
+    if (kept == 0 && digit == '0') {
+      shift -= fraction ? 1 : 0;  // a leading zero
+    } else if (kept < most_digits) {
+      *out++ = digit;
+      ++kept;
+      shift -= fraction ? 1 : 0;
+    } else {
+      sticky = sticky || digit != '0';
+      shift += fraction ? 0 : 1;
+    }
+  };
   const auto is_number_digit = [&](char c) { return hexadecimal ? hex_digit(c) >= 0 : is_digit(c); };
-  for (; is_number_digit(*p); ++p, ++digits) {
-    *out++ = *p;
+  for (; is_number_digit(*p); ++p) {
+    take(*p, false);
   }
   if (*p == '.') {
-    ++p;
-    for (; is_number_digit(*p); ++p, ++digits, --exponent_shift) {
-      *out++ = *p;
+    for (++p; is_number_digit(*p); ++p) {
+      take(*p, true);
     }
   }
-  if (digits == 0) {
-    std::free(number);
+  if (!any_digit) {
     return 0.0;
   }
+  if (kept == 0) {
+    return 0.0;  // zero, of either sign
+  }
+  if (sticky) {
+    *out++ = '1';
+    --shift;
+  }
   // The exponent, saturated far beyond any that leaves a finite non-zero
-  // double: text of the size of memory cannot bring it back.
+  // double: no text that fits in memory brings it back.
   std::int64_t exponent = 0;
   const char marker = hexadecimal ? 'p' : 'e';
   if (p[0] == marker || p[0] == marker - 'a' + 'A') {
@@ -156,14 +179,14 @@ double seed_value(const char* text) {
       }
     }
   }
-  exponent += hexadecimal ? 4 * exponent_shift : exponent_shift;
+  exponent += hexadecimal ? 4 * shift : shift;
   *out++ = marker;
   if (exponent < 0) {
     *out++ = '-';
   }
   std::uint64_t magnitude = exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent)
                                          : static_cast<std::uint64_t>(exponent);
-  char reversed[24];
+  static char reversed[24];
   int count = 0;
   do {
     reversed[count++] = static_cast<char>('0' + magnitude % 10);
@@ -173,9 +196,7 @@ double seed_value(const char* text) {
     *out++ = reversed[--count];
   }
   *out = '\0';
-  const double value = std::strtod(number, nullptr);
-  std::free(number);
-  return value;
+  return std::strtod(number, nullptr);
 }
 
 // The generator state of a call: never positive, so the first draw rebuilds

@@ -134,7 +134,10 @@ const std::vector<std::string> seed_texts = {
     "0x1.8p3", "0X.8P4", "0x", "0x1p", "0x1.fffffffffffffffffp0", "2.99999999999999999999",
     "1e400", "-1e400", "1e-400", "123456789.987654321e-3", "INFINITY", "-inf", "nan(abc)",
     "1,5", "1.5,3", "0.000000000000000000000000000000000000000000000000001234e55",
-    "17" + std::string(30, '0') + "e-30"};
+    "17" + std::string(30, '0') + "e-30", "0." + std::string(1000, '0') + "1e1005",
+    "2" + std::string(899, '9') + "e-899", "1" + std::string(850, '0') + "e-850",
+    "1" + std::string(900, '0'), "0x" + std::string(50, 'f') + "p-200",
+    "2147483647." + std::string(900, '9'), "2." + std::string(820, '0') + "1"};
 
 // The seed text is read with the C locale's syntax whatever the process's
 // LC_NUMERIC: the same deviates as the whole number it stands for.
