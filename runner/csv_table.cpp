@@ -452,6 +452,9 @@ Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& l
       columns[c].push_back(parse_cell(fields[c].text, CellPlace{file, line, c, names[c]}));
     }
     ++rows;
+    if (limits.progress && rows % 65536 == 0) {
+      limits.progress(rows);
+    }
   }
   Dataset data(static_cast<std::uint32_t>(rows));
   for (std::size_t c = 0; c < names.size(); ++c) {
@@ -470,7 +473,8 @@ std::string format_value(double value) {
   return std::string(buffer, format_into(buffer, value));
 }
 
-void write_csv(Output& out, const Dataset& data) {
+void write_csv(Output& out, const Dataset& data,
+               const std::function<void(std::uint64_t)>& progress) {
   std::string header;
   for (std::size_t c = 0; c < data.column_count(); ++c) {
     header += (c == 0 ? "" : ",") + quoted(data.column_name(c));
@@ -488,6 +492,9 @@ void write_csv(Output& out, const Dataset& data) {
       char* const end = format_into(begin, columns[c][r]);
       *end = c + 1 == columns.size() ? '\n' : ',';
       out.write(begin, static_cast<std::size_t>(end + 1 - begin));
+    }
+    if (progress && (r + 1) % 65536 == 0) {
+      progress(r + 1);
     }
   }
 }

@@ -4,6 +4,7 @@
 #define BNLDEV_RUNNER_CSV_TABLE_H
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,8 @@ struct CsvLimits {
   std::uint64_t line_estimate = 0;
   // The bytes of memory the values may take; 0 for no limit.
   std::uint64_t memory = 0;
+  // Called with the number of rows read so far, every 65536 rows.
+  std::function<void(std::uint64_t)> progress;
 };
 
 // Reads a CSV table from the source as it comes, holding only the values.
@@ -42,7 +45,10 @@ std::uint64_t count_lines(ByteSource& source);
 
 // Writes every column: missing values as their codes, whole numbers without
 // a decimal point, others in the shortest form that reads back exactly.
-void write_csv(Output& out, const emulated_host::Dataset& data);
+// `progress`, when given, is called with the rows written so far, every
+// 65536 rows.
+void write_csv(Output& out, const emulated_host::Dataset& data,
+               const std::function<void(std::uint64_t)>& progress = {});
 
 // A cell as the CSV writer puts it.
 std::string format_value(double value);

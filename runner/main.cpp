@@ -3,7 +3,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -32,7 +36,10 @@ constexpr int exit_call_failed = 1;
 constexpr int exit_usage = 2;
 constexpr int exit_refused = 3;
 
-constexpr char description[] = R"(Performs one call of the binomial deviate plug-in through the emulated host.
+constexpr char usage_line[] = "bnlrun [OPTIONS] DATA PVAR NVAR RESULT";
+
+constexpr char details[] = R"(Performs one call of the binomial deviate plug-in through the emulated host,
+for example: bnlrun --arg 12 examples/ten.csv p n k
 
 DATA is a CSV file with a header line of column names, or - for standard
 input. Every cell is a decimal number, empty or . (system missing), or .a to
@@ -132,9 +139,20 @@ std::pair<std::uint32_t, std::uint32_t> parse_range(const std::string& text, std
   return range;
 }
 
-void require_column(const Dataset& data, const std::string& name, const std::string& role) {
+void require_column(const Dataset& data, const std::string& file, const std::string& name,
+                    const std::string& role) {
   if (!data.column_index(name)) {
-    throw UsageError(role + " " + name + ": no such column in the data");
+    // The columns the file has, the first few of them.
+    std::string columns;
+    const std::size_t shown = std::min<std::size_t>(data.column_count(), 12);
+    for (std::size_t c = 0; c < shown; ++c) {
+      columns += (c == 0 ? "" : ", ") + runner::shown_text(data.column_name(c));
+    }
+    if (shown < data.column_count()) {
+      columns += ", ... (" + std::to_string(data.column_count()) + " in all)";
+    }
+    throw UsageError(role + " " + runner::shown_text(name) + ": no such column in " + file +
+                     "; its columns are " + columns);
   }
 }
 
@@ -185,13 +203,124 @@ void check_variable_name(const std::string& name, const std::string& role, bool 
   }
 }
 
+// A progress line on standard error while a long run reads, draws and
+// writes, shown only on a terminal and only once the run has taken half a
+// second; it is rubbed out before anything else is written there.
+class Progress {
+ public:
+  Progress() : start_(std::chrono::steady_clock::now()) {
+#if defined(_WIN32)
+    enabled_ = _isatty(_fileno(stderr)) != 0;
+#else
+    enabled_ = isatty(STDERR_FILENO) != 0;
+#endif
+  }
+  ~Progress() { clear(); }
+
+  void phase(const std::string& what) {
+    phase_ = what;
+    phase_start_ = std::chrono::steady_clock::now();
+    show(what + " ...", true);
+  }
+  void count(std::uint64_t done, const char* unit) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - phase_start_).count();
+    char rate[64] = "";
+    if (seconds > 0) {
+      std::snprintf(rate, sizeof rate, ", %.1f M %s/s", static_cast<double>(done) / seconds / 1e6,
+                    unit);
+    }
+    show(phase_ + ": " + std::to_string(done) + " " + unit + rate, false);
+  }
+  // No more lines: the table goes to the same terminal.
+  void stop() {
+    clear();
+    enabled_ = false;
+  }
+  void clear() {
+    if (shown_ > 0) {
+      std::cerr << '\r' << std::string(shown_, ' ') << '\r' << std::flush;
+      shown_ = 0;
+    }
+  }
+
+ private:
+  void show(const std::string& text, bool force) {
+    if (!enabled_) {
+      return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < std::chrono::milliseconds(500) ||
+        (!force && now - last_ < std::chrono::milliseconds(200))) {
+      return;
+    }
+    last_ = now;
+    const std::string line = "bnlrun: " + text;
+    std::cerr << '\r' << line;
+    if (line.size() < shown_) {
+      std::cerr << std::string(shown_ - line.size(), ' ');
+    }
+    std::cerr << std::flush;
+    shown_ = std::max(shown_, line.size());
+  }
+
+  bool enabled_ = false;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point phase_start_;
+  std::chrono::steady_clock::time_point last_;
+  std::string phase_;
+  std::size_t shown_ = 0;
+};
+
+// The first option on the command line that bnlrun does not have, if any:
+// named on its own rather than left to the parser, which would report the
+// arguments around it as unexpected.
+std::optional<std::string> unknown_option(int argc, char** argv) {
+  static const char* const with_value[] = {"--plugin", "--arg", "--if", "--in", "-o", "--output"};
+  static const char* const flags[] = {"-h", "--help", "--version"};
+  for (int i = 1; i < argc; ++i) {
+    const std::string token = argv[i];
+    if (token == "--") {
+      break;
+    }
+    if (token.size() < 2 || token[0] != '-') {
+      continue;
+    }
+    const std::string name = token.substr(0, token.find('='));
+    bool known = false;
+    for (const char* option : with_value) {
+      if (name == option) {
+        known = true;
+        if (name == token) {
+          ++i;  // its value, which may start with - (--arg -12)
+        }
+      }
+    }
+    for (const char* flag : flags) {
+      known = known || token == flag;
+    }
+    if (!known && token.rfind("-o", 0) == 0 && token.rfind("--", 0) != 0) {
+      known = true;  // -oFILE
+    }
+    if (!known) {
+      return token;
+    }
+  }
+  return std::nullopt;
+}
+
 // The input table: CSV, or a .dta file by its name; standard input is CSV.
-runner::DtaTable read_table(const std::string& name) {
+runner::DtaTable read_table(const std::string& name, Progress& progress) {
+  if (name != "-" && !fs::exists(fs::symlink_status(name))) {
+    throw runner::InputError(name + ": cannot open: " + std::strerror(ENOENT) +
+                             "; DATA is a CSV file, a .dta file, or - for standard input");
+  }
   if (name != "-" && runner::is_dta_name(name)) {
     return runner::read_dta(name);
   }
   runner::InputFile input(name);
   runner::CsvLimits limits;
+  limits.progress = [&](std::uint64_t rows) { progress.count(rows, "rows"); };
   if (input.regular_size()) {
     // A first pass counts the lines, so that each column is reserved once
     // and a table that cannot fit in memory is refused before it is read.
@@ -208,7 +337,7 @@ runner::DtaTable read_table(const std::string& name) {
   }
 }
 
-int run(const Options& options, const char* argv0) {
+int run(const Options& options, const char* argv0, Progress& progress) {
   const bool to_standard_output = options.output.empty() || options.output == "-";
   const bool dta_output = !to_standard_output && runner::is_dta_name(options.output);
   // Refused before any work, rather than after the call.
@@ -224,12 +353,14 @@ int run(const Options& options, const char* argv0) {
   if (!to_standard_output) {
     runner::check_output_target(options.output);
   }
-  runner::DtaTable table = read_table(options.data);
+  const std::string data_name = options.data == "-" ? "standard input" : options.data;
+  progress.phase("reading " + data_name);
+  runner::DtaTable table = read_table(options.data, progress);
   Dataset& data = table.data;
-  require_column(data, options.pvar, "PVAR");
-  require_column(data, options.nvar, "NVAR");
+  require_column(data, data_name, options.pvar, "PVAR");
+  require_column(data, data_name, options.nvar, "NVAR");
   if (!options.if_column.empty()) {
-    require_column(data, options.if_column, "--if");
+    require_column(data, data_name, options.if_column, "--if");
   }
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
   if (!options.in_range.empty()) {
@@ -242,17 +373,28 @@ int run(const Options& options, const char* argv0) {
     table.metadata.columns.emplace_back();
   }
 
-  const std::string plugin_path =
-      options.plugin.empty() ? (executable_directory(argv0) / "bnldev.plugin").string()
-                             : options.plugin;
-  emulated_host::Plugin plugin(plugin_path);
+  // A plug-in named on the command line is a path, never a name for the
+  // system's library search.
+  const fs::path plugin_path = options.plugin.empty()
+                                   ? executable_directory(argv0) / "bnldev.plugin"
+                                   : fs::absolute(options.plugin);
+  if (!fs::exists(plugin_path)) {
+    throw UsageError((options.plugin.empty() ? plugin_path.string() : "--plugin " + options.plugin) +
+                     ": no such file" +
+                     (options.plugin.empty() ? " (bnlrun loads the bnldev.plugin beside it; "
+                                               "name another with --plugin FILE)"
+                                             : ""));
+  }
+  emulated_host::Plugin plugin(plugin_path.string());
 
   emulated_host::CallRequest request;
   request.variables = {options.pvar, options.nvar, options.result};
   request.if_column = options.if_column;
   request.in_range = range;
   request.arguments = options.arguments;
+  progress.phase("drawing deviates for " + std::to_string(data.rows()) + " observations");
   const emulated_host::CallResult outcome = plugin.call(data, request);
+  progress.clear();
   if (!outcome.shown_text.empty()) {
     std::cerr << outcome.shown_text << '\n';
   }
@@ -269,12 +411,22 @@ int run(const Options& options, const char* argv0) {
     return exit_call_failed;
   }
   runner::Output output(to_standard_output ? "-" : options.output);
+#if defined(_WIN32)
+  const bool table_on_terminal = to_standard_output && _isatty(_fileno(stdout)) != 0;
+#else
+  const bool table_on_terminal = to_standard_output && isatty(STDOUT_FILENO) != 0;
+#endif
+  if (table_on_terminal) {
+    progress.stop();
+  }
+  progress.phase("writing " + output.name());
   if (dta_output) {
     runner::write_dta(output, table);
   } else {
-    runner::write_csv(output, data);
+    runner::write_csv(output, data, [&](std::uint64_t rows) { progress.count(rows, "rows"); });
   }
   output.commit();
+  progress.clear();
   return 0;
 }
 
@@ -288,7 +440,11 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   Options options;
-  CLI::App app{description, "bnlrun"};
+  // The help starts with the usage line; the details follow the options.
+  CLI::App app{"", "bnlrun"};
+  app.footer(details);
+  app.set_version_flag("--version", std::string("bnlrun ") + BNLRUN_VERSION,
+                       "Print the version of bnlrun and its package, and exit");
   // Options are written --name on every platform; a DATA path such as
   // /data/x.csv is never taken for a Windows-style /option.
   app.allow_windows_style_options(false);
@@ -308,26 +464,57 @@ int main(int argc, char** argv) {
   app.add_option("NVAR", options.nvar, "Column of numbers of trials")->required();
   app.add_option("RESULT", options.result, "Column that receives the deviates")->required();
 
+  if (argc == 1) {
+    std::cerr << "bnlrun: give a data file and three of its columns: " << usage_line
+              << " (for example: bnlrun --arg 12 examples/ten.csv p n k; bnlrun --help "
+                 "tells more)\n";
+    return exit_usage;
+  }
+  const bool asks_for_help_or_version = [&] {
+    for (int i = 1; i < argc; ++i) {
+      const std::string token = argv[i];
+      if (token == "-h" || token == "--help" || token == "--version") {
+        return true;
+      }
+    }
+    return false;
+  }();
+  if (const auto unknown = unknown_option(argc, argv); unknown && !asks_for_help_or_version) {
+    std::cerr << "bnlrun: unknown option " << *unknown
+              << (*unknown == "--seed" || *unknown == "-s" ? " (the seed is the first --arg, as in --arg 12)"
+                                                           : "")
+              << "; bnlrun --help lists the options\n";
+    return exit_usage;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    std::cerr << "bnlrun: " << error.what() << "\nRun bnlrun --help for usage.\n";
+    std::cerr << "bnlrun: " << error.what() << "; usage: " << usage_line
+              << " (bnlrun --help tells more)\n";
     return exit_usage;
   }
 
+  Progress progress;
   try {
-    return run(options, argv[0]);
+    return run(options, argv[0], progress);
   } catch (const UsageError& error) {
+    progress.clear();
     std::cerr << "bnlrun: " << error.what() << '\n';
   } catch (const runner::InputError& error) {
+    progress.clear();
     std::cerr << "bnlrun: " << error.what() << '\n';
   } catch (const emulated_host::LoadError& error) {
+    progress.clear();
     std::cerr << "bnlrun: " << error.what() << '\n';
   } catch (const std::bad_alloc&) {
+    progress.clear();
     std::cerr << "bnlrun: out of memory\n";
   } catch (const std::exception& error) {
+    progress.clear();
     std::cerr << "bnlrun: " << error.what() << '\n';
   }
   return exit_usage;

@@ -18,6 +18,7 @@
 #endif
 
 #include "scratch_directory.h"
+#include "test_support.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ const std::string bnlrun = BNLRUN_FILE;
 #endif
 const std::string launcher = BNLRUN_LAUNCHER;
 const std::string examples = EXAMPLES_DIR;
+
+std::string one_row_csv() { return "p,n\n0.5,0\n"; }
 
 struct ProcessRun {
   int exit_code;
@@ -303,11 +306,106 @@ TEST_F(RunnerTest, PluginRequestsTheHostRefusesFailTheRun) {
   }
 }
 
+// --- what a newcomer meets ---
+
+TEST_F(RunnerTest, NewcomerGetsOneMessageSayingWhatToDoNext) {
+  write("data.csv", "p,trials\n0.5,3\n");
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", "bnlrun: give a data file and three of its columns: bnlrun [OPTIONS] DATA PVAR NVAR "
+           "RESULT (for example: bnlrun --arg 12 examples/ten.csv p n k"},
+      {"--seed 12 " + path("data.csv") + " p n k", "bnlrun: unknown option --seed (the seed is "
+                                                    "the first --arg, as in --arg 12)"},
+      {"--arg 1 --colour=red " + path("data.csv") + " p n k", "bnlrun: unknown option --colour=red;"},
+      {path("absent.csv") + " p n k", "absent.csv: cannot open: No such file or directory; DATA is "
+                                      "a CSV file, a .dta file, or - for standard input"},
+      {path("data.csv") + " p n k", "NVAR n: no such column in "},
+      {path("data.csv") + " p n", "RESULT is required; usage: bnlrun [OPTIONS] DATA PVAR NVAR RESULT"},
+      {"--plugin absent.plugin " + path("data.csv") + " p trials k",
+       "--plugin absent.plugin: no such file"},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun r = run(c.arguments);
+    EXPECT_EQ(r.exit_code, 2) << c.arguments;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.arguments << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.arguments;
+  }
+  const ProcessRun column = run(path("data.csv") + " p n k");
+  EXPECT_NE(column.err.find("data.csv; its columns are p, trials\n"), std::string::npos)
+      << column.err;
+  // A negative seed is a value, not an option.
+  EXPECT_EQ(run("--arg -12 " + path("data.csv") + " p trials k").exit_code, 0);
+}
+
+TEST_F(RunnerTest, HelpStartsWithTheUsageLineAndVersionIsThePackages) {
+  const ProcessRun help = run("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: bnlrun [OPTIONS] DATA PVAR NVAR RESULT\n", 0), 0u) << help.out;
+  // The package's version, from the first line of its ado file.
+  std::ifstream ado(PACKAGE_ADO_FILE);
+  std::string first_line;
+  std::getline(ado, first_line);
+  const std::string prefix = "*! version ";
+  ASSERT_EQ(first_line.rfind(prefix, 0), 0u) << first_line;
+  const std::string version = first_line.substr(prefix.size(), first_line.find(' ', prefix.size()) -
+                                                                   prefix.size());
+  const ProcessRun shown = run("--version");
+  EXPECT_EQ(shown.exit_code, 0);
+  EXPECT_EQ(shown.out, "bnlrun " + version + "\n");
+}
+
 #if !defined(_WIN32)
+
+TEST_F(RunnerTest, PluginNamedWithoutAFolderIsAPath) {
+  fs::copy_file(test_support::plugin_file, dir_ / "bnldev.plugin");
+  write("data.csv", one_row_csv());
+  const std::string command = "cd \"" + dir_.string() + "\" && " + launcher + "\"" + bnlrun +
+                              "\" --plugin bnldev.plugin --arg 1 data.csv p n k >out.txt 2>err.txt";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << read_file(dir_ / "err.txt");
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "p,n,k\n0.5,0,0\n");
+}
+
+TEST_F(RunnerTest, ProgressLineOnlyOnATerminal) {
+  if (!launcher.empty() || std::system("command -v script >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "needs script(1) (util-linux) for a pseudo-terminal, and no emulator";
+  }
+  {
+    std::ofstream out(dir_ / "data.csv", std::ios::binary);
+    out << "p,n\n";
+    std::string block;
+    for (int r = 0; r < 100000; ++r) {
+      block += "0.5,100\n";
+    }
+    for (int b = 0; b < 30; ++b) {
+      out << block;
+    }
+  }
+  const std::string arguments =
+      "--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k";
+  // On a pseudo-terminal: the line, rubbed out at the end.
+  const std::string command = "script -qec '\"" + bnlrun + "\" " + arguments + "' " +
+                              path("typescript") + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string typescript = read_file(dir_ / "typescript");
+  // The phase, with its count and rate where it has them.
+  EXPECT_TRUE(typescript.find("\rbnlrun: drawing deviates for 3000000 observations ...") !=
+                  std::string::npos ||
+              typescript.find(" rows/s") != std::string::npos)
+      << typescript;
+  EXPECT_NE(typescript.find("   \r"), std::string::npos) << "rubbed out: " << typescript;
+  // Not a terminal: nothing.
+  const ProcessRun quiet = run(arguments);
+  EXPECT_EQ(quiet.exit_code, 0);
+  EXPECT_EQ(quiet.err, "");
+}
 
 // --- the output file: never a followed link, nothing lost, one run's table ---
 
-const std::string one_row = "p,n\n0.5,0\n";
+const std::string one_row = one_row_csv();
 const std::string one_row_result = "p,n,k\n0.5,0,0\n";
 
 // The scratch folder holds only these names (no temporary file left).
