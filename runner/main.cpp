@@ -60,12 +60,14 @@ with -o: written to a new file of a unique name in FILE's folder, flushed to
 the disk and renamed over FILE, keeping FILE's permissions, so a failure
 leaves FILE as it was. FILE must be a regular file or not exist yet: a
 symbolic link, a device, a FIFO or a folder is refused (use -o - and the
-shell's redirection for those). Columns in input order with RESULT last when new, whole numbers
-without a decimal point, other numbers in the shortest form that reads back
-to the same double, missing values as . and .a to .z. A FILE whose name ends
-in .dta is written as a .dta file (format 118): every variable keeps its
-storage type, format and labels, RESULT is a double, and the missing codes
-are kept exactly. Text that the plug-in shows goes to standard error.
+shell's redirection for those). Columns are in input order with RESULT last
+when new, whole numbers without a decimal point, other numbers in the
+shortest form that reads back to the same double, missing values as . and
+.a to .z. A FILE whose name ends in .dta is written as a .dta file (format
+118): every variable keeps its storage type, format and labels, RESULT is a
+double, and the missing codes are kept exactly. Text that the plug-in shows
+goes to standard error, and on a terminal a progress line while a long run
+reads, draws and writes.
 
 Exit status: 0 when the call returns 0; 1 when it returns another code, which
 is reported as r(CODE); on standard error with no output written; 2 for a
