@@ -483,8 +483,9 @@ int main(int argc, char** argv) {
   }();
   if (const auto unknown = unknown_option(argc, argv); unknown && !asks_for_help_or_version) {
     std::cerr << "bnlrun: unknown option " << *unknown
-              << (*unknown == "--seed" || *unknown == "-s" ? " (the seed is the first --arg, as in --arg 12)"
-                                                           : "")
+              << (unknown->find("seed") != std::string::npos
+                      ? " (the seed is the first --arg, as in --arg 12)"
+                      : "")
               << "; bnlrun --help lists the options\n";
     return exit_usage;
   }
