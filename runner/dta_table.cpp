@@ -460,6 +460,18 @@ DtaTable read_dta(const std::string& file) {
       throw InputError(file + ": cannot open" +
                        (open_error != 0 ? std::string(": ") + std::strerror(open_error) : ""));
     }
+    if (code == READSTAT_ERROR_READ && reader.rows > 0) {
+      // The body ended before the observations its header declares.
+      std::size_t complete = static_cast<std::size_t>(reader.rows);
+      for (const auto& values : reader.values) {
+        complete = std::min(complete, values.size());
+      }
+      if (complete < static_cast<std::size_t>(reader.rows)) {
+        throw InputError(file + ": the file is cut short: its data end after observation " +
+                         std::to_string(complete) + " of the " + std::to_string(reader.rows) +
+                         " its header declares");
+      }
+    }
     throw InputError(file + ": not a readable .dta file: " +
                      library_failure(code, reader.library_message));
   }

@@ -543,8 +543,10 @@ TEST_F(DtaTest, DeclaredObservationsBeyondTheFileAreNotReserved) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   const std::string message = slurp(err);
-  EXPECT_NE(message.find("huge.dta: "), std::string::npos) << message;
-  EXPECT_EQ(message.find("bad_alloc"), std::string::npos) << message;
+  EXPECT_NE(message.find("huge.dta: the file is cut short: its data end after observation "),
+            std::string::npos)
+      << message;
+  EXPECT_NE(message.find(" of the 2147483647 its header declares"), std::string::npos) << message;
   EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
 }
 
