@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <share.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -79,6 +81,46 @@ std::string joined(const std::string& folder, const std::string& name) {
   }
   return folder + "/" + name;
 }
+
+#if !defined(_WIN32)
+// The temporary file of the output in progress, removed when a signal ends
+// the process (Ctrl-C, kill, a closed terminal), so that none is left
+// beside the target. The handler touches only these two and async-signal-
+// safe calls.
+char pending_temporary[4096];
+volatile std::sig_atomic_t has_pending_temporary = 0;
+
+extern "C" void remove_pending_temporary(int signal_number) {
+  if (has_pending_temporary) {
+    ::unlink(pending_temporary);
+  }
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void guard_temporary(const std::string& path) {
+  if (path.size() >= sizeof pending_temporary) {
+    return;
+  }
+  std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
+  has_pending_temporary = 1;
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = remove_pending_temporary;
+    sigemptyset(&action.sa_mask);
+    // A signal the caller ignores (nohup) stays ignored.
+    if (::sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+      ::sigaction(signal_number, &action, nullptr);
+    }
+  }
+}
+
+void release_temporary() { has_pending_temporary = 0; }
+#else
+void guard_temporary(const std::string&) {}
+void release_temporary() {}
+#endif
 
 }  // namespace
 
@@ -302,6 +344,7 @@ Output::Output(const std::string& target) : target_(target), buffer_(output_buff
   }
   ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
   temporary_ = path;
+  guard_temporary(temporary_);
 #endif
 }
 
@@ -320,6 +363,7 @@ void Output::discard() noexcept {
     fd_ = -1;
   }
   std::remove(temporary_.c_str());
+  release_temporary();
   temporary_.clear();
 }
 
@@ -399,6 +443,7 @@ void Output::commit() {
     throw InputError(name_ + ": cannot replace: " + system_reason(errno));
   }
 #endif
+  release_temporary();
   temporary_.clear();
   committed_ = true;
 #if !defined(_WIN32)

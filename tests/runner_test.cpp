@@ -537,6 +537,39 @@ TEST_F(RunnerTest, ConcurrentRunsLeaveOneRunsWholeTable) {
   expect_only(dir_, names, "concurrent runs");
 }
 
+TEST_F(RunnerTest, SignalDuringTheWriteLeavesTheTargetAndNoTemporaryFile) {
+  {
+    std::ofstream out(dir_ / "data.csv", std::ios::binary);
+    out << "p,n\n";
+    std::string block;
+    for (int r = 0; r < 100000; ++r) {
+      block += "0.5,0\n";
+    }
+    for (int b = 0; b < 50; ++b) {
+      out << block;
+    }
+  }
+  for (const char* signal_name : {"TERM", "HUP"}) {
+    write("out.csv", "old\n");
+    // Started in the background; the signal comes once the temporary file
+    // is there, that is while the table is written.
+    const std::string command =
+        launcher + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") + " " + path("data.csv") +
+        " p n k 2>/dev/null & pid=$!; "
+        "while kill -0 $pid 2>/dev/null && ! ls \"" + dir_.string() + "\"/.bnlrun-* >/dev/null 2>&1; "
+        "do :; done; kill -" + signal_name + " $pid 2>/dev/null; wait $pid; echo $? >" +
+        path("status");
+    std::system(command.c_str());
+    const std::string status = read_file(dir_ / "status");
+    if (status == "0\n") {
+      // The run ended before the signal: nothing to check this time.
+      continue;
+    }
+    EXPECT_EQ(read_file(dir_ / "out.csv"), "old\n") << signal_name;
+    expect_only(dir_, {"data.csv", "out.csv", "status"}, signal_name);
+  }
+}
+
 TEST_F(RunnerTest, WriteErrorsGiveTheSystemsReason) {
   write("data.csv", one_row);
   const std::string command = launcher + "\"" + bnlrun + "\" --arg 1 " + path("data.csv") +
