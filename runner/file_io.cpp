@@ -118,6 +118,7 @@ void guard_temporary(const std::string& path) {
 
 void release_temporary() { has_pending_temporary = 0; }
 #else
+// Windows has no such signals; a console's Ctrl-C ends the process there.
 void guard_temporary(const std::string&) {}
 void release_temporary() {}
 #endif
@@ -322,6 +323,7 @@ Output::Output(const std::string& target) : target_(target), buffer_(output_buff
                                    _SH_DENYWR, _S_IREAD | _S_IWRITE);
     if (error == 0) {
       temporary_ = path;
+      guard_temporary(temporary_);
     } else if (error != EEXIST) {
       fd_ = -1;
       throw InputError(target + ": cannot create a temporary file in " + folder + ": " +
