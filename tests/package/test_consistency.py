@@ -144,6 +144,14 @@ class PackageTest(unittest.TestCase):
         ado = pkgfiles.ADO.read_text(encoding="utf-8")
         self.assertIn(f"from({pkgfiles.RELEASE}) replace", ado)
 
+    def test_readme_starts_with_the_install_line(self):
+        lines = (pkgfiles.REPO / "README.md").read_text(encoding="utf-8").splitlines()
+        sections = [line for line in lines if line.startswith("## ")]
+        self.assertEqual(sections[0], "## For Stata users")
+        install = f'net install rbinomdev, from("{pkgfiles.RELEASE}")'
+        self.assertIn(install, lines[:lines.index(sections[1])])
+        self.assertLess(lines.index(install), 50, "on the first screen")
+
 
 @unittest.skipUnless(pkgfiles.DIST.is_dir(), "no committed package folder")
 class CommittedFolderTest(unittest.TestCase):
