@@ -147,12 +147,15 @@ precision. The results are whole numbers up to 2^31.
 {pstd}
 {ul:Installation and platforms.}
 The package installs the plug-in for your platform as {cmd:bnldev.plugin}:
-64-bit Windows, and Linux on x86-64 with glibc 2.17 or newer. Where the
-package folder carries them, it also installs the plug-ins for macOS on Intel
-(macOS 10.13 or newer) and Apple silicon (macOS 11 or newer); those are built
-and checked without a Mac, by loading them into the project's test host on
-Linux, and have not been run inside Stata on a Mac. On a platform without a
-plug-in, {cmd:net install} refuses to install the package. If the plug-in
+64-bit Windows; Linux on x86-64 with glibc 2.17 or newer; macOS on Intel
+(macOS 10.13 or newer) and on Apple silicon (macOS 11 or newer). The macOS
+plug-ins are built and checked without a Mac: loaded on Linux into the
+project's test host through its own Mach-O loader, they give the same
+results as the other platforms' plug-ins, bit for bit. They have not been run
+inside Stata on a Mac, so macOS's own loader, its checks of signatures
+(the Apple-silicon plug-in carries an ad-hoc signature) and of downloaded
+files are untested. On a platform without a plug-in, {cmd:net install}
+refuses to install the package. If the plug-in
 cannot be loaded, {cmd:rbinomdev} shows your platform ({cmd:c(os)},
 {cmd:c(machine_type)}, {cmd:c(bit)}), the file it looked for and how to
 reinstall. If Stata refuses the plug-in a read or a store of the data, the

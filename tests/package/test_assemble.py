@@ -82,6 +82,12 @@ class AssembleTest(unittest.TestCase):
         folder = "plugin" if key.startswith("mac") else "build"
         return self.write(f"build-cross/{CROSS[key]}/{folder}/bnldev.plugin", data or FAKES[key]())
 
+    def serve_every_platform(self):
+        """A cross build for every plug-in the real package names."""
+        for key in plugin_keys(pkgfiles.PKG):
+            if key != "linux64":
+                self.cross_build(key)
+
     def all_platforms_source(self):
         """A copy of stata/ whose package names all six platforms."""
         source = self.tmp / "stata-all"
@@ -105,9 +111,7 @@ class AssembleTest(unittest.TestCase):
         self.assertEqual(strays, [])
 
     def test_every_named_file_is_in_the_folder(self):
-        for key in plugin_keys(pkgfiles.PKG):
-            if key != "linux64":
-                self.cross_build(key)
+        self.serve_every_platform()
         result = self.run_assembler()
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")
@@ -145,6 +149,7 @@ class AssembleTest(unittest.TestCase):
         self.assertNoLeftovers()
 
         # With the real package as well: its Windows line needs its plug-in.
+        self.serve_every_platform()
         (self.tmp / "build-cross/windows-x86_64/build/bnldev.plugin").unlink()
         result = self.run_assembler()
         self.assertNotEqual(result.returncode, 0)
@@ -162,7 +167,7 @@ class AssembleTest(unittest.TestCase):
             self.assertEqual((self.out / name).read_bytes(), macho_universal())
 
     def test_errors_leave_no_folder(self):
-        self.cross_build("win64")
+        self.serve_every_platform()
         elf = self.write("other/linux.plugin", elf_x86_64())
         cases = [
             ("missing build folder", dict(build=self.tmp / "absent"), [], "does not exist"),
@@ -196,7 +201,7 @@ class AssembleTest(unittest.TestCase):
         self.assertFalse(self.out.exists())
 
     def test_rerun_replaces_earlier_assembly_and_is_reproducible(self):
-        self.cross_build("win64")
+        self.serve_every_platform()
         self.assertEqual(self.run_assembler().returncode, 0)
         first = {p.name: p.read_bytes() for p in self.out.rglob("*") if p.is_file()}
         (self.out / "stale.txt").write_text("from an earlier run")
@@ -214,15 +219,17 @@ class AssembleTest(unittest.TestCase):
     @unittest.skipUnless(os.environ.get("BNLDEV_BUILD_DIR"), "set by CTest: the build folder")
     def test_assembles_from_the_real_build(self):
         build = Path(os.environ["BNLDEV_BUILD_DIR"])
-        self.cross_build("win64")
-        result = self.run_assembler("--plugin", f"win64={self.tmp / 'build-cross/windows-x86_64/build/bnldev.plugin'}",
-                                    build=build)
+        # The other platforms' files from this test's fakes, not from
+        # whatever cross builds lie beside the real build.
+        fakes = [f"--plugin={key}={self.cross_build(key)}"
+                 for key in plugin_keys(pkgfiles.PKG) if key != "linux64"]
+        result = self.run_assembler(*fakes, build=build)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual((self.out / "bnldev_linux64.plugin").read_bytes(),
                          (build / "bnldev.plugin").read_bytes())
 
     def test_refuses_to_replace_a_foreign_folder(self):
-        self.cross_build("win64")
+        self.serve_every_platform()
         self.out.mkdir()
         keep = self.out / "notes.txt"
         keep.write_text("not ours")
