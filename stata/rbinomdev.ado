@@ -178,8 +178,8 @@ program _rbinomdev_load
 		display as error `"  The file Stata found: `r(fn)'"'
 	}
 	display as error "  rbinomdev has plug-ins for 64-bit Windows (WIN64), Linux on x86-64 with glibc 2.17"
-	display as error "  or newer (LINUX64), and macOS on Intel (10.13 or newer) and Apple silicon (11 or newer),"
-	display as error "  where the package files are available for it (see help rbinomdev, Installation)."
+	display as error "  or newer (LINUX64), macOS 10.13 or newer on Intel (MACINTEL64) and macOS 11 or newer"
+	display as error "  on Apple silicon (MACARM64); see help rbinomdev, Installation and platforms."
 	if `c(bit)' != 64 {
 		display as error "  There is no plug-in for 32-bit Stata."
 	}
