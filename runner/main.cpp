@@ -355,6 +355,18 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   if (!to_standard_output) {
     runner::check_output_target(options.output);
   }
+  // A plug-in named on the command line is a path, never a name for the
+  // system's library search.
+  const fs::path plugin_path = options.plugin.empty()
+                                   ? executable_directory(argv0) / "bnldev.plugin"
+                                   : fs::absolute(options.plugin);
+  if (!fs::exists(plugin_path)) {
+    throw UsageError((options.plugin.empty() ? plugin_path.string() : "--plugin " + options.plugin) +
+                     ": no such file" +
+                     (options.plugin.empty() ? " (bnlrun loads the bnldev.plugin beside it; "
+                                               "name another with --plugin FILE)"
+                                             : ""));
+  }
   const std::string data_name = options.data == "-" ? "standard input" : options.data;
   progress.phase("reading " + data_name);
   runner::DtaTable table = read_table(options.data, progress);
@@ -375,18 +387,6 @@ int run(const Options& options, const char* argv0, Progress& progress) {
     table.metadata.columns.emplace_back();
   }
 
-  // A plug-in named on the command line is a path, never a name for the
-  // system's library search.
-  const fs::path plugin_path = options.plugin.empty()
-                                   ? executable_directory(argv0) / "bnldev.plugin"
-                                   : fs::absolute(options.plugin);
-  if (!fs::exists(plugin_path)) {
-    throw UsageError((options.plugin.empty() ? plugin_path.string() : "--plugin " + options.plugin) +
-                     ": no such file" +
-                     (options.plugin.empty() ? " (bnlrun loads the bnldev.plugin beside it; "
-                                               "name another with --plugin FILE)"
-                                             : ""));
-  }
   emulated_host::Plugin plugin(plugin_path.string());
 
   emulated_host::CallRequest request;
