@@ -9,48 +9,42 @@
 #include <vector>
 
 #include "maths/exact_maths.h"
+#include "splitmix64.h"
 
 namespace {
 
 constexpr std::size_t kCount = 4096;  // fits in L1 with room for the tables
 
-std::uint64_t next(std::uint64_t& s) {
-  std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
+using test_support::SplitMix64;
 
-double uniform(std::uint64_t& s, double lo, double hi) {
-  return lo + (hi - lo) * (static_cast<double>(next(s) >> 11) * 0x1p-53);
-}
+double uniform(SplitMix64& s, double lo, double hi) { return lo + (hi - lo) * s.unit(); }
 
 std::vector<double> exp_args() {
   std::vector<double> v(kCount);
-  std::uint64_t s = 1;
+  SplitMix64 s(1);
   for (double& x : v) x = uniform(s, -745.0, 709.0);
   return v;
 }
 
 std::vector<double> exp_args_moderate() {
   std::vector<double> v(kCount);
-  std::uint64_t s = 2;
+  SplitMix64 s(2);
   for (double& x : v) x = static_cast<float>(uniform(s, -20.0, 20.0));
   return v;
 }
 
 std::vector<double> log_args() {
   std::vector<double> v(kCount);
-  std::uint64_t s = 3;
+  SplitMix64 s(3);
   for (double& x : v) x = static_cast<float>(uniform(s, 0x1p-24, 1.0));
   return v;
 }
 
 std::vector<double> log_args_wide() {
   std::vector<double> v(kCount);
-  std::uint64_t s = 4;
+  SplitMix64 s(4);
   for (double& x : v) {
-    std::uint64_t b = next(s) % 0x7fefffffffffffffULL + 1;  // positive finite
+    std::uint64_t b = s.next() % 0x7fefffffffffffffULL + 1;  // positive finite
     std::memcpy(&x, &b, sizeof x);
   }
   return v;
@@ -58,7 +52,7 @@ std::vector<double> log_args_wide() {
 
 std::vector<double> tan_args() {
   std::vector<double> v(kCount);
-  std::uint64_t s = 5;
+  SplitMix64 s(5);
   for (double& x : v) x = uniform(s, 0.0, 3.1416);
   return v;
 }

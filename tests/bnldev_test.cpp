@@ -121,10 +121,13 @@ TEST_F(BnldevTest, MethodBoundaries) {
   EXPECT_EQ(waiting.result, 1.0F);
   EXPECT_EQ(waiting.draws, 2);
   // 25 x (single nearest 0.04) lies just below 1 but rounds to 1 in single
-  // precision: the rejection method runs.
+  // precision: the rejection method runs, and from the same draws accepts 1
+  // at its third try, two uniforms a try (the waiting-time method would
+  // have stopped after two).
   ASSERT_EQ(25.0F * 0.04F, 1.0F);
   const Draw rejection = draw(0.04F, 25);
-  EXPECT_FALSE(rejection.result == 1.0F && rejection.draws == 2);
+  EXPECT_EQ(rejection.result, 1.0F);
+  EXPECT_EQ(rejection.draws, 6);
 }
 
 TEST_F(BnldevTest, RejectionMethodStaysWithinZeroAndN) {

@@ -194,13 +194,22 @@ TEST(Gammaln, KnownValues) {
   EXPECT_EQ(gammaln(26.0F), static_cast<float>(58.003605222980519));
 }
 
-TEST(Gammaln, DoubleVariantFollowsTheSameSeries) {
-  // The single result is the double result rounded.
-  for (const float x : {0.5F, 1.5F, 7.0F, 26.0F, 1001.0F, 16777216.0F}) {
-    EXPECT_EQ(gammaln(x), static_cast<float>(deviates::gammaln_double(x))) << x;
+TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
+  // The caches hold one entry per whole argument modulo 2^17, tagged with
+  // it: arguments that share an entry, asked in turn, each get their own
+  // value, and arguments the caches do not take (fractions, beyond their
+  // range) are computed.
+  const std::uint32_t stride = 1U << deviates::gammaln_table_bits;
+  for (int round = 0; round < 2; ++round) {
+    for (const float x : {1.0F, 2.0F, 26.0F, 26.0F + stride, 26.0F + 2 * stride, 16777216.0F,
+                          16777216.0F - stride, 16777218.0F, 2.5F, 1e9F}) {
+      EXPECT_EQ(bits(deviates::gammaln_whole(x)), bits(gammaln(x))) << x << " round " << round;
+    }
+    for (const double x : {1.0, 26.0, 26.0 + stride, 4294967295.0, 4294967295.0 - stride,
+                           4294967296.0, 2.5}) {
+      EXPECT_EQ(deviates::gammaln_whole_double(x), deviates::gammaln_double(x)) << x << " round " << round;
+    }
   }
-  EXPECT_NEAR(deviates::gammaln_double(2147483648.0),
-              std::lgamma(2147483648.0), 1e-5);
 }
 
 }  // namespace
@@ -274,6 +283,31 @@ TEST(Gammaln, WholeArgumentsGiveTheCorrectlyRoundedSingle) {
               arguments.size(), worst, static_cast<double>(worst_at), misrounded);
   EXPECT_EQ(misrounded, 0);
   EXPECT_LT(worst, 0.5) << "at " << worst_at;
+}
+
+TEST(Gammaln, DoubleVariantAgreesWithExactLogGammaBeyondSingleCounts) {
+  // From 2^24 trials on the rejection method takes ln(k!) in double: there
+  // the series' relative error stays near 1e-16, a few units of the double.
+  double worst = 0.0;
+  double worst_at = 0.0;
+  mpfr_t exact, argument;
+  mpfr_init2(exact, 160);
+  mpfr_init2(argument, 160);
+  for (double x = 16777216.0; x < 4294967296.0; x = std::floor(x * 1.01)) {
+    mpfr_set_d(argument, x, MPFR_RNDN);
+    mpfr_lngamma(exact, argument, MPFR_RNDN);
+    const double value = mpfr_get_d(exact, MPFR_RNDN);
+    mpfr_sub_d(exact, exact, deviates::gammaln_double(x), MPFR_RNDN);
+    const double relative = std::fabs(mpfr_get_d(exact, MPFR_RNDN) / value);
+    if (relative > worst) {
+      worst = relative;
+      worst_at = x;
+    }
+  }
+  mpfr_clear(exact);
+  mpfr_clear(argument);
+  std::printf("gammaln_double from 2^24 to 2^32: largest relative error %.3g at %.0f\n", worst, worst_at);
+  EXPECT_LT(worst, 1e-15) << "at " << worst_at;
 }
 
 TEST(Gammaln, FractionalArgumentsGiveTheCorrectlyRoundedSingle) {

@@ -17,13 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "scratch_directory.h"
+#include "runner_process.h"
+#include "ten_observations.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string bnlrun = BNLRUN_FILE;
 
 // One cell as the file holds it: a number, system missing (tag '.') or an
 // extended missing code (tag 'a' to 'z').
@@ -235,42 +234,8 @@ const Variable* find(const File& file, const std::string& name) {
 
 // --- the runner as a process ---
 
-struct ProcessRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class DtaTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = make_scratch_directory("bnlrun-dta-");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return "\"" + (dir_ / name).string() + "\""; }
-
-  ProcessRun run(const std::string& arguments, const std::string& input = "") {
-    const fs::path in = dir_ / "stdin.txt";
-    std::ofstream(in, std::ios::binary) << input;
-    const fs::path out = dir_ / "stdout.txt";
-    const fs::path err = dir_ / "stderr.txt";
-    const std::string command = "\"" + bnlrun + "\" " + arguments + " <\"" + in.string() +
-                                "\" >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-    const int status = std::system(command.c_str());
-    const int exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return {exit_code, slurp(out), slurp(err)};
-  }
-
-  fs::path dir_;
-};
+using DtaTest = test_support::RunnerProcessTest;
+using test_support::ProcessRun;
 
 double bits(std::uint64_t pattern) {
   double value;
@@ -278,16 +243,15 @@ double bits(std::uint64_t pattern) {
   return value;
 }
 
-// The bundled ten observations, and then one row per missing code in both
-// inputs; every other variable holds each missing code once and each
-// extreme of its storage type.
+// The bundled ten observations (n stored as a whole number: 3.9 as 3, the
+// same trial count), and then one row per missing code in both inputs;
+// every other variable holds each missing code once and each extreme of its
+// storage type.
 File fixture() {
-  const std::vector<double> p = {0.3, 0.7, 0.5, 0.01, 0.9, 0.2, 0.04, 1, 0.5, 0.35};
-  const std::vector<double> n = {10, 25, 100, 50, 1000, 24, 25, 7, 30, 3};
   std::vector<Cell> pcells, ncells;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    pcells.push_back(i == 8 ? code('.') : num(p[i]));
-    ncells.push_back(num(n[i]));
+  for (const auto& o : test_support::ten_observations(false)) {
+    pcells.push_back(o.p ? num(*o.p) : code('.'));
+    ncells.push_back(o.n ? num(std::floor(*o.n)) : code('.'));
   }
   const std::string tags = ".abcdefghijklmnopqrstuvwxyz";
   for (const char tag : tags) {
@@ -384,9 +348,9 @@ TEST_F(DtaTest, RoundTripKeepsEveryValueTypeAndLabel) {
   EXPECT_EQ(k.name, "k");
   EXPECT_EQ(k.type, READSTAT_TYPE_DOUBLE);
   EXPECT_EQ(k.format, "%10.0g");
-  const std::vector<double> expected = {5, 15, 50, 2, 896, 5, 0, 7, 0, 3};
+  const auto ten = test_support::ten_observations(true);
   for (std::size_t row = 0; row < k.cells.size(); ++row) {
-    const Cell want = row == 8 || row >= 10 ? code('.') : num(expected[row]);
+    const Cell want = row < ten.size() && ten[row].k ? num(*ten[row].k) : code('.');
     EXPECT_EQ(k.cells[row], want) << "row " << row + 1;
   }
 
@@ -427,7 +391,7 @@ TEST_F(DtaTest, ResultSameAsWithCsvInEitherDirection) {
   // .dta in, CSV out (to a file and to standard output), the same table.
   const ProcessRun back = run("-o " + path("back.csv") + " " + path("mid.dta") + " p n k --arg 99 --if use");
   ASSERT_EQ(back.exit_code, 0) << back.err;
-  EXPECT_EQ(slurp(dir_ / "back.csv"), from_csv.out);
+  EXPECT_EQ(test_support::read_file(dir_ / "back.csv"), from_csv.out);
   const ProcessRun to_stdout = run(path("mid.dta") + " p n k --arg 99 --if use");
   EXPECT_EQ(to_stdout.out, from_csv.out);
 }
@@ -498,7 +462,7 @@ TEST_F(DtaTest, FaultsAreOneMessageAndNoOutput) {
 }
 
 // A .dta file's bytes, to damage.
-std::string bytes_of(const fs::path& path) { return slurp(path); }
+std::string bytes_of(const fs::path& path) { return test_support::read_file(path); }
 
 void put_bytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -537,12 +501,12 @@ TEST_F(DtaTest, DeclaredObservationsBeyondTheFileAreNotReserved) {
   const std::string limit = "ulimit -v 1000000 && ";
 #endif
   const fs::path err = dir_ / "stderr.txt";
-  const std::string command = limit + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") + " " +
+  const std::string command = limit + "\"" + test_support::bnlrun_file + "\" --arg 1 -o " + path("out.csv") + " " +
                               path("huge.dta") + " p n k 2>\"" + err.string() + "\"";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  const std::string message = slurp(err);
+  const std::string message = test_support::read_file(err);
   EXPECT_NE(message.find("huge.dta: the file is cut short: its data end after observation "),
             std::string::npos)
       << message;

@@ -18,6 +18,7 @@
 
 #include "maths/exact_maths.h"
 #include "maths_hard_cases.h"
+#include "splitmix64.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ std::string hex(double x) {
 
 // A splitmix64 stream per index: the sweeps are the same on every run and
 // independent of how the work is shared among threads.
-std::uint64_t mix(std::uint64_t z) {
-  z += 0x9e3779b97f4a7c15ULL;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
+std::uint64_t mix(std::uint64_t z) { return test_support::splitmix64_at(z); }
 
 double unit(std::uint64_t z) { return static_cast<double>(z >> 11) * 0x1p-53; }
 

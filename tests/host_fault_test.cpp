@@ -42,11 +42,14 @@ Dataset small_dataset() {
 // The selected observations in the order the plug-in visits them.
 const std::uint32_t selected[] = {1, 2, 3, 5};
 
-CallRequest small_request(std::vector<InjectedFailure> failures = {}) {
+// With `whole`, a call over every observation: no selection, no range.
+CallRequest small_request(std::vector<InjectedFailure> failures = {}, bool whole = false) {
   CallRequest r;
   r.variables = {"p", "n", "k"};
-  r.if_column = "use";
-  r.in_range = {{1, 5}};
+  if (!whole) {
+    r.if_column = "use";
+    r.in_range = {{1, 5}};
+  }
   r.arguments = {"2024"};
   r.failures = std::move(failures);
   r.record_calls = true;
@@ -70,6 +73,7 @@ struct FaultCase {
   std::vector<InjectedFailure> failures;
   std::int32_t code;                // returned
   std::vector<std::uint32_t> stored;  // observations stored, in order
+  bool whole = false;                 // a call without selection or range
 };
 
 std::vector<FaultCase> fault_table() {
@@ -102,18 +106,30 @@ std::vector<FaultCase> fault_table() {
                    {{Operation::store_value, 5, 3, 11}, {Operation::read_value, 2, 2, 12}},
                    12,
                    {1}});
+  // Without selection or range every observation is visited, the
+  // unselected one and the last one included.
+  table.push_back({"read of the trials at observation 4, no selection",
+                   {{Operation::read_value, 4, 2, -3}}, -3, {1, 2, 3}, true});
+  table.push_back({"store at the last observation, no range",
+                   {{Operation::store_value, 6, 3, 459}}, 459, {1, 2, 3, 4, 5}, true});
+  table.push_back({"read of the probability at the first observation, no selection",
+                   {{Operation::read_value, 1, 1, 7}}, 7, {}, true});
   return table;
 }
 
 TEST(HostFault, EveryReadAndStoreFailureEndsTheCallThere) {
-  const Observed complete = run(small_request());
-  ASSERT_EQ(complete.result.return_code, 0);
-  ASSERT_EQ(complete.result.stores, std::size(selected));
-  ASSERT_EQ(to_bits(complete.k[2]), to_bits(system_missing()));
+  const Observed selected_only = run(small_request());
+  ASSERT_EQ(selected_only.result.return_code, 0);
+  ASSERT_EQ(selected_only.result.stores, std::size(selected));
+  ASSERT_EQ(to_bits(selected_only.k[2]), to_bits(system_missing()));
+  const Observed every = run(small_request({}, true));
+  ASSERT_EQ(every.result.return_code, 0);
+  ASSERT_EQ(every.result.stores, 6U);
 
   for (const FaultCase& c : fault_table()) {
     SCOPED_TRACE(c.what);
-    const Observed faulty = run(small_request(c.failures));
+    const Observed& complete = c.whole ? every : selected_only;
+    const Observed faulty = run(small_request(c.failures, c.whole));
     EXPECT_EQ(faulty.result.return_code, c.code);
     EXPECT_EQ(faulty.result.stores, c.stored.size());
     for (std::uint32_t obs = 1; obs <= 6; ++obs) {

@@ -24,6 +24,7 @@
 #include "emulated_host.h"
 #include "missing_values.h"
 #include "reference.h"
+#include "splitmix64.h"
 
 namespace {
 
@@ -47,24 +48,15 @@ class Fnv1a {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-// A small deterministic source for building the inputs.
-class SplitMix {
+// The deterministic source of the inputs, with whole numbers spread
+// evenly over the orders of magnitude.
+class SplitMix : public test_support::SplitMix64 {
  public:
-  explicit SplitMix(std::uint64_t seed) : x_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (x_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-  std::uint64_t below(std::uint64_t bound) { return next() % bound; }
+  using SplitMix64::SplitMix64;
+  double uniform() { return unit(); }
   double log_uniform(double low, double high) {
     return std::floor(low * std::pow(high / low, uniform()));
   }
-
- private:
-  std::uint64_t x_;
 };
 
 struct Workload {

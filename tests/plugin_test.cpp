@@ -1,5 +1,5 @@
 // Plug-in calls as the host makes them: the seed, the variable list, the
-// observation loop, missing inputs and the host's failures.
+// observation loop and missing inputs (the host's failures: host_fault_test).
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ten_observations.h"
 #include "test_support.h"
 
 namespace {
@@ -23,13 +24,27 @@ using emulated_host::system_missing;
 const std::string notice = "Please specify a seed; I'm using -999 (the default)";
 const double missing = system_missing();
 
-// The ten observations whose deviates are known with and without a seed.
+// The ten observations of the bundled example, whose deviates are known
+// with and without a seed.
 Dataset ten_observations() {
-  Dataset data(10);
-  data.add_column("p", {0.3, 0.7, 0.5, 0.01, 0.9, 0.2, 0.04, 1.0, missing, 0.35});
-  data.add_column("n", {10, 25, 100, 50, 1000, 24, 25, 7, 30, 3.9});
+  std::vector<double> p, n;
+  for (const auto& o : test_support::ten_observations(false)) {
+    p.push_back(o.p.value_or(missing));
+    n.push_back(o.n.value_or(missing));
+  }
+  Dataset data(static_cast<std::uint32_t>(p.size()));
+  data.add_column("p", p);
+  data.add_column("n", n);
   data.add_column("k");
   return data;
+}
+
+std::vector<double> ten_answers(bool with_seed_12) {
+  std::vector<double> k;
+  for (const auto& o : test_support::ten_observations(with_seed_12)) {
+    k.push_back(o.k.value_or(missing));
+  }
+  return k;
 }
 
 // Many observations of one kind, so that different seeds give different
@@ -76,14 +91,14 @@ TEST(StataCall, TenObservationsWithoutSeed) {
   const Outcome o = call(ten_observations(), request());
   EXPECT_EQ(o.result.return_code, 0);
   EXPECT_EQ(o.result.shown_text, notice);
-  EXPECT_TRUE(same_values(o.stored, {3, 19, 57, 2, 922, 5, 1, 7, missing, 1}));
+  EXPECT_TRUE(same_values(o.stored, ten_answers(false)));
 }
 
 TEST(StataCall, TenObservationsWithSeed12) {
   const Outcome o = call(ten_observations(), request({"12"}));
   EXPECT_EQ(o.result.return_code, 0);
   EXPECT_EQ(o.result.shown_text, "");
-  EXPECT_TRUE(same_values(o.stored, {5, 15, 50, 2, 896, 5, 0, 7, missing, 3}));
+  EXPECT_TRUE(same_values(o.stored, ten_answers(true)));
 }
 
 TEST(StataCall, SeedsThatMeanTheSameState) {
@@ -345,45 +360,6 @@ TEST(StataCall, ObservationRanges) {
     EXPECT_EQ(result.stores, c.stores) << c.what;
     EXPECT_EQ(result.reads, 2 * c.stores) << c.what;
     EXPECT_TRUE(result.violations.empty()) << c.what;
-  }
-}
-
-TEST(StataCall, HostFailureEndsTheCallWithItsCode) {
-  struct FailureCase {
-    Operation operation;
-    std::int32_t variable;
-    std::uint32_t observation;
-    std::int32_t code;
-    std::uint64_t stores_before;
-  };
-  const FailureCase cases[] = {
-      {Operation::read_value, 1, 1, 7, 0},
-      {Operation::read_value, 2, 4, 459, 3},
-      {Operation::store_value, 3, 5, -3, 4},
-      {Operation::store_value, 3, 9, 1, 8},  // observation 9 is the missing one
-      {Operation::read_value, 1, 10, 2147483647, 9},
-  };
-  const Outcome complete = call(ten_observations(), request({"12"}));
-  for (const FailureCase& c : cases) {
-    Dataset data = ten_observations();
-    CallRequest r = request({"12"});
-    r.failures = {{c.operation, c.observation, c.variable, c.code}};
-    r.record_calls = true;
-    const CallResult result = test_support::shared_plugin().call(data, r);
-    EXPECT_EQ(result.return_code, c.code);
-    EXPECT_EQ(result.stores, c.stores_before);
-    // The failing request is the last thing the plug-in asked of the host.
-    ASSERT_FALSE(result.calls.empty());
-    EXPECT_EQ(result.calls.back().operation, c.operation);
-    EXPECT_EQ(result.calls.back().observation, c.observation);
-    const std::vector<double>& k = data.column("k");
-    for (std::uint32_t i = 0; i < 10; ++i) {
-      if (i < c.stores_before) {
-        EXPECT_EQ(emulated_host::to_bits(k[i]), emulated_host::to_bits(complete.stored[i]));
-      } else {
-        EXPECT_EQ(emulated_host::to_bits(k[i]), emulated_host::to_bits(missing)) << i;
-      }
-    }
   }
 }
 

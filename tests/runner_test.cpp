@@ -14,85 +14,30 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #endif
 
-#include "scratch_directory.h"
+#include "runner_process.h"
+#include "ten_observations.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string bnlrun = BNLRUN_FILE;
-// A cross build's emulator command with a trailing space (qemu-user), or
-// nothing: the shell that std::system starts runs on the build machine.
-#ifndef BNLRUN_LAUNCHER
-#define BNLRUN_LAUNCHER ""
-#endif
-const std::string launcher = BNLRUN_LAUNCHER;
 const std::string examples = EXAMPLES_DIR;
+const std::string& bnlrun = test_support::bnlrun_file;
+const std::string& launcher = test_support::bnlrun_launcher;
 
 std::string one_row_csv() { return "p,n\n0.5,0\n"; }
 
-struct ProcessRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class RunnerTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = make_scratch_directory("bnlrun-test-");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path write(const std::string& name, const std::string& text) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  // Runs bnlrun with the arguments (already quoted where needed).
-  ProcessRun run(const std::string& arguments, const std::string& input = "") {
-    const fs::path in = write("stdin.txt", input);
-    const fs::path out = dir_ / "stdout.txt";
-    const fs::path err = dir_ / "stderr.txt";
-    const std::string command = launcher + "\"" + bnlrun + "\" " + arguments + " <\"" + in.string() +
-                                "\" >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-#if defined(_WIN32)
-    // cmd /c drops the first and the last quote of a line that holds more
-    // than two; one more pair around the whole line keeps the others.
-    const int status = std::system(("\"" + command + "\"").c_str());
-    const int code = status;
-#else
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    return {code, read_file(out), read_file(err)};
-  }
-
-  std::string path(const std::string& name) const { return "\"" + (dir_ / name).string() + "\""; }
-
-  fs::path dir_;
-};
-
-const std::string ten_without_seed =
-    "p,n,k\n0.3,10,3\n0.7,25,19\n0.5,100,57\n0.01,50,2\n0.9,1000,922\n0.2,24,5\n"
-    "0.04,25,1\n1,7,7\n.,30,.\n0.35,3.9,1\n";
+using RunnerTest = test_support::RunnerProcessTest;
+using test_support::ProcessRun;
+using test_support::read_file;
 
 TEST_F(RunnerTest, BundledExampleWithoutSeedShowsTheNotice) {
   const ProcessRun r = run("\"" + examples + "/ten.csv\" p n k");
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, ten_without_seed);
+  EXPECT_EQ(r.out, read_file(test_support::ten_result_file));
   EXPECT_EQ(r.err, "Please specify a seed; I'm using -999 (the default)\n");
 }
 
@@ -101,9 +46,7 @@ TEST_F(RunnerTest, SeedFromArgAndOutputFile) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read_file(dir_ / "out.csv"),
-            "p,n,k\n0.3,10,5\n0.7,25,15\n0.5,100,50\n0.01,50,2\n0.9,1000,896\n0.2,24,5\n"
-            "0.04,25,0\n1,7,7\n.,30,.\n0.35,3.9,3\n");
+  EXPECT_EQ(read_file(dir_ / "out.csv"), read_file(test_support::ten_result_seed_12_file));
 }
 
 TEST_F(RunnerTest, KeepsColumnsAndValuesItDoesNotStore) {

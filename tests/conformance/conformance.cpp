@@ -21,6 +21,7 @@
 #include "emulated_host.h"
 #include "expected_digest.h"
 #include "sha256.h"
+#include "splitmix64.h"
 
 namespace {
 
@@ -32,18 +33,9 @@ using emulated_host::system_missing;
 constexpr int calls = 1024;
 constexpr std::uint32_t observations_per_call = 1000;
 
-// splitmix64: a fixed integer sequence, the same everywhere.
-struct Sequence {
-  std::uint64_t state;
-  std::uint64_t next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  std::uint64_t below(std::uint64_t bound) { return next() % bound; }
-  // A double in [0, 1) with 53 random bits: exact, no rounding anywhere.
-  double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
+// splitmix64, with whole numbers spread over the orders of magnitude.
+struct Sequence : test_support::SplitMix64 {
+  using SplitMix64::SplitMix64;
   // Whole numbers spread over every binary order of magnitude up to 2^31 - 1.
   std::int64_t spread_trials(int lowest_bits, int highest_bits) {
     const int bits = lowest_bits + static_cast<int>(below(highest_bits - lowest_bits + 1));

@@ -22,21 +22,13 @@
 #endif
 #include "expected_digest.h"
 #include "sha256.h"
+#include "splitmix64.h"
 
 namespace {
 
 namespace maths = deviates::maths;
 
-struct Sequence {
-  std::uint64_t state;
-  std::uint64_t next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
-};
+using Sequence = test_support::SplitMix64;
 
 // A positive double from random bits. A signalling NaN is made quiet: the
 // 32-bit x86 convention returns a double in an x87 register, and loading a

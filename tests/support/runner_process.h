@@ -1,0 +1,86 @@
+// bnlrun as a process: a fixture that gives each test a scratch folder of
+// its own, runs bnlrun there with the arguments and standard input given,
+// and returns its exit status and what it wrote to standard output and
+// standard error. Needs BNLRUN_FILE, and BNLRUN_LAUNCHER in a cross build run
+// through an emulator.
+#ifndef BNLDEV_TESTS_SUPPORT_RUNNER_PROCESS_H
+#define BNLDEV_TESTS_SUPPORT_RUNNER_PROCESS_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scratch_directory.h"
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
+
+// A cross build's emulator command with a trailing space (qemu-user), or
+// nothing: the shell that std::system starts runs on the build machine.
+#ifndef BNLRUN_LAUNCHER
+#define BNLRUN_LAUNCHER ""
+#endif
+
+namespace test_support {
+
+// The runner as built, and what starts it (empty for a native build).
+inline const std::string bnlrun_file = BNLRUN_FILE;
+inline const std::string bnlrun_launcher = BNLRUN_LAUNCHER;
+
+struct ProcessRun {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class RunnerProcessTest : public testing::Test {
+ protected:
+  void SetUp() override { dir_ = make_scratch_directory("bnlrun-test-"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::filesystem::path write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  // A file of the scratch folder, quoted for the command line.
+  std::string path(const std::string& name) const { return "\"" + (dir_ / name).string() + "\""; }
+
+  // Runs bnlrun with the arguments (already quoted where needed).
+  ProcessRun run(const std::string& arguments, const std::string& input = "") {
+    const std::filesystem::path in = write("stdin.txt", input);
+    const std::filesystem::path out = dir_ / "stdout.txt";
+    const std::filesystem::path err = dir_ / "stderr.txt";
+    const std::string command = bnlrun_launcher + "\"" + bnlrun_file + "\" " + arguments +
+                                " <\"" + in.string() + "\" >\"" + out.string() + "\" 2>\"" + err.string() +
+                                "\"";
+#if defined(_WIN32)
+    // cmd /c drops the first and the last quote of a line that holds more
+    // than two; one more pair around the whole line keeps the others.
+    const int code = std::system(("\"" + command + "\"").c_str());
+#else
+    const int status = std::system(command.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return {code, read_file(out), read_file(err)};
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace test_support
+
+#endif
