@@ -16,8 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "double_bits.h"
 #include "maths/exact_maths.h"
-#include "maths_hard_cases.h"
+#include "maths_cases.h"
 #include "splitmix64.h"
 
 namespace {
@@ -26,29 +27,10 @@ namespace em = deviates::maths;
 
 using maths_cases::Fn;
 
-std::uint64_t bits(double x) {
-  std::uint64_t u;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
-
-double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-
-float float_from_bits(std::uint32_t u) {
-  float x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-
-std::string hex(double x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%a", x);
-  return buf;
-}
+using test_support::bits;
+using test_support::float_from_bits;
+using test_support::from_bits;
+using test_support::hex;
 
 // A splitmix64 stream per index: the sweeps are the same on every run and
 // independent of how the work is shared among threads.
@@ -91,23 +73,8 @@ class Reference {
   mpfr_t x_, y_;
 };
 
-double ours(Fn f, double x) {
-  switch (f) {
-    case Fn::exp: return em::exp(x);
-    case Fn::log: return em::log(x);
-    case Fn::tan: return em::tan(x);
-  }
-  return 0.0;
-}
-
-double accurate(Fn f, double x) {
-  switch (f) {
-    case Fn::exp: return em::detail::exp_accurate(x);
-    case Fn::log: return em::detail::log_accurate(x);
-    case Fn::tan: return em::detail::tan_accurate(x);
-  }
-  return 0.0;
-}
+double ours(Fn f, double x) { return maths_cases::evaluate(f, x); }
+double accurate(Fn f, double x) { return maths_cases::evaluate_accurate(f, x); }
 
 // Same bits, or both NaN (MPFR has one NaN; NaN bit patterns are checked
 // separately).

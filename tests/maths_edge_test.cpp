@@ -4,55 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "double_bits.h"
 #include "maths/exact_maths.h"
-#include "maths_hard_cases.h"
+#include "maths_cases.h"
 
 namespace {
 
 namespace em = deviates::maths;
 using maths_cases::Fn;
 
-std::uint64_t bits(double x) {
-  std::uint64_t u;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
-
-double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-
-std::string hex(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%a", x);
-  return text;
-}
-
-double fast(Fn f, double x) {
-  switch (f) {
-    case Fn::exp: return em::exp(x);
-    case Fn::log: return em::log(x);
-    case Fn::tan: return em::tan(x);
-  }
-  return 0.0;
-}
-
-double accurate(Fn f, double x) {
-  switch (f) {
-    case Fn::exp: return em::detail::exp_accurate(x);
-    case Fn::log: return em::detail::log_accurate(x);
-    case Fn::tan: return em::detail::tan_accurate(x);
-  }
-  return 0.0;
-}
+using maths_cases::evaluate;
+using maths_cases::evaluate_accurate;
+using test_support::bits;
+using test_support::from_bits;
+using test_support::hex;
 
 // Quiet NaNs of either sign with a payload, and signalling ones except on
 // i686, whose calling convention returns doubles through x87 and may quiet
@@ -66,22 +35,13 @@ std::vector<std::uint64_t> nans() {
   return out;
 }
 
-const char* name(Fn f) {
-  switch (f) {
-    case Fn::exp: return "exp";
-    case Fn::log: return "log";
-    case Fn::tan: return "tan";
-  }
-  return "";
-}
-
 TEST(MathsEdge, HardCasesThresholdsAndBoundaries) {
   for (const auto& c : maths_cases::kHardCases) {
     const double x = from_bits(c.x);
-    const std::string what = std::string(name(c.fn)) + "(" + hex(x) + "), " + c.what + ": want " +
+    const std::string what = std::string(maths_cases::name(c.fn)) + "(" + hex(x) + "), " + c.what + ": want " +
                              hex(from_bits(c.result));
-    EXPECT_EQ(bits(fast(c.fn, x)), c.result) << what << ", got " << hex(fast(c.fn, x));
-    EXPECT_EQ(bits(accurate(c.fn, x)), c.result) << "accurate stage, " << what;
+    EXPECT_EQ(bits(evaluate(c.fn, x)), c.result) << what << ", got " << hex(evaluate(c.fn, x));
+    EXPECT_EQ(bits(evaluate_accurate(c.fn, x)), c.result) << "accurate stage, " << what;
     if (c.fn == Fn::tan) {
       EXPECT_EQ(bits(em::tan(-x)), bits(-from_bits(c.result))) << "tan is odd: " << what;
     }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "double_bits.h"
 #include "exp_bracket_tables.h"
 #include "exp_tables.h"
 #include "log_tables.h"
@@ -21,6 +22,7 @@
 #include "table_maker.h"
 #include "tan_bracket_tables.h"
 #include "tan_tables.h"
+#include "text_difference.h"
 
 namespace {
 
@@ -74,11 +76,7 @@ const std::map<std::string, Compiled>& compiled() {
   return tables;
 }
 
-std::uint64_t bits(double x) {
-  std::uint64_t u;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
+using test_support::bits;
 
 std::string word_name(const table_maker::Table& table, std::size_t index, std::size_t row_length) {
   using Kind = table_maker::Table::Kind;
@@ -123,21 +121,6 @@ std::string contents(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The first line where two texts differ, for the failure message.
-std::string first_difference(const std::string& a, const std::string& b) {
-  std::istringstream sa(a), sb(b);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool more_a = static_cast<bool>(std::getline(sa, la));
-    const bool more_b = static_cast<bool>(std::getline(sb, lb));
-    if (!more_a && !more_b) return "no line differs (line ends?)";
-    if (la != lb || more_a != more_b) {
-      return "line " + std::to_string(line) + ":\n  committed: " + (more_a ? la : "(end)") +
-             "\n  generated: " + (more_b ? lb : "(end)");
-    }
-  }
-}
-
 TEST(MathsTables, GeneratorRewritesTheCommittedFiles) {
   const std::filesystem::path dir = make_scratch_directory("bnldev-maths-tables-");
   const std::string command = std::string("\"") + MAKE_TABLES_FILE + "\" \"" + dir.string() + "\"";
@@ -148,7 +131,7 @@ TEST(MathsTables, GeneratorRewritesTheCommittedFiles) {
     const std::string generated = contents(dir / name);
     ASSERT_FALSE(generated.empty()) << name;
     EXPECT_TRUE(committed == generated) << name << " differs from the generator's output, "
-                                        << first_difference(committed, generated);
+                                        << test_support::first_difference(committed, generated);
   }
   std::filesystem::remove_all(dir);
 }

@@ -16,13 +16,14 @@
 #include <memory>
 #include <string>
 
+#include "double_bits.h"
+#include "expected_digest.h"
 #include "maths/exact_maths.h"
+#include "sha256.h"
+#include "splitmix64.h"
 #if defined(BNLDEV_HAVE_MACHO_LOADER)
 #include "macho_image.h"
 #endif
-#include "expected_digest.h"
-#include "sha256.h"
-#include "splitmix64.h"
 
 namespace {
 
@@ -40,17 +41,8 @@ std::uint64_t positive_pattern(std::uint64_t bits) {
   return nan ? bits | 0x8000000000000ULL : bits;
 }
 
-double from_bits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-float float_from_bits(std::uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+using test_support::float_from_bits;
+using test_support::from_bits;
 
 class Digest {
  public:

@@ -21,6 +21,7 @@
 
 #include "emulated_host.h"
 #include "splitmix64.h"
+#include "text_difference.h"
 
 namespace {
 
@@ -100,20 +101,6 @@ std::string transcript(bnldev_function bnldev) {
   return out.str();
 }
 
-std::string first_difference(const std::string& want, const std::string& got) {
-  std::istringstream a(want), b(got);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool more_a = static_cast<bool>(std::getline(a, la));
-    const bool more_b = static_cast<bool>(std::getline(b, lb));
-    if (!more_a && !more_b) return "";
-    if (more_a != more_b || la != lb) {
-      return "line " + std::to_string(line) + ":\n  committed: " + (more_a ? la : "(end)") +
-             "\n  now:       " + (more_b ? lb : "(end)") + "\n";
-    }
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,7 +135,7 @@ int main(int argc, char** argv) {
     // Line ends as a checkout may have them.
     std::string want = committed.str();
     for (std::string::size_type at; (at = want.find("\r\n")) != std::string::npos;) want.erase(at, 1);
-    const std::string difference = first_difference(want, text);
+    const std::string difference = test_support::first_difference(want, text);
     if (!difference.empty()) {
       std::cerr << "deviates differ from " << argv[3] << " at " << difference;
       return 1;

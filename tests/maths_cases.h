@@ -1,18 +1,50 @@
-// Arguments of exp, log and tan with their correctly rounded results, as bit
-// patterns: the thresholds and boundaries of each function, and the hardest
+// exp, log and tan by name, for the tests of both stages, and arguments of
+// each with their correctly rounded results, as bit patterns: the thresholds and boundaries of each function, and the hardest
 // cases known to the tests (results within 2^-40 ulp of a rounding midpoint,
 // which only the accurate stage can round; the closest, tan near 2^-21, is
 // 2^-80 ulp away). The results are MPFR's (exact_maths_test checks the table
 // against it); maths_edge_test checks our functions against the table on
 // every platform, without MPFR.
-#ifndef BNLDEV_TESTS_MATHS_HARD_CASES_H
-#define BNLDEV_TESTS_MATHS_HARD_CASES_H
+#ifndef BNLDEV_TESTS_MATHS_CASES_H
+#define BNLDEV_TESTS_MATHS_CASES_H
 
 #include <cstdint>
+
+#include "maths/exact_maths.h"
 
 namespace maths_cases {
 
 enum class Fn { exp, log, tan };
+
+inline const char* name(Fn f) {
+  switch (f) {
+    case Fn::exp: return "exp";
+    case Fn::log: return "log";
+    case Fn::tan: return "tan";
+  }
+  return "";
+}
+
+// The function, as the library calls it (the fast stage, falling back on
+// the accurate one).
+inline double evaluate(Fn f, double x) {
+  switch (f) {
+    case Fn::exp: return deviates::maths::exp(x);
+    case Fn::log: return deviates::maths::log(x);
+    case Fn::tan: return deviates::maths::tan(x);
+  }
+  return 0.0;
+}
+
+// The accurate stage on its own.
+inline double evaluate_accurate(Fn f, double x) {
+  switch (f) {
+    case Fn::exp: return deviates::maths::detail::exp_accurate(x);
+    case Fn::log: return deviates::maths::detail::log_accurate(x);
+    case Fn::tan: return deviates::maths::detail::tan_accurate(x);
+  }
+  return 0.0;
+}
 
 struct HardCase {
   Fn fn;
