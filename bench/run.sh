@@ -44,8 +44,8 @@ trap 'rm -rf "$work"' EXIT
 # The build has the tests on: identity_test is one of them.
 tools/packages.sh tests bench
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBNLDEV_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs" >/dev/null
 
 echo "identity with the reference over 2 x 10^7 deviates" >&2
 BNLDEV_IDENTITY_SCALE=2 "$build/identity_test" >"$work/identity.txt" 2>&1 ||

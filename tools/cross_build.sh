@@ -101,12 +101,14 @@ for target in "${targets[@]}"; do
   dir=$out/$target
   mkdir -p "$dir"
   host=$(host_for "$target")
-  options=(-DCMAKE_BUILD_TYPE=Release)
+  # The configure preset cross (CMakePresets.json): Ninja, a release build;
+  # the build folder and the toolchain are given here.
+  options=()
   maths_options=()
   case "$target" in
     macos-*)
       step "$target" "plug-in"
-      cmake -S "$root" -B "$dir/plugin" -DCMAKE_BUILD_TYPE=Release -DBNLDEV_PLUGIN_ONLY=ON \
+      cmake --preset cross -B "$dir/plugin" -DBNLDEV_PLUGIN_ONLY=ON \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake" > "$dir/plugin-configure.log"
       if ! cmake --build "$dir/plugin" -j "$jobs" > "$dir/plugin-build.log" 2>&1; then
         tail -n 40 "$dir/plugin-build.log"
@@ -127,7 +129,7 @@ for target in "${targets[@]}"; do
     esac
   fi
   step "$target" "build"
-  cmake -S "$root" -B "$dir/build" "${options[@]}" > "$dir/configure.log"
+  cmake --preset cross -B "$dir/build" "${options[@]}" > "$dir/configure.log"
   if ! cmake --build "$dir/build" -j "$jobs" > "$dir/build.log" 2>&1; then
     tail -n 40 "$dir/build.log"
     echo "$target: build failed (log: $dir/build.log)"

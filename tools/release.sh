@@ -31,7 +31,7 @@ for source in $(awk '$1 == "g" {print $3}' stata/rbinomdev.pkg | sort -u); do
 done
 
 tools/packages.sh main tests
-cmake -S . -B build -DBNLDEV_BUILD_TESTS=ON > /dev/null
+cmake --preset default > /dev/null
 cmake --build build -j "$jobs" > /dev/null
 if [ "${#targets[@]}" -gt 0 ]; then
   tools/cross_build.sh -j "$jobs" "${targets[@]}"

@@ -23,7 +23,7 @@ tools/packages.sh main
 if [ ! -f build/CMakeCache.txt ]; then
   echo "Configuring build/" >&2
   mkdir -p build
-  cmake -S . -B build -DBNLDEV_BUILD_TESTS=OFF >build/configure.log 2>&1 ||
+  cmake --preset default -DBNLDEV_BUILD_TESTS=OFF >build/configure.log 2>&1 ||
     { cat build/configure.log >&2; exit 1; }
 fi
 echo "Building bnlrun and the plug-in in build/" >&2

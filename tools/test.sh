@@ -19,12 +19,12 @@ tools/packages.sh main tests
 
 mkdir -p build
 echo "Configuring build/" >&2
-cmake -S . -B build -DBNLDEV_BUILD_TESTS=ON >build/configure.log 2>&1 ||
+cmake --preset default >build/configure.log 2>&1 ||
   { cat build/configure.log >&2; exit 1; }
 echo "Building in build/" >&2
-if ! cmake --build build -j "$jobs" >build/build.log 2>&1; then
+if ! cmake --build --preset default -j "$jobs" >build/build.log 2>&1; then
   tail -n 40 build/build.log >&2
   echo "the build failed (log: build/build.log)" >&2
   exit 1
 fi
-ctest --test-dir build -j "$jobs" --output-on-failure
+ctest --preset default -j "$jobs"

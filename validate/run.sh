@@ -30,8 +30,8 @@ while [ $# -gt 0 ]; do
 done
 
 tools/packages.sh validate
-cmake -S . -B "$build" -DBNLDEV_BUILD_VALIDATION=ON -DBNLDEV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target goodness_of_fit
+cmake --preset validation >/dev/null
+cmake --build --preset validation -j "$jobs"
 mkdir -p "$out"
 "$build/goodness_of_fit" --plugin "$build/bnldev.plugin" --out "$out" --threads "$threads"
 /usr/bin/python3 validate/report.py "$out"
