@@ -5,7 +5,9 @@
 # plug-in includes come from cmake/macos/include, which declares just what it
 # uses on top of the compiler's own headers. Only the plug-in is built
 # (BNLDEV_PLUGIN_ONLY, set by tools/cross_build.sh); its tests run in a
-# Linux build that loads it with the Mach-O loader (macho/).
+# Linux build that loads it with the Mach-O loader (macho/). clang targets
+# Penryn for x86_64-apple-macos (SSE4.1: floor is roundsd), which every Mac
+# that runs 10.13 has.
 set(CMAKE_SYSTEM_NAME Darwin)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER clang-14)
