@@ -44,6 +44,7 @@ trap 'rm -rf "$work"' EXIT
 # The build has the tests on: identity_test is one of them.
 tools/packages.sh tests bench
 
+tools/drop_stale_cache.sh "$build"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs" >/dev/null
 

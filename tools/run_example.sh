@@ -20,6 +20,7 @@ tools/packages.sh main
 
 # A build/ that tools/test.sh configured (with the tests) is used as it is;
 # a new one is configured without the tests, which need more packages.
+tools/drop_stale_cache.sh build
 if [ ! -f build/CMakeCache.txt ]; then
   echo "Configuring build/" >&2
   mkdir -p build

@@ -18,6 +18,7 @@ fi
 tools/packages.sh main tests
 
 mkdir -p build
+tools/drop_stale_cache.sh build
 echo "Configuring build/" >&2
 cmake --preset default >build/configure.log 2>&1 ||
   { cat build/configure.log >&2; exit 1; }

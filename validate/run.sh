@@ -30,6 +30,7 @@ while [ $# -gt 0 ]; do
 done
 
 tools/packages.sh validate
+tools/drop_stale_cache.sh "$build"
 cmake --preset validation >/dev/null
 cmake --build --preset validation -j "$jobs"
 mkdir -p "$out"
