@@ -5,8 +5,9 @@
 # tree (HEAD, without uncommitted changes). Checks that tools/run_example.sh
 # prints the ten results of examples/ten-result.csv and that tools/test.sh
 # passes, both unattended, and prints how long each step took. Needs root
-# (debootstrap, chroot and a private mount namespace for /proc and /dev, so
-# no mount outlives the run); about 2 minutes and 1.5 GB.
+# (debootstrap, chroot, and a private mount namespace for /proc and for /dev
+# with its pseudo-terminals, so that no mount outlives the run); about 2
+# minutes and 1.5 GB.
 #
 #   tools/check_fresh_machine.sh [-j JOBS] [--mirror URL]
 set -euo pipefail
@@ -56,7 +57,7 @@ echo "base system: $(elapsed)" >&2
 # environment and no terminal.
 in_machine() {
   unshare --mount --propagation private -- /bin/sh -c '
-    mount -t proc proc "$1/proc" && mount --bind /dev "$1/dev" &&
+    mount -t proc proc "$1/proc" && mount --rbind /dev "$1/dev" &&
       exec chroot "$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/bash -c "cd /src && $2"' sh "$machine/root" "$1" </dev/null
