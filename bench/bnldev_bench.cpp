@@ -243,7 +243,11 @@ int register_all() {
         ->Iterations(plugin_deviates_per_run());
     benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false)
         ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
-    benchmark::RegisterBenchmark(("std/" + name).c_str(), std_peer, r)->Iterations(deviates_per_run);
+    // The standard library's generator takes about 0.3 ms a deviate at
+    // n = 10^8 (libstdc++ 12), hours for a run; it is left out from 2^26 on.
+    if (r.n <= (1 << 26)) {
+      benchmark::RegisterBenchmark(("std/" + name).c_str(), std_peer, r)->Iterations(deviates_per_run);
+    }
     benchmark::RegisterBenchmark(("boost/" + name).c_str(), boost_peer, r)
         ->Iterations(deviates_per_run);
     benchmark::RegisterBenchmark(("gsl/" + name).c_str(), gsl_peer, r)->Iterations(deviates_per_run);

@@ -21,6 +21,8 @@ for b in cpp["benchmarks"]:
     medians[name] = b
 
 def ns(name):
+    if name not in medians:
+        return None  # a peer left out of a regime
     b = medians[name]
     assert b["time_unit"] == "ns"
     return b["real_time"]
@@ -59,6 +61,8 @@ def cpu_model():
     return platform.processor()
 
 def f(x):
+    if x is None:
+        return "-"
     return f"{x:.1f}" if x < 100 else f"{x:.0f}"
 
 out = []
@@ -136,7 +140,8 @@ w("\n## Plug-in call (b) over each peer\n")
 w("| regime | " + " | ".join(names) + " |")
 w("|---|" + "---:|" * len(names))
 for r in REGIMES:
-    w(f"| {r} | " + " | ".join(f"{call[r] / peers[p][r]:.2f}" for p in names) + " |")
+    w(f"| {r} | " + " | ".join("-" if peers[p][r] is None else f"{call[r] / peers[p][r]:.2f}"
+                               for p in names) + " |")
 
 w("\n## Targets\n")
 w("Per regime, for the plug-in call (b): at most R's `rbinom`, at most numpy's "
@@ -215,6 +220,8 @@ w("Counted by `bench/profile.sh` on the same build; stable from run to run, unli
   "generator step was one instruction of about 40 cycles, and `tan` and `exp` sit on "
   "the dependency chain of every candidate of the rejection method.\n")
 w(open(f"{work}/profile.md").read())
+w("\n## Where the time of `bnldev` goes (perf)\n")
+w(open("bench/perf-profile.md").read())
 w("\nThe straightforward code, as kept in tests/reference, counted the same way "
   "(bench/profile-before.md):\n")
 w(open("bench/profile-before.md").read())
