@@ -14,7 +14,7 @@ regimes=("n=10,p=0.3" "n=24,p=0.7" "n=50,p=0.01" "n=100,p=0.3" "n=1000,p=0.5" "n
 for r in "${regimes[@]}"; do
   (BNLDEV_BENCH_DEVIATES=$peer_deviates valgrind --tool=callgrind --toggle-collect=bnldev \
     --callgrind-out-file="$out/$r.cg" "$build/bnldev_bench" \
-    --benchmark_filter="^bnldev/$r/" >/dev/null 2>&1) &
+    --benchmark_filter="^bnldev/${r//^/\\^}/" >/dev/null 2>&1) &
 done
 wait
 printf '| regime | instructions per deviate | where (share of instructions) |\n|---|---:|---|\n'

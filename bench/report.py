@@ -191,7 +191,7 @@ candidates per deviate where the peers make one or two uniforms and no
 transcendental call for most deviates; the replay floor, which makes the
 same draws and takes the same branches with the maths recorded, is what
 the draws and the branches cost, and the difference between (a) and the
-floor is that chain, about 45-50 ns per candidate. Making the next
+floor is that chain, about 50-60 ns per candidate. Making the next
 candidate's tan ahead, beside the current test's exp (its angle is known
 before the test's outcome), measured no gain on this machine. At
 n = 10^6 and 10^7 the single-precision log-factorials are off by whole
@@ -218,7 +218,10 @@ w("\n## Instructions per deviate of `bnldev` (callgrind)\n")
 w("Counted by `bench/profile.sh` on the same build; stable from run to run, unlike the "
   "times above. Instruction counts do not show latency: the division of the former "
   "generator step was one instruction of about 40 cycles, and `tan` and `exp` sit on "
-  "the dependency chain of every candidate of the rejection method.\n")
+  "the dependency chain of every candidate of the rejection method. The counted runs "
+  "are short (2 x 10^4 deviates a regime), so at large n the log-gamma tables are still "
+  "filling and the exact log weighs more here than in the timed runs (see the perf "
+  "profile below).\n")
 w(open(f"{work}/profile.md").read())
 w("\n## Where the time of `bnldev` goes (perf)\n")
 w(open("bench/perf-profile.md").read())
