@@ -223,12 +223,12 @@ w("Counted by `bench/profile.sh` on the same build; stable from run to run, unli
   "filling and the exact log weighs more here than in the timed runs (see the perf "
   "profile below).\n")
 w(open(f"{work}/profile.md").read())
-w("\n## Where the time of `bnldev` goes (perf)\n")
-w(open("bench/perf-profile.md").read())
 w("\nThe straightforward code, as kept in tests/reference, counted the same way "
   "(bench/profile-before.md):\n")
 w(open("bench/profile-before.md").read())
 
+w("\n## Where the time of `bnldev` goes (perf)\n")
+w(open("bench/perf-profile.md").read())
 w("\n## Identity\n")
 w("```")
 for line in open(f"{work}/identity.txt"):
