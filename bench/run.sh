@@ -2,7 +2,9 @@
 # The speed benchmark in one command: installs the peers (tools/packages.sh
 # bench), builds the plug-in and the benchmark, checks the plug-in against
 # the reference over 2 x 10^7 deviates, runs the plug-in and every peer
-# pinned to one core, counts instructions per deviate with callgrind, and
+# pinned to one core (with the replay floor of bench/replay.h), counts how
+# often the rejection method falls back to the exact maths
+# (bench/decision_rates), counts instructions per deviate with callgrind, and
 # writes the report. Takes about 6 minutes once the packages are installed.
 #
 #   bench/run.sh [--cpu N] [--repetitions N] [-j JOBS] [--update-results]
