@@ -108,6 +108,7 @@ for target in "${targets[@]}"; do
   case "$target" in
     macos-*)
       step "$target" "plug-in"
+      tools/drop_stale_cache.sh "$dir/plugin"
       cmake --preset cross -B "$dir/plugin" -DBNLDEV_PLUGIN_ONLY=ON \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake" > "$dir/plugin-configure.log"
       if ! cmake --build "$dir/plugin" -j "$jobs" > "$dir/plugin-build.log" 2>&1; then
@@ -129,6 +130,7 @@ for target in "${targets[@]}"; do
     esac
   fi
   step "$target" "build"
+  tools/drop_stale_cache.sh "$dir/build"
   cmake --preset cross -B "$dir/build" "${options[@]}" > "$dir/configure.log"
   if ! cmake --build "$dir/build" -j "$jobs" > "$dir/build.log" 2>&1; then
     tail -n 40 "$dir/build.log"
