@@ -125,8 +125,9 @@ class Reader {
     return static_cast<std::int64_t>(value);
   }
   std::string cstring() {
+    if (pos_ >= size_) fail();
     const void* nul = std::memchr(begin_ + pos_, 0, size_ - pos_);
-    if (pos_ >= size_ || nul == nullptr) fail();
+    if (nul == nullptr) fail();
     const auto* end = static_cast<const unsigned char*>(nul);
     std::string text(reinterpret_cast<const char*>(begin_ + pos_), end - (begin_ + pos_));
     pos_ = static_cast<std::size_t>(end - begin_) + 1;
@@ -184,12 +185,14 @@ struct Segment {
   std::uint64_t fileoff;
   std::uint64_t filesize;
   int initprot;
+  bool mapped = false;  // false for an empty segment or a __PAGEZERO
 };
 
 struct Section {
   std::uint64_t addr;
   std::uint64_t size;
   std::uint32_t type;
+  std::size_t segment;
 };
 
 struct Range {
@@ -251,7 +254,9 @@ struct Loading {
   unsigned char* slot(std::uint64_t segment, std::uint64_t offset) const {
     if (segment >= segments.size()) throw LoadError("fixup in a segment that does not exist");
     const Segment& s = segments[segment];
-    if (s.vmsize < 8 || offset > s.vmsize - 8) throw LoadError("fixup outside its segment");
+    if (!s.mapped || s.vmsize < 8 || offset > s.vmsize - 8) {
+      throw LoadError("fixup outside a mapped segment");
+    }
     return base + (s.vmaddr - low) + offset;
   }
 
@@ -324,7 +329,8 @@ void parse_commands(Loading& image) {
         for (std::uint32_t k = 0; k < sections; ++k) {
           const unsigned char* section = command + 72 + 80 * k;
           Section c{read_le<std::uint64_t>(section + 32), read_le<std::uint64_t>(section + 40),
-                    read_le<std::uint32_t>(section + 64) & section_type_mask};
+                    read_le<std::uint32_t>(section + 64) & section_type_mask,
+                    image.segments.size()};
           if (c.addr < s.vmaddr || c.size > s.vmsize || c.addr - s.vmaddr > s.vmsize - c.size) {
             throw LoadError("section outside its segment " + s.name);
           }
@@ -388,8 +394,9 @@ void map_segments(Loading& image) {
   void* mapping = mmap(nullptr, image.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) throw LoadError("cannot map the image");
   image.base = static_cast<unsigned char*>(mapping);
-  for (const Segment& s : image.segments) {
+  for (Segment& s : image.segments) {
     if (s.vmsize == 0 || (s.initprot == 0 && s.filesize == 0)) continue;
+    s.mapped = true;
     if ((s.vmaddr - low) % page != 0) throw LoadError("segment " + s.name + " not page-aligned");
     if (s.filesize > 0) std::memcpy(image.base + (s.vmaddr - low), image.file + s.fileoff, s.filesize);
   }
@@ -490,7 +497,7 @@ void apply_binds(const Loading& image, const Range& range, bool lazy) {
 void protect_segments(const Loading& image) {
   const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
   for (const Segment& s : image.segments) {
-    if (s.vmsize == 0 || (s.initprot == 0 && s.filesize == 0)) continue;
+    if (!s.mapped) continue;
     unsigned char* start = image.base + (s.vmaddr - image.low);
     const std::size_t length = static_cast<std::size_t>((s.vmsize + page - 1) / page * page);
     int protection = PROT_NONE;
@@ -508,7 +515,7 @@ bool in_code(const Loading& image, std::uint64_t address) {
   const std::uint64_t base = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image.base));
   for (const Segment& s : image.segments) {
     const std::uint64_t start = base + (s.vmaddr - image.low);
-    if ((s.initprot & vm_prot_execute) != 0 && address >= start && address - start < s.vmsize) {
+    if (s.mapped && (s.initprot & vm_prot_execute) != 0 && address >= start && address - start < s.vmsize) {
       return true;
     }
   }
@@ -522,6 +529,8 @@ void run_initialisers(const Loading& image, const unsigned char* header) {
   std::vector<std::uint64_t> entries;
   for (const Section& c : image.sections) {
     if (c.type == s_thread_local_variables) throw LoadError("thread-local variables");
+    if (c.type != s_mod_init_func_pointers && c.type != s_init_func_offsets) continue;
+    if (!image.segments[c.segment].mapped) throw LoadError("initialisers in an unmapped segment");
     const unsigned char* at = image.base + (c.addr - image.low);
     if (c.type == s_mod_init_func_pointers) {
       for (std::uint64_t i = 0; i + 8 <= c.size; i += 8) entries.push_back(read_le<std::uint64_t>(at + i));

@@ -136,6 +136,18 @@ TEST_F(MachoLoader, RefusesWhatItCannotLoadFaithfully) {
     }
   }
   EXPECT_NE(refusal(unknown_import).find("_strtox"), std::string::npos);
+
+  // The segment that the fixups write to, made a __PAGEZERO-like segment
+  // (no access, nothing from the file), which is not mapped: the fixups
+  // must be refused, not written outside the mapping.
+  Bytes unmapped = plugin_;
+  for (const Command& c : commands(plugin_)) {
+    if (c.cmd == 0x19 && std::strncmp(reinterpret_cast<const char*>(&plugin_[c.offset + 8]), "__DATA", 16) == 0) {
+      std::memset(&unmapped[c.offset + 48], 0, 8);  // filesize
+      put_u32(unmapped, c.offset + 60, 0);          // initprot
+    }
+  }
+  EXPECT_NE(refusal(unmapped).find("fixup outside a mapped segment"), std::string::npos);
 }
 
 TEST_F(MachoLoader, UniversalFileLoadsThisMachinesSlice) {
