@@ -14,6 +14,8 @@
 #include <dlfcn.h>
 #endif
 #if defined(BNLDEV_HAVE_MACHO_LOADER)
+#include <mutex>
+
 #include "macho_image.h"
 #endif
 
@@ -28,14 +30,22 @@ constexpr std::int32_t refused_request_code = 498;
 
 #if defined(BNLDEV_HAVE_MACHO_LOADER)
 // A handle is either the platform's or one of these; the Mach-O images are
-// told apart by their address.
-std::vector<std::unique_ptr<macho::Image>>& macho_images() {
-  static std::vector<std::unique_ptr<macho::Image>> images;
-  return images;
+// told apart by their address. Plug-ins may be loaded, used and closed from
+// several threads at once (one per thread), as dlopen allows.
+struct MachoImages {
+  std::mutex lock;
+  std::vector<std::unique_ptr<macho::Image>> images;
+};
+
+MachoImages& macho_images() {
+  static MachoImages registry;
+  return registry;
 }
 
 macho::Image* as_macho(void* handle) {
-  for (const auto& image : macho_images()) {
+  MachoImages& registry = macho_images();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  for (const auto& image : registry.images) {
     if (image.get() == handle) return image.get();
   }
   return nullptr;
@@ -46,8 +56,11 @@ void* open_library(const std::string& path, std::string& error) {
 #if defined(BNLDEV_HAVE_MACHO_LOADER)
   if (macho::is_macho_file(path)) {
     try {
-      macho_images().push_back(std::make_unique<macho::Image>(path));
-      return macho_images().back().get();
+      auto image = std::make_unique<macho::Image>(path);
+      MachoImages& registry = macho_images();
+      std::lock_guard<std::mutex> guard(registry.lock);
+      registry.images.push_back(std::move(image));
+      return registry.images.back().get();
     } catch (const macho::LoadError& e) {
       error = std::string("Mach-O loader: ") + e.what();
       return nullptr;
@@ -85,14 +98,20 @@ void* find_symbol(void* handle, const char* name) {
 
 void close_library(void* handle) {
 #if defined(BNLDEV_HAVE_MACHO_LOADER)
-  if (as_macho(handle) != nullptr) {
-    auto& images = macho_images();
-    for (auto it = images.begin(); it != images.end(); ++it) {
-      if (it->get() == handle) {
-        images.erase(it);
-        return;
+  {
+    MachoImages& registry = macho_images();
+    std::unique_ptr<macho::Image> closing;
+    {
+      std::lock_guard<std::mutex> guard(registry.lock);
+      for (auto it = registry.images.begin(); it != registry.images.end(); ++it) {
+        if (it->get() == handle) {
+          closing = std::move(*it);
+          registry.images.erase(it);
+          break;
+        }
       }
     }
+    if (closing) return;  // unmapped here, outside the lock
   }
 #endif
 #if defined(_WIN32)

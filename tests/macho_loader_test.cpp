@@ -10,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "emulated_host.h"
 #include "macho_image.h"
 #include "scratch_directory.h"
 
@@ -173,6 +175,24 @@ TEST_F(MachoLoader, UniversalFileLoadsThisMachinesSlice) {
   put_be32(fat, 28, cpu);
   put_be32(fat, 40, static_cast<std::uint32_t>(plugin_.size() + 1));
   EXPECT_NE(refusal(fat).find("past the end"), std::string::npos);
+}
+
+// The emulated host keeps its Mach-O images in one registry; threads that
+// each load their own copy of the plug-in (as the goodness-of-fit tool does)
+// must not disturb each other's.
+TEST_F(MachoLoader, ThreadsLoadAndCloseTheirOwnPlugins) {
+  std::vector<std::thread> threads;
+  std::vector<int> found(8, 0);
+  for (std::size_t t = 0; t < found.size(); ++t) {
+    threads.emplace_back([&found, t] {
+      for (int round = 0; round < 10; ++round) {
+        emulated_host::Plugin plugin(BNLDEV_PLUGIN_FILE);
+        found[t] += plugin.symbol("bnldev") != nullptr ? 1 : 0;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int count : found) EXPECT_EQ(count, 10);
 }
 
 TEST_F(MachoLoader, TruncatedFileIsRefused) {
