@@ -4,16 +4,23 @@
 # and builds everything in build/ and runs every test with CTest. Safe to run
 # again: nothing is reinstalled, and an up-to-date build is not rebuilt.
 #
-#   tools/test.sh [-j JOBS]      (JOBS: build and test jobs, default every core)
+#   tools/test.sh [-j JOBS] [--build-only]
+#
+# JOBS: build and test jobs, default every core. --build-only stops after the
+# build, for steps that need the built tree before the tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-if [ "${1:-}" = "-j" ] && [ $# -ge 2 ]; then
-  jobs=$2
-  shift 2
-fi
-[ $# -eq 0 ] || { echo "usage: tools/test.sh [-j JOBS]" >&2; exit 2; }
+build_only=false
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -j) [ $# -ge 2 ] || { echo "usage: tools/test.sh [-j JOBS] [--build-only]" >&2; exit 2; }
+        jobs=$2; shift 2 ;;
+    --build-only) build_only=true; shift ;;
+    *) echo "usage: tools/test.sh [-j JOBS] [--build-only]" >&2; exit 2 ;;
+  esac
+done
 
 tools/packages.sh main tests
 
@@ -28,4 +35,5 @@ if ! cmake --build --preset default -j "$jobs" >build/build.log 2>&1; then
   echo "the build failed (log: build/build.log)" >&2
   exit 1
 fi
+$build_only && exit 0
 ctest --preset default -j "$jobs"
