@@ -154,6 +154,70 @@ float waiting_time_method(float m, std::int32_t n, Draws& draws) {
   return static_cast<float>(j <= n ? j : n);
 }
 
+// What a bracket [y_low, y_high] of y tells of the single-precision
+// candidate floor(single(s y + m)): out of range, in range with the one
+// integer k, or not decided.
+enum class Candidate { rejected, taken, undecided };
+
+inline Candidate candidate_from(float y_low, float y_high, float s, float m, double upper,
+                                std::int32_t& k) {
+  const float sy_low = s * y_low;
+  const float c_low = sy_low + m;
+  const float sy_high = s * y_high;
+  const float c_high = sy_high + m;
+  if (c_high < 0.0F || static_cast<double>(c_low) >= upper) {
+    return Candidate::rejected;
+  }
+  if (c_low >= 0.0F && static_cast<double>(c_high) < upper &&
+      static_cast<std::int32_t>(c_low) == static_cast<std::int32_t>(c_high)) {
+    k = static_cast<std::int32_t>(c_low);
+    return Candidate::taken;
+  }
+  return Candidate::undecided;
+}
+
+// The same for the double-precision candidate floor(s y + m).
+inline Candidate candidate_from_double(double y_low, double y_high, double s, double m,
+                                       double upper, std::int64_t& k) {
+  const double sy_low = s * y_low;
+  const double c_low = sy_low + m;
+  const double sy_high = s * y_high;
+  const double c_high = sy_high + m;
+  if (c_high < 0.0 || c_low >= upper) {
+    return Candidate::rejected;
+  }
+  if (c_low >= 0.0 && c_high < upper &&
+      static_cast<std::int64_t>(c_low) == static_cast<std::int64_t>(c_high)) {
+    k = static_cast<std::int64_t>(c_low);
+    return Candidate::taken;
+  }
+  return Candidate::undecided;
+}
+
+// What a bracket of the acceptance bound tells of u > t: rejected, accepted
+// or not decided.
+enum class Acceptance { rejected, accepted, undecided };
+
+inline Acceptance acceptance_from(float u, double t_low, double t_high) {
+  if (u > static_cast<float>(t_high)) {
+    return Acceptance::rejected;
+  }
+  if (!(u > static_cast<float>(t_low))) {
+    return Acceptance::accepted;
+  }
+  return Acceptance::undecided;
+}
+
+inline Acceptance acceptance_from_double(double u, double t_low, double t_high) {
+  if (u > t_high) {
+    return Acceptance::rejected;
+  }
+  if (!(u > t_low)) {
+    return Acceptance::accepted;
+  }
+  return Acceptance::undecided;
+}
+
 // Rejection from a Lorentzian centred on the mean m with half-width
 // s = sqrt(2 m (1 - p)), truncated to [0, n + 1), accepted with the ratio of
 // the binomial probability to the comparison function (bounded by 1.2).
@@ -163,8 +227,11 @@ float waiting_time_method(float m, std::int32_t n, Draws& draws) {
 // around the exact function's double (tan_bracket.h, exp_bracket.h), the
 // bracket's ends are carried through the same operations in the same
 // order, and where both ends lead to the same outcome that is the exact
-// path's outcome too. Only where they part is the exact function called.
-// Every draw is made where the exact path makes it.
+// path's outcome too. Each is tried first with a short, loose bracket
+// (tan_cheap_bracket, exp_cheap_bracket), which decides nearly every
+// candidate and test; where its ends part, with the tight one; only where
+// those part too is the exact function called. Every draw is made where the
+// exact path makes it.
 float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
   if (n != nold) {
     en = static_cast<float>(n);
@@ -218,28 +285,38 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
       DECISION_COUNT(single_candidates);
       theta = static_cast<float>(pi * draws.next());
       maths::Bracket tan_theta{};
-      if (maths::tan_bracket(theta, tan_theta)) {
+      if (maths::tan_cheap_bracket(theta, tan_theta)) {
+        // y lies in [y_low, y_high]: rounding to single is monotonic.
         y_low = static_cast<float>(tan_theta.lo);
         y_high = static_cast<float>(tan_theta.hi);
+        if (y_low != y_high) {
+          DECISION_COUNT(single_cheap_tan_undecided);
+          const Candidate cheap = candidate_from(y_low, y_high, s, m, upper, k);
+          if (cheap == Candidate::rejected) {
+            continue;
+          }
+          if (cheap == Candidate::taken) {
+            break;
+          }
+          // The same domain: the tight bracket exists where the loose one does.
+          DECISION_COUNT(single_cheap_candidate_fallbacks);
+          maths::tan_bracket(theta, tan_theta);
+          y_low = static_cast<float>(tan_theta.lo);
+          y_high = static_cast<float>(tan_theta.hi);
+          if (y_low != y_high) {
+            DECISION_COUNT(single_tan_undecided);
+            const Candidate tight = candidate_from(y_low, y_high, s, m, upper, k);
+            if (tight == Candidate::rejected) {
+              continue;
+            }
+            if (tight == Candidate::taken) {
+              break;
+            }
+            DECISION_COUNT(single_candidate_fallbacks);
+            y_low = y_high = static_cast<float>(maths::tan(theta));
+          }
+        }
       } else {
-        y_low = y_high = static_cast<float>(maths::tan(theta));
-      }
-      if (y_low != y_high) {
-        DECISION_COUNT(single_tan_undecided);
-        // The candidate lies in [c_low, c_high].
-        const float sy_low = s * y_low;
-        const float c_low = sy_low + m;
-        const float sy_high = s * y_high;
-        const float c_high = sy_high + m;
-        if (c_high < 0.0F || static_cast<double>(c_low) >= upper) {
-          continue;
-        }
-        if (c_low >= 0.0F && static_cast<double>(c_high) < upper &&
-            static_cast<std::int32_t>(c_low) == static_cast<std::int32_t>(c_high)) {
-          k = static_cast<std::int32_t>(c_low);
-          break;
-        }
-        DECISION_COUNT(single_candidate_fallbacks);
         y_low = y_high = static_cast<float>(maths::tan(theta));
       }
       y_exact = true;
@@ -270,14 +347,25 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
     const float u = draws.next();
     DECISION_COUNT(single_acceptance_tests);
     maths::Bracket exp_e{};
-    if (maths::exp_bracket(e, exp_e)) {
+    if (maths::exp_cheap_bracket(e, exp_e)) {
       // Every factor is positive, so the bound grows with each of them.
-      const double bound_low = (spread * (1.0 + static_cast<double>(yy_low))) * exp_e.lo;
-      const double bound_high = (spread * (1.0 + static_cast<double>(yy_high))) * exp_e.hi;
-      if (u > static_cast<float>(bound_high)) {
+      const double lorentz_low = spread * (1.0 + static_cast<double>(yy_low));
+      const double lorentz_high = spread * (1.0 + static_cast<double>(yy_high));
+      const Acceptance cheap = acceptance_from(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
+      if (cheap == Acceptance::rejected) {
         continue;
       }
-      if (!(u > static_cast<float>(bound_low))) {
+      if (cheap == Acceptance::accepted) {
+        return c;
+      }
+      // The same domain: the tight bracket exists where the loose one does.
+      DECISION_COUNT(single_cheap_acceptance_fallbacks);
+      maths::exp_bracket(e, exp_e);
+      const Acceptance tight = acceptance_from(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
+      if (tight == Acceptance::rejected) {
+        continue;
+      }
+      if (tight == Acceptance::accepted) {
         return c;
       }
     }
@@ -338,19 +426,26 @@ float rejection_method_double(float p, std::int32_t n, Draws& draws) {
       DECISION_COUNT(double_candidates);
       theta = pi * draws.next();
       maths::Bracket tan_theta{};
-      if (maths::tan_bracket(theta, tan_theta)) {
+      if (maths::tan_cheap_bracket(theta, tan_theta)) {
         y_low = tan_theta.lo;
         y_high = tan_theta.hi;
-        const double sy_low = s * y_low;
-        const double c_low = sy_low + m;
-        const double sy_high = s * y_high;
-        const double c_high = sy_high + m;
-        if (c_high < 0.0 || c_low >= upper) {
+        const Candidate cheap = candidate_from_double(y_low, y_high, s, m, upper, k);
+        if (cheap == Candidate::rejected) {
           continue;
         }
-        if (c_low >= 0.0 && c_high < upper &&
-            static_cast<std::int64_t>(c_low) == static_cast<std::int64_t>(c_high)) {
-          k = static_cast<std::int64_t>(c_low);
+        if (cheap == Candidate::taken) {
+          break;
+        }
+        // The same domain: the tight bracket exists where the loose one does.
+        DECISION_COUNT(double_cheap_candidate_fallbacks);
+        maths::tan_bracket(theta, tan_theta);
+        y_low = tan_theta.lo;
+        y_high = tan_theta.hi;
+        const Candidate tight = candidate_from_double(y_low, y_high, s, m, upper, k);
+        if (tight == Candidate::rejected) {
+          continue;
+        }
+        if (tight == Candidate::taken) {
           break;
         }
         DECISION_COUNT(double_candidate_fallbacks);
@@ -383,13 +478,26 @@ float rejection_method_double(float p, std::int32_t n, Draws& draws) {
     const double u = draws.next();
     DECISION_COUNT(double_acceptance_tests);
     maths::Bracket exp_e{};
-    if (maths::exp_bracket(e, exp_e)) {
-      const double t_low = (spread * (1.0 + yy_low)) * exp_e.lo;
-      const double t_high = (spread * (1.0 + yy_high)) * exp_e.hi;
-      if (u > t_high) {
+    if (maths::exp_cheap_bracket(e, exp_e)) {
+      const double lorentz_low = spread * (1.0 + yy_low);
+      const double lorentz_high = spread * (1.0 + yy_high);
+      const Acceptance cheap =
+          acceptance_from_double(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
+      if (cheap == Acceptance::rejected) {
         continue;
       }
-      if (!(u > t_low)) {
+      if (cheap == Acceptance::accepted) {
+        return static_cast<float>(c);
+      }
+      // The same domain: the tight bracket exists where the loose one does.
+      DECISION_COUNT(double_cheap_acceptance_fallbacks);
+      maths::exp_bracket(e, exp_e);
+      const Acceptance tight =
+          acceptance_from_double(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
+      if (tight == Acceptance::rejected) {
+        continue;
+      }
+      if (tight == Acceptance::accepted) {
         return static_cast<float>(c);
       }
     }

@@ -10,18 +10,26 @@
 namespace deviates {
 
 struct DecisionCounts {
-  // Single-precision method: candidates drawn, those whose bracket of tan
-  // rounded to two singles, those of them whose candidate needed the exact
-  // tan; acceptance tests, and those that needed the exact exp.
+  // Single-precision method: candidates drawn; those whose loose bracket of
+  // tan rounded to two singles, and those of them whose candidate it left
+  // undecided (and so took the tight bracket); those whose tight bracket
+  // rounded to two singles, and those that needed the exact tan. Acceptance
+  // tests; those the loose bracket of exp left undecided; those that needed
+  // the exact exp.
   std::uint64_t single_candidates;
+  std::uint64_t single_cheap_tan_undecided;
+  std::uint64_t single_cheap_candidate_fallbacks;
   std::uint64_t single_tan_undecided;
   std::uint64_t single_candidate_fallbacks;
   std::uint64_t single_acceptance_tests;
+  std::uint64_t single_cheap_acceptance_fallbacks;
   std::uint64_t single_acceptance_fallbacks;
   // Double-precision method: the same, without the rounding of y.
   std::uint64_t double_candidates;
+  std::uint64_t double_cheap_candidate_fallbacks;
   std::uint64_t double_candidate_fallbacks;
   std::uint64_t double_acceptance_tests;
+  std::uint64_t double_cheap_acceptance_fallbacks;
   std::uint64_t double_acceptance_fallbacks;
 };
 

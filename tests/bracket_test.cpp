@@ -1,5 +1,6 @@
-// The brackets of the cheap tan and exp (deviates/maths/tan_bracket.h, exp_bracket.h)
-// against the exact functions they stand in for, on a few million of the
+// The brackets of the cheap tan and exp (deviates/maths/tan_bracket.h, exp_bracket.h),
+// the tight ones and the loose ones tried first, against the exact functions
+// they stand in for, on a few million of the
 // arguments the rejection method passes and on the edges of their
 // reductions. A bracket that misses the exact double is the one way a
 // decision taken from it can differ from the exact path's. (The exhaustive
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -41,36 +43,35 @@ std::uint32_t bits_of(float f) {
   return bits;
 }
 
-// Checks one argument; returns the number of wrong brackets (0 or 1) and
-// reports the first few.
+using BracketFunction = bool (*)(double, Bracket&);
+
+// Checks one argument with both brackets of a function; returns the number
+// of wrong brackets and reports the first few.
+int wrong_brackets(const char* name, double x, double exact,
+                   std::initializer_list<BracketFunction> brackets) {
+  int wrong = 0;
+  for (const BracketFunction bracket : brackets) {
+    Bracket b{};
+    if (!bracket(x, b)) {
+      ADD_FAILURE() << name << " argument outside the bracket's domain: " << std::hexfloat << x;
+      ++wrong;
+    } else if (!(b.lo <= exact && exact <= b.hi)) {
+      ADD_FAILURE() << std::hexfloat << name << "(" << x << ") = " << exact << " outside ["
+                    << b.lo << ", " << b.hi << "]";
+      ++wrong;
+    }
+  }
+  return wrong;
+}
+
 int tan_wrong(double theta) {
-  Bracket b{};
-  if (!deviates::maths::tan_bracket(theta, b)) {
-    ADD_FAILURE() << "tan argument outside the bracket's domain: " << std::hexfloat << theta;
-    return 1;
-  }
-  const double exact = deviates::maths::tan(theta);
-  if (b.lo <= exact && exact <= b.hi) {
-    return 0;
-  }
-  ADD_FAILURE() << std::hexfloat << "tan(" << theta << ") = " << exact << " outside [" << b.lo
-                << ", " << b.hi << "]";
-  return 1;
+  return wrong_brackets("tan", theta, deviates::maths::tan(theta),
+                        {deviates::maths::tan_bracket, deviates::maths::tan_cheap_bracket});
 }
 
 int exp_wrong(double x) {
-  Bracket b{};
-  if (!deviates::maths::exp_bracket(x, b)) {
-    ADD_FAILURE() << "exp argument outside the bracket's domain: " << std::hexfloat << x;
-    return 1;
-  }
-  const double exact = deviates::maths::exp(x);
-  if (b.lo <= exact && exact <= b.hi) {
-    return 0;
-  }
-  ADD_FAILURE() << std::hexfloat << "exp(" << x << ") = " << exact << " outside [" << b.lo << ", "
-                << b.hi << "]";
-  return 1;
+  return wrong_brackets("exp", x, deviates::maths::exp(x),
+                        {deviates::maths::exp_bracket, deviates::maths::exp_cheap_bracket});
 }
 
 // Both of the method's tan arguments for one uniform.
@@ -112,10 +113,13 @@ TEST(TanBracket, HoldsAtTheEdgesOfItsReduction) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(tan_wrong(0.0), 0);
-  Bracket b{};
-  EXPECT_FALSE(deviates::maths::tan_bracket(-0x1p-1074, b));
-  EXPECT_FALSE(deviates::maths::tan_bracket(3.1417, b));
-  EXPECT_FALSE(deviates::maths::tan_bracket(std::numeric_limits<double>::quiet_NaN(), b));
+  for (const BracketFunction bracket :
+       {deviates::maths::tan_bracket, deviates::maths::tan_cheap_bracket}) {
+    Bracket b{};
+    EXPECT_FALSE(bracket(-0x1p-1074, b));
+    EXPECT_FALSE(bracket(3.1417, b));
+    EXPECT_FALSE(bracket(std::numeric_limits<double>::quiet_NaN(), b));
+  }
 }
 
 TEST(ExpBracket, HoldsOnRandomSinglesAndDoubles) {
@@ -162,18 +166,21 @@ TEST(ExpBracket, HoldsAtTheEdgesOfItsReduction) {
     wrong += exp_wrong(std::ldexp(1.0, e)) + exp_wrong(-std::ldexp(1.0, e));
   }
   EXPECT_EQ(wrong, 0);
-  Bracket b{};
-  EXPECT_FALSE(deviates::maths::exp_bracket(std::nextafter(650.0, 700.0), b));
-  EXPECT_FALSE(deviates::maths::exp_bracket(std::numeric_limits<double>::infinity(), b));
-  EXPECT_FALSE(deviates::maths::exp_bracket(std::numeric_limits<double>::quiet_NaN(), b));
-  // Below the domain, [0, exp(-650)'s upper end], which holds every exp
-  // down to -inf.
-  for (const double x : {std::nextafter(-650.0, -700.0), -700.0, -745.2, -746.0, -1e300,
-                         -std::numeric_limits<double>::infinity()}) {
-    ASSERT_TRUE(deviates::maths::exp_bracket(x, b)) << x;
-    EXPECT_EQ(b.lo, 0.0);
-    EXPECT_LE(deviates::maths::exp(x), b.hi) << x;
-    EXPECT_LE(deviates::maths::exp(-650.0), b.hi);
+  for (const BracketFunction bracket :
+       {deviates::maths::exp_bracket, deviates::maths::exp_cheap_bracket}) {
+    Bracket b{};
+    EXPECT_FALSE(bracket(std::nextafter(650.0, 700.0), b));
+    EXPECT_FALSE(bracket(std::numeric_limits<double>::infinity(), b));
+    EXPECT_FALSE(bracket(std::numeric_limits<double>::quiet_NaN(), b));
+    // Below the domain, [0, exp(-650)'s upper end], which holds every exp
+    // down to -inf.
+    for (const double x : {std::nextafter(-650.0, -700.0), -700.0, -745.2, -746.0, -1e300,
+                           -std::numeric_limits<double>::infinity()}) {
+      ASSERT_TRUE(bracket(x, b)) << x;
+      EXPECT_EQ(b.lo, 0.0);
+      EXPECT_LE(deviates::maths::exp(x), b.hi) << x;
+      EXPECT_LE(deviates::maths::exp(-650.0), b.hi);
+    }
   }
 }
 

@@ -73,6 +73,46 @@ inline bool exp_bracket(double x, Bracket& out) {
   return true;
 }
 
+// A looser and shorter exp for the first look at each acceptance test, for x
+// in [-650, 650]: exp_approximation with exp(r) - 1 = r + r^2 (1/2 + r/6),
+// which leaves out r^4/24 + ... < 2^-34.6 for |r| < 0.00542. With the
+// roundings of exp_approximation the error stays below 2^-34.5; the bound
+// allows five times that. The acceptance test compares the bound with a
+// uniform single, so this decides nearly every test; the rest go on to
+// exp_bracket and then to the exact exp.
+constexpr double exp_cheap_bound = 0x1p-32;
+
+inline double exp_cheap_approximation(double x) {
+  constexpr double shift = detail::kRound;
+  const double k_shifted = x * tables::k64OverLn2 + shift;
+  const double kd = k_shifted - shift;
+  const double r = (x - kd * tables::kLn2Over64_1) - kd * tables::kLn2Over64_2;
+  const double q = r + (r * r) * (0.5 + r * 0x1.5555555555555p-3);
+  const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(detail::to_bits(k_shifted)));
+  const double t = tables::kExpBracketT[k & 63];
+  const double scale = detail::pow2(k >> 6);
+  return (t + t * q) * scale;
+}
+
+// As exp_bracket: false above 650 and for NaN, [0, a bound of exp(-650)]
+// below -650.
+inline bool exp_cheap_bracket(double x, Bracket& out) {
+  if (!(x >= -650.0 && x <= 650.0)) {
+    if (!(x < -650.0)) {
+      return false;
+    }
+    const double v = exp_cheap_approximation(-650.0);
+    out.lo = 0.0;
+    out.hi = v + v * exp_cheap_bound;
+    return true;
+  }
+  const double v = exp_cheap_approximation(x);
+  const double margin = v * exp_cheap_bound;
+  out.lo = v - margin;
+  out.hi = v + margin;
+  return true;
+}
+
 }  // namespace deviates::maths
 
 #endif

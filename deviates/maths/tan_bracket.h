@@ -86,6 +86,52 @@ inline bool tan_bracket(double x, Bracket& out) {
   return true;
 }
 
+// A looser and shorter tan for the first look at each candidate, for x in
+// [0, 3.1416]: the same reduction and table as tan_approximation without the
+// third word of pi/2 (below 2^-108 absolute, against |y| above 2^-30 for
+// every argument checked) and with tan r = r + r^3/3, which leaves out
+// 2 r^5/15 + ..., under 0.134 r^4 < 2^-38.9 relative for |r| <= 1/512.
+// With the roundings of tan_approximation the error stays below 2^-38.8;
+// the bound allows four times that. A candidate y enters the
+// single-precision method only through a rounding to single, a floor and
+// y y, so this decides nearly every candidate; the rest go on to
+// tan_bracket and then to the exact tan.
+constexpr double tan_cheap_bound = 0x1p-36;
+
+inline double tan_cheap_approximation(double x) {
+  using tables::kPiOver2Bracket_1;
+  using tables::kPiOver2Bracket_2;
+  constexpr double shift = detail::kRound;
+  const double k_shifted = x * 0x1.45f306dc9c883p-1 + shift;  // x 2/pi
+  const double k = k_shifted - shift;
+  const double y = (x - k * kPiOver2Bracket_1) - k * kPiOver2Bracket_2;
+  const double a = std::fabs(y);
+  const double j_shifted = a * 256.0 + shift;
+  const double r = a - (j_shifted - shift) * 0x1p-8;
+  const double tan_r = r + (r * 0x1.5555555555555p-2) * (r * r);
+  const double tan_j = tables::kTanBracketT[detail::to_bits(j_shifted) & 0xff];
+  const double numerator = tan_j + tan_r;
+  const double denominator = 1.0 - tan_j * tan_r;
+  const double odd = k * (2.0 - k);
+  const double even = 1.0 - odd;
+  const double sign = std::copysign(1.0, y) * (1.0 - (odd + odd));
+  const double top = (numerator * even + denominator * odd) * sign;
+  const double bottom = denominator * even + numerator * odd;
+  return top / bottom;
+}
+
+// False (and no bracket) outside [0, 3.1416] and for NaN.
+inline bool tan_cheap_bracket(double x, Bracket& out) {
+  if (!(x >= 0.0 && x <= 3.1416)) {
+    return false;
+  }
+  const double v = tan_cheap_approximation(x);
+  const double margin = (v < 0.0 ? -v : v) * tan_cheap_bound;
+  out.lo = v - margin;
+  out.hi = v + margin;
+  return true;
+}
+
 }  // namespace deviates::maths
 
 #endif
