@@ -337,16 +337,30 @@ Output::Output(const std::string& target) : target_(target), buffer_(output_buff
   }
 #else
   std::string path = joined(folder, ".bnlrun-XXXXXX");
+  // The signals that remove the temporary file wait while it is created and
+  // its name recorded: one arriving in between would otherwise end the
+  // process before the handler knows the file.
+  sigset_t ending_signals;
+  sigset_t previous_mask;
+  sigemptyset(&ending_signals);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    sigaddset(&ending_signals, signal_number);
+  }
+  ::sigprocmask(SIG_BLOCK, &ending_signals, &previous_mask);
   // mkstemp creates the file exclusively (O_EXCL), so a name planted in the
   // folder, a symbolic link among them, is never opened.
   fd_ = ::mkstemp(path.data());
+  const int create_error = errno;
+  if (fd_ >= 0) {
+    ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+    temporary_ = path;
+    guard_temporary(temporary_);
+  }
+  ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
   if (fd_ < 0) {
     throw InputError(target + ": cannot create a temporary file in " + folder + ": " +
-                     system_reason(errno));
+                     system_reason(create_error));
   }
-  ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
-  temporary_ = path;
-  guard_temporary(temporary_);
 #endif
 }
 
