@@ -11,6 +11,13 @@ struct Bracket {
   double hi;
 };
 
+// v -+ |v| bound: the bracket of an approximation v whose error against the
+// exact function is at most bound |v|.
+inline Bracket bracket_around(double v, double bound) {
+  const double margin = (v < 0.0 ? -v : v) * bound;
+  return {v - margin, v + margin};
+}
+
 }  // namespace deviates::maths
 
 #endif

@@ -22,6 +22,42 @@ namespace deviates::maths {
 // measure it.
 constexpr double exp_bracket_bound = 0x1p-47;
 
+namespace detail {
+
+// The steps both exp approximations share, for x in [-650, 650]: x = k ln2/64
+// + r, exp(r) - 1 from exp_minus_one(r), and exp(x) = 2^(k div 64) (T + T q)
+// with T = 2^((k mod 64)/64) from the table.
+template <typename ExpMinusOne>
+inline double exp_by_table(double x, ExpMinusOne exp_minus_one) {
+  // k lands in the low bits of k_shifted, as a 32-bit two's complement.
+  constexpr double shift = kRound;
+  const double k_shifted = x * tables::k64OverLn2 + shift;
+  const double kd = k_shifted - shift;
+  const double r = (x - kd * tables::kLn2Over64_1) - kd * tables::kLn2Over64_2;
+  const double q = exp_minus_one(r);
+  const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(to_bits(k_shifted)));
+  const double t = tables::kExpBracketT[k & 63];
+  const double scale = pow2(k >> 6);
+  return (t + t * q) * scale;
+}
+
+// The bracket of an approximation good to bound (relative) on [-650, 650],
+// and [0, its upper end at -650] below -650, where exp only grows.
+inline bool exp_bracket_by(double x, double (*approximation)(double), double bound,
+                           Bracket& out) {
+  if (!(x >= -650.0 && x <= 650.0)) {
+    if (!(x < -650.0)) {
+      return false;
+    }
+    out = {0.0, bracket_around(approximation(-650.0), bound).hi};
+    return true;
+  }
+  out = bracket_around(approximation(x), bound);
+  return true;
+}
+
+}  // namespace detail
+
 // The approximation itself, for x in [-650, 650], where it and the bracket's
 // margin are normal doubles.
 //
@@ -38,18 +74,11 @@ constexpr double exp_bracket_bound = 0x1p-47;
 // below 0.006 units), the scaling by 2^e exact. In all, with the correctly
 // rounded value's half unit, below 3 units.
 inline double exp_approximation(double x) {
-  // k lands in the low bits of k_shifted, as a 32-bit two's complement.
-  constexpr double shift = detail::kRound;
-  const double k_shifted = x * tables::k64OverLn2 + shift;
-  const double kd = k_shifted - shift;
-  const double r = (x - kd * tables::kLn2Over64_1) - kd * tables::kLn2Over64_2;
-  const double r2 = r * r;
-  const double q = r + (r2 * (0.5 + r * 0x1.5555555555555p-3) +
-                        (r2 * r2) * (0x1.5555555555555p-5 + r * 0x1.1111111111111p-7));
-  const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(detail::to_bits(k_shifted)));
-  const double t = tables::kExpBracketT[k & 63];
-  const double scale = detail::pow2(k >> 6);
-  return (t + t * q) * scale;
+  return detail::exp_by_table(x, [](double r) {
+    const double r2 = r * r;
+    return r + (r2 * (0.5 + r * 0x1.5555555555555p-3) +
+                (r2 * r2) * (0x1.5555555555555p-5 + r * 0x1.1111111111111p-7));
+  });
 }
 
 // False (and no bracket) above 650 and for NaN. Below -650 the bracket is
@@ -57,20 +86,7 @@ inline double exp_approximation(double x) {
 // rounded from a function that grows, never decreases and is never
 // negative, so it lies between 0 and exp(-650) there.
 inline bool exp_bracket(double x, Bracket& out) {
-  if (!(x >= -650.0 && x <= 650.0)) {
-    if (!(x < -650.0)) {
-      return false;
-    }
-    const double v = exp_approximation(-650.0);
-    out.lo = 0.0;
-    out.hi = v + v * exp_bracket_bound;
-    return true;
-  }
-  const double v = exp_approximation(x);
-  const double margin = v * exp_bracket_bound;
-  out.lo = v - margin;
-  out.hi = v + margin;
-  return true;
+  return detail::exp_bracket_by(x, exp_approximation, exp_bracket_bound, out);
 }
 
 // A looser and shorter exp for the first look at each acceptance test, for x
@@ -83,34 +99,13 @@ inline bool exp_bracket(double x, Bracket& out) {
 constexpr double exp_cheap_bound = 0x1p-32;
 
 inline double exp_cheap_approximation(double x) {
-  constexpr double shift = detail::kRound;
-  const double k_shifted = x * tables::k64OverLn2 + shift;
-  const double kd = k_shifted - shift;
-  const double r = (x - kd * tables::kLn2Over64_1) - kd * tables::kLn2Over64_2;
-  const double q = r + (r * r) * (0.5 + r * 0x1.5555555555555p-3);
-  const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(detail::to_bits(k_shifted)));
-  const double t = tables::kExpBracketT[k & 63];
-  const double scale = detail::pow2(k >> 6);
-  return (t + t * q) * scale;
+  return detail::exp_by_table(x, [](double r) { return r + (r * r) * (0.5 + r * 0x1.5555555555555p-3); });
 }
 
 // As exp_bracket: false above 650 and for NaN, [0, a bound of exp(-650)]
 // below -650.
 inline bool exp_cheap_bracket(double x, Bracket& out) {
-  if (!(x >= -650.0 && x <= 650.0)) {
-    if (!(x < -650.0)) {
-      return false;
-    }
-    const double v = exp_cheap_approximation(-650.0);
-    out.lo = 0.0;
-    out.hi = v + v * exp_cheap_bound;
-    return true;
-  }
-  const double v = exp_cheap_approximation(x);
-  const double margin = v * exp_cheap_bound;
-  out.lo = v - margin;
-  out.hi = v + margin;
-  return true;
+  return detail::exp_bracket_by(x, exp_cheap_approximation, exp_cheap_bound, out);
 }
 
 }  // namespace deviates::maths

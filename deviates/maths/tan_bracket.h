@@ -27,6 +27,40 @@ namespace deviates::maths {
 // measures it.
 constexpr double tan_bracket_bound = 0x1p-47;
 
+namespace detail {
+
+// The steps both tan approximations share, for x in [0, 3.1416]: x = k pi/2
+// + y with y from reduce(x, k), |y| = j/256 + r, tan r from tan_small(r),
+// and tan x rebuilt from the table's tan(j/256) and tan r.
+template <typename Reduce, typename TanSmall>
+inline double tan_by_table(double x, Reduce reduce, TanSmall tan_small) {
+  // Rounding to an integer by adding and removing 1.5 2^52 (the integer
+  // lands in the low bits), and choices by multiplying with 0 and 1, all
+  // exact: no branch, since the draws make every choice unpredictable.
+  constexpr double shift = kRound;
+  const double k_shifted = x * 0x1.45f306dc9c883p-1 + shift;  // x 2/pi
+  const double k = k_shifted - shift;
+  const double y = reduce(x, k);
+  const double a = std::fabs(y);
+  const double j_shifted = a * 256.0 + shift;
+  const double r = a - (j_shifted - shift) * 0x1p-8;
+  const double tan_r = tan_small(r);
+  const double tan_j = tables::kTanBracketT[to_bits(j_shifted) & 0xff];
+  const double numerator = tan_j + tan_r;
+  const double denominator = 1.0 - tan_j * tan_r;
+  // tan x = tan y for even k, -1/tan y for odd k; tan y = sign(y) tan |y|.
+  // odd is 1 for k = 1 and 0 for k = 0 and 2. (y is never -0: for k = 0 it
+  // is x >= +0, and otherwise it is not 0.)
+  const double odd = k * (2.0 - k);
+  const double even = 1.0 - odd;
+  const double sign = std::copysign(1.0, y) * (1.0 - (odd + odd));
+  const double top = (numerator * even + denominator * odd) * sign;
+  const double bottom = denominator * even + numerator * odd;
+  return top / bottom;
+}
+
+}  // namespace detail
+
 // The approximation itself, for x in [0, 3.1416].
 //
 // x = k pi/2 + y with k in {0, 1, 2} and |y| <= pi/4 (plus a rounding):
@@ -48,30 +82,15 @@ inline double tan_approximation(double x) {
   using tables::kPiOver2Bracket_1;
   using tables::kPiOver2Bracket_2;
   using tables::kPiOver2Bracket_3;
-  // Rounding to an integer by adding and removing 1.5 2^52 (the integer
-  // lands in the low bits), and choices by multiplying with 0 and 1, all
-  // exact: no branch, since the draws make every choice unpredictable.
-  constexpr double shift = detail::kRound;
-  const double k_shifted = x * 0x1.45f306dc9c883p-1 + shift;  // x 2/pi
-  const double k = k_shifted - shift;
-  const double y = ((x - k * kPiOver2Bracket_1) - k * kPiOver2Bracket_2) - k * kPiOver2Bracket_3;
-  const double a = std::fabs(y);
-  const double j_shifted = a * 256.0 + shift;
-  const double r = a - (j_shifted - shift) * 0x1p-8;
-  const double r2 = r * r;
-  const double tan_r = r + r * r2 * (0x1.5555555555555p-2 + r2 * 0x1.1111111111111p-3);
-  const double tan_j = tables::kTanBracketT[detail::to_bits(j_shifted) & 0xff];
-  const double numerator = tan_j + tan_r;
-  const double denominator = 1.0 - tan_j * tan_r;
-  // tan x = tan y for even k, -1/tan y for odd k; tan y = sign(y) tan |y|.
-  // odd is 1 for k = 1 and 0 for k = 0 and 2. (y is never -0: for k = 0 it
-  // is x >= +0, and otherwise it is not 0.)
-  const double odd = k * (2.0 - k);
-  const double even = 1.0 - odd;
-  const double sign = std::copysign(1.0, y) * (1.0 - (odd + odd));
-  const double top = (numerator * even + denominator * odd) * sign;
-  const double bottom = denominator * even + numerator * odd;
-  return top / bottom;
+  return detail::tan_by_table(
+      x,
+      [](double x_, double k) {
+        return ((x_ - k * kPiOver2Bracket_1) - k * kPiOver2Bracket_2) - k * kPiOver2Bracket_3;
+      },
+      [](double r) {
+        const double r2 = r * r;
+        return r + r * r2 * (0x1.5555555555555p-2 + r2 * 0x1.1111111111111p-3);
+      });
 }
 
 // False (and no bracket) outside [0, 3.1416] and for NaN.
@@ -79,10 +98,7 @@ inline bool tan_bracket(double x, Bracket& out) {
   if (!(x >= 0.0 && x <= 3.1416)) {
     return false;
   }
-  const double v = tan_approximation(x);
-  const double margin = (v < 0.0 ? -v : v) * tan_bracket_bound;
-  out.lo = v - margin;
-  out.hi = v + margin;
+  out = bracket_around(tan_approximation(x), tan_bracket_bound);
   return true;
 }
 
@@ -101,23 +117,9 @@ constexpr double tan_cheap_bound = 0x1p-36;
 inline double tan_cheap_approximation(double x) {
   using tables::kPiOver2Bracket_1;
   using tables::kPiOver2Bracket_2;
-  constexpr double shift = detail::kRound;
-  const double k_shifted = x * 0x1.45f306dc9c883p-1 + shift;  // x 2/pi
-  const double k = k_shifted - shift;
-  const double y = (x - k * kPiOver2Bracket_1) - k * kPiOver2Bracket_2;
-  const double a = std::fabs(y);
-  const double j_shifted = a * 256.0 + shift;
-  const double r = a - (j_shifted - shift) * 0x1p-8;
-  const double tan_r = r + (r * 0x1.5555555555555p-2) * (r * r);
-  const double tan_j = tables::kTanBracketT[detail::to_bits(j_shifted) & 0xff];
-  const double numerator = tan_j + tan_r;
-  const double denominator = 1.0 - tan_j * tan_r;
-  const double odd = k * (2.0 - k);
-  const double even = 1.0 - odd;
-  const double sign = std::copysign(1.0, y) * (1.0 - (odd + odd));
-  const double top = (numerator * even + denominator * odd) * sign;
-  const double bottom = denominator * even + numerator * odd;
-  return top / bottom;
+  return detail::tan_by_table(
+      x, [](double x_, double k) { return (x_ - k * kPiOver2Bracket_1) - k * kPiOver2Bracket_2; },
+      [](double r) { return r + (r * 0x1.5555555555555p-2) * (r * r); });
 }
 
 // False (and no bracket) outside [0, 3.1416] and for NaN.
@@ -125,10 +127,7 @@ inline bool tan_cheap_bracket(double x, Bracket& out) {
   if (!(x >= 0.0 && x <= 3.1416)) {
     return false;
   }
-  const double v = tan_cheap_approximation(x);
-  const double margin = (v < 0.0 ? -v : v) * tan_cheap_bound;
-  out.lo = v - margin;
-  out.hi = v + margin;
+  out = bracket_around(tan_cheap_approximation(x), tan_cheap_bound);
   return true;
 }
 
