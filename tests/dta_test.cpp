@@ -476,14 +476,6 @@ File small_labelled_file() {
   return file;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BNLDEV_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BNLDEV_UNDER_ASAN 1
-#endif
-#endif
-
 TEST_F(DtaTest, DeclaredObservationsBeyondTheFileAreNotReserved) {
   // Two observations, whose header is made to declare 2^31 - 1: the values
   // must fit in 1 GB of address space, and the short body is an error.

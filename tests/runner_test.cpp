@@ -530,14 +530,6 @@ TEST_F(RunnerTest, WriteErrorsGiveTheSystemsReason) {
       << missing_folder.err;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BNLDEV_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BNLDEV_UNDER_ASAN 1
-#endif
-#endif
-
 #if !defined(BNLDEV_UNDER_ASAN)
 TEST_F(RunnerTest, TableTooLargeForMemoryIsAnErrorThatSaysSo) {
   // 10^7 observations need 240 MB as doubles; the run gets 150 MB of

@@ -20,6 +20,16 @@
 #include <sys/wait.h>
 #endif
 
+// BNLDEV_UNDER_ASAN in an AddressSanitizer build (g++ and clang), whose
+// shadow memory rules out the address-space limits some runs are given.
+#if defined(__SANITIZE_ADDRESS__)
+#define BNLDEV_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BNLDEV_UNDER_ASAN 1
+#endif
+#endif
+
 // A cross build's emulator command with a trailing space (qemu-user), or
 // nothing: the shell that std::system starts runs on the build machine.
 #ifndef BNLRUN_LAUNCHER
