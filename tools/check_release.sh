@@ -7,7 +7,9 @@
 #  2. every plug-in that dist/ holds passes the binary checks of its
 #     platform and produces the committed conformance digest when it is
 #     loaded on its platform: Linux natively, Windows under wine, macOS
-#     through the tests' Mach-O loader.
+#     through the tests' Mach-O loader;
+#  3. every plug-in builds to the same bytes on 1, 2, 3 and all processors
+#     (tools/check_reproducible.sh).
 #
 #   tools/check_release.sh [--build BUILD_DIR]
 #
@@ -36,10 +38,29 @@ fail() { echo "check_release: $*" >&2; status=1; }
 fresh=$(mktemp -d "${TMPDIR:-/tmp}/release-check.XXXXXX")
 trap 'rm -rf "$fresh"' EXIT
 python3 tools/assemble_package.py --build "$build" --out "$fresh/dist"
-if diff -rq "$dist" "$fresh/dist"; then
+assembly_differs=0
+while IFS= read -r name; do
+  if [ ! -e "$dist/$name" ]; then
+    fail "$name: in a fresh assembly, missing from dist/"
+  elif [ ! -e "$fresh/dist/$name" ]; then
+    fail "$name: in dist/, not in a fresh assembly"
+  elif cmp -s "$dist/$name" "$fresh/dist/$name"; then
+    continue
+  elif [[ $name == *.plugin ]]; then
+    # Where in the file: a header field or load command (a link time, a
+    # UUID) points at the build machine, a section at the code.
+    fail "$name differs from the fresh build of this checkout:"
+    python3 tools/explain_binary_diff.py "$dist/$name" "$fresh/dist/$name" >&2 || true
+  else
+    fail "$name differs from its source in this checkout:"
+    diff -u "$dist/$name" "$fresh/dist/$name" | head -n 20 >&2 || true
+  fi
+  assembly_differs=1
+done < <( (cd "$dist" && find . -type f; cd "$fresh/dist" && find . -type f) | sed 's|^\./||' | sort -u)
+if [ $assembly_differs -eq 0 ]; then
   echo "dist/ equals a fresh assembly, byte for byte"
 else
-  fail "dist/ differs from a fresh assembly (above): the sources changed since dist/ was made; refresh it with tools/release.sh and commit dist/"
+  echo "check_release: when the reproducibility step below passes, this checkout's sources or toolchain files changed since dist/ was made: refresh it with tools/release.sh and commit dist/" >&2
 fi
 
 # --- 2. every committed plug-in on its platform ---
@@ -99,6 +120,11 @@ for source in $(awk '$1 == "g" {print $3}' "$pkg" | sort -u); do
     *) fail "$source: no check for platform $key" ;;
   esac
 done
+
+# --- 3. the committed plug-ins come out the same on 1, 2, 3 and all
+# processors, so a fresh assembly on another machine equals dist/ too ---
+echo "--- reproducibility"
+tools/check_reproducible.sh || fail "a build of a committed plug-in depends on the processors it was built with (above)"
 
 if [ $status -eq 0 ]; then
   echo "the committed package folder is proven"

@@ -8,7 +8,7 @@
 # of exp, log and tan) of all targets with each other and with the committed
 # ones.
 #
-#   tools/cross_build.sh [-j JOBS] [TARGET...]
+#   tools/cross_build.sh [-j JOBS] [TARGET...]     (-j anywhere; --help)
 #
 # Targets: linux-x86_64 (native), linux-i686, linux-aarch64, windows-x86_64,
 # macos-arm64, macos-x86_64; all six by default. Everything goes to
@@ -22,17 +22,27 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-jobs=$(nproc)
-if [ "${1:-}" = "-j" ]; then
-  jobs=$2
-  shift 2
-fi
 all_targets=(linux-x86_64 linux-i686 linux-aarch64 windows-x86_64 macos-arm64 macos-x86_64)
-if [ $# -gt 0 ]; then
-  targets=("$@")
-else
-  targets=("${all_targets[@]}")
-fi
+usage() {
+  echo "usage: tools/cross_build.sh [-j JOBS] [TARGET...]"
+  echo "targets: ${all_targets[*]} (default: all)"
+}
+jobs=$(nproc)
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    -j) [ $# -ge 2 ] || { usage >&2; exit 2; }
+        jobs=$2; shift 2 ;;
+    -j*) jobs=${1#-j}; shift ;;
+    -*) echo "cross_build.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+case "$jobs" in
+  ''|*[!0-9]*|0) echo "cross_build.sh: -j takes a positive number of jobs, not '$jobs'" >&2; exit 2 ;;
+esac
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 for target in "${targets[@]}"; do
   case " ${all_targets[*]} " in
     *" $target "*) ;;

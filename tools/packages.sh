@@ -86,12 +86,30 @@ if [ $list -eq 1 ]; then
   exit 0
 fi
 
+# The tests group also needs a locale whose decimal separator is a comma,
+# under which the plug-in's seed must read as in the C locale: created with
+# localedef as root once the packages are in; otherwise the test that needs
+# it is skipped, and CTest lists it under the tests that did not run.
+comma_locale() {
+  case " $* " in *" tests "*) ;; *) return 0 ;; esac
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  else
+    echo "tools/packages.sh: no de_DE.UTF-8 locale, so the decimal-comma seed test will be skipped;" >&2
+    echo "  create it as root: localedef -i de_DE -f UTF-8 de_DE.UTF-8" >&2
+  fi
+}
+
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$package")
 done
-[ ${#missing[@]} -gt 0 ] || exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  comma_locale "$@"
+  exit 0
+fi
 
 apt_options=(-o DPkg::Lock::Timeout=600 -y -q --no-install-recommends)
 if [ "$(id -u)" -ne 0 ]; then
@@ -129,3 +147,4 @@ if ! apt-get "${apt_options[@]}" install "${missing[@]}" >"$log" 2>&1; then
   exit 1
 fi
 echo "Installed." >&2
+comma_locale "$@"
