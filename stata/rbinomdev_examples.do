@@ -1,4 +1,5 @@
 * Examples of rbinomdev (help rbinomdev). Run with: do rbinomdev_examples.do
+version 14
 
 * Ten observations with the probability in p and the number of trials in n
 clear

@@ -23,7 +23,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import pkgfiles  # noqa: E402
 
-SCRIPT = pkgfiles.STATA / "test" / "rbinomdev_cert.do"
+SCRIPT = pkgfiles.STATA / "rbinomdev_cert.do"
 MISSING = re.compile(r"^\.[a-z]?$")
 NUMERIC_TYPES = {"double", "byte", "int", "long"}
 SEED_MAX = 2147483646

@@ -34,7 +34,7 @@ class AdoTest(unittest.TestCase):
         # Dropped first, so that loading the file again does not fail.
         drop = self.ado.index(f"capture program drop {handle}\n")
         self.assertLess(drop, self.ado.index(f"capture program {handle}, plugin"))
-        installed = {g[2] for g in pkgfiles.lines(pkgfiles.PKG, "g")}
+        installed = {g[2] for g in pkgfiles.lines(pkgfiles.PKG, "G")}
         self.assertEqual(installed, {file_name})
         self.assertEqual(pkgfiles.lines(pkgfiles.PKG, "h"), [[file_name]])
         calls = re.findall(r"\bplugin\s+call\s+(\w+)", self.ado)
@@ -103,22 +103,33 @@ class PackageTest(unittest.TestCase):
             self.assertTrue((pkgfiles.STATA / name).is_file(), name)
 
     def test_platform_lines(self):
-        gets = pkgfiles.lines(pkgfiles.PKG, "g")
+        # G, not g: a g line installs a file by its suffix, and version 14
+        # does not list .plugin among the suffixes it installs, so the
+        # plug-in would land in the current folder and be lost after a cd.
+        self.assertEqual(pkgfiles.lines(pkgfiles.PKG, "g"), [])
+        gets = pkgfiles.lines(pkgfiles.PKG, "G")
         platforms = [g[0] for g in gets]
         self.assertEqual(len(platforms), len(set(platforms)))
         self.assertLessEqual(set(platforms), pkgfiles.PLATFORMS)
-        self.assertLessEqual({"WIN64", "LINUX64"}, set(platforms))
-        # Windows hosts before version 14 call themselves WIN64A; the ado
-        # requires 14, so they get no plug-in and the h line stops them.
-        self.assertNotIn("WIN64A", platforms)
+        self.assertLessEqual({"WIN64", "WIN64A", "LINUX64"}, set(platforms))
         source = {g[0]: g[1] for g in gets}
-        # A Mac is named two ways (window and console); both or neither.
-        for window, console in (("MACINTEL64", "OSX.X8664"), ("MACARM64", "OSX.ARM64")):
-            self.assertEqual(window in source, console in source, window)
-            self.assertEqual(source.get(window), source.get(console), window)
+        # 64-bit Windows is WIN64A in version 14 and WIN64 later; a Mac is
+        # named two ways (window and console): each pair gets one file.
+        for first, second in (("WIN64", "WIN64A"), ("MACINTEL64", "OSX.X8664"),
+                              ("MACARM64", "OSX.ARM64")):
+            self.assertEqual(first in source, second in source, first)
+            self.assertEqual(source.get(first), source.get(second), first)
         for platform, file_name, installed in gets:
             self.assertRegex(file_name, r"^bnldev_[a-z0-9]+\.plugin$")
             self.assertEqual(installed, "bnldev.plugin", platform)
+
+    def test_user_files_are_offered(self):
+        offered = {a[0] for a in pkgfiles.lines(pkgfiles.PKG, "a")}
+        self.assertEqual(offered, {"rbinomdev_examples.do", "rbinomdev_cert.do"})
+        for name in offered:
+            first = (pkgfiles.STATA / name).read_text(encoding="utf-8")
+            # Both run under the version the package requires.
+            self.assertRegex(first, r"(?m)^version 14$", name)
 
     def test_table_of_contents(self):
         text = pkgfiles.TOC.read_text(encoding="utf-8").splitlines()
@@ -161,12 +172,11 @@ class CommittedFolderTest(unittest.TestCase):
         expected = {"stata.toc", pkgfiles.PKG.name}
         expected |= {f[0] for f in pkgfiles.lines(pkgfiles.PKG, "f")}
         expected |= {a[0] for a in pkgfiles.lines(pkgfiles.PKG, "a")}
-        expected |= {f"test/{p.name}" for p in (pkgfiles.STATA / "test").iterdir()}
         for name in sorted(expected):
             with self.subTest(name):
                 self.assertEqual((pkgfiles.DIST / name).read_bytes(),
                                  (pkgfiles.STATA / name).read_bytes())
-        plugins = {g[1] for g in pkgfiles.lines(pkgfiles.DIST / pkgfiles.PKG.name, "g")}
+        plugins = {g[1] for g in pkgfiles.lines(pkgfiles.DIST / pkgfiles.PKG.name, "G")}
         present = {str(p.relative_to(pkgfiles.DIST)) for p in pkgfiles.DIST.rglob("*") if p.is_file()}
         self.assertEqual(present, expected | plugins)
 
