@@ -14,7 +14,7 @@ VERSION_LINE = re.compile(r"^\*! version (\d+\.\d+\.\d+) (\d{1,2}[a-z]{3}\d{4})$
 PLUGIN_DECLARATION = re.compile(
     r'^capture program (\w+), plugin using\("([^"]+)"\)\s*$', re.M)
 SYNTAX = ("syntax varlist(numeric min=2 max=2) [if] [in], "
-          "GENerate(name) [SEED(string) REPLACE]")
+          "GENerate(name) [SEED(string) STREAM(string) REPLACE]")
 
 
 def description(kind):
@@ -32,22 +32,39 @@ class AdoTest(unittest.TestCase):
         handle, file_name = declared[0]
         self.assertTrue(handle.startswith("_rbinomdev"), handle)
         # Dropped first, so that loading the file again does not fail.
-        drop = self.ado.index(f"capture program drop {handle}\n")
-        self.assertLess(drop, self.ado.index(f"capture program {handle}, plugin"))
+        drop = self.ado.index(f"\ncapture program drop {handle}\n")
+        self.assertLess(drop, self.ado.index(f"\ncapture program {handle}, plugin"))
         installed = {g[2] for g in pkgfiles.lines(pkgfiles.PKG, "G")}
         self.assertEqual(installed, {file_name})
         self.assertEqual(pkgfiles.lines(pkgfiles.PKG, "h"), [[file_name]])
         calls = re.findall(r"\bplugin\s+call\s+(\w+)", self.ado)
-        self.assertEqual(calls, [handle])
+        self.assertEqual(set(calls), {handle})
 
     def test_command_syntax_and_results(self):
-        self.assertRegex(self.ado, rf"(?m)^program {pkgfiles.COMMAND}, rclass$")
-        self.assertEqual(re.findall(r"(?m)^\tsyntax .*$", self.ado), ["\t" + SYNTAX])
-        returned = re.findall(r"(?m)^\treturn scalar (\w+) = ", self.ado)
-        self.assertEqual(sorted(returned), ["N", "N_missing", "seed"])
+        # byable(onecall): under by: one call over the whole sample.
+        self.assertRegex(self.ado, rf"(?m)^program {pkgfiles.COMMAND}, rclass byable\(onecall\)$")
+        main = self.ado[:self.ado.index("\nend\n")]
+        self.assertEqual(re.findall(r"(?m)^\tsyntax .*$", main), ["\t" + SYNTAX])
+        returned = re.findall(r"(?m)^\treturn scalar (\w+) = ", main)
+        self.assertEqual(sorted(returned), ["N", "N_missing", "seed", "stream", "stream_seed"])
         # Nothing r-class runs after the first return, which would replace r().
-        tail = self.ado[self.ado.index("\treturn scalar"):self.ado.index("\nend\n")]
+        tail = main[main.index("\treturn scalar"):]
         self.assertNotRegex(tail, r"\b(count|summarize|findfile)\b")
+        # The receipt's version is the file's.
+        version = VERSION_LINE.match(self.ado.splitlines()[0]).group(1)
+        self.assertIn(f'char `generate\'[rbinomdev_version] "{version}"', main)
+
+    def test_messages_that_are_not_errors_are_text(self):
+        for line in re.findall(r'(?m)^\s*display as error "(?:warning|note)\b.*$', self.ado):
+            self.fail(f"a warning or note shown as an error: {line.strip()}")
+        self.assertIn("usubstr(", self.ado)
+        self.assertNotRegex(self.ado, r"[^u]substr\(")
+        # The plug-in is declared afresh whether or not program list would
+        # list it; the answer 110 (already loaded) is silent.
+        start = self.ado.index("program _rbinomdev_load")
+        body = self.ado[start:self.ado.index("\nend\n", start)]
+        self.assertNotIn("program list", body)
+        self.assertTrue(body.split("\n")[1].startswith("\tcapture program _rbinomdev_plugin, plugin"))
 
     def test_every_other_program_carries_the_package_prefix(self):
         names = re.findall(r"(?m)^program (?:define )?(\w+)", self.ado)
@@ -72,7 +89,7 @@ class AdoTest(unittest.TestCase):
     def test_seed_rule_and_default(self):
         self.assertIn('regexm(`"`typed\'"\', "^[0-9]+$")', self.ado)
         self.assertIn("inrange(`value', 1, 2147483646)", self.ado)
-        self.assertEqual(self.ado.count("exit 198"), 3)
+        self.assertEqual(self.ado.count("exit 198"), 8)
         self.assertIn("runiformint(1, 2147483646)", self.ado)
         self.assertIn("label variable `generate'", self.ado)
 
