@@ -297,7 +297,7 @@ program rbinomdev, rclass byable(onecall)
 		}
 		if "`wider'" != "" {
 			quietly recast `wider' `generate'
-			display as text "(`generate' was `type' now `wider')"
+			display as text "variable `generate' was `type' now `wider'"
 		}
 		quietly count if `touse' & `generate' != `result'
 		local changes = r(N)

@@ -132,8 +132,9 @@ every result exactly. {cmd:rbinomdev} reports the number of real changes as
 
 {phang}
 {opt check} runs the self-test described above; the data in memory are not
-touched. It returns {cmd:r(result)} ({cmd:PASS} or {cmd:FAIL}) and
-{cmd:r(platform)}, and exits with return code 9 on {cmd:FAIL}.
+touched. On {cmd:PASS} it returns {cmd:r(result)} and {cmd:r(platform)}; on
+{cmd:FAIL} it lists the cases that differ and exits with return code 9, so a
+do-file stops there.
 
 
 {marker remarks}{...}
@@ -366,7 +367,7 @@ certification script {cmd:rbinomdev_cert.do}.{p_end}
 {p2colreset}{...}
 
 {pstd}
-{cmd:rbinomdev, check} stores {cmd:r(result)} ({cmd:PASS} or {cmd:FAIL}) and {cmd:r(platform)}.
+{cmd:rbinomdev, check} stores {cmd:r(result)} ({cmd:PASS}) and {cmd:r(platform)}.
 
 
 {marker references}{...}
