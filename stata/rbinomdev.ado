@@ -200,7 +200,7 @@ program rbinomdev, rclass byable(onecall)
 	// trials, one or more for larger n.
 	if `streamed' & `n_drawn' {
 		quietly summarize `nvar' if `drawn' & `nvar' <= 24, meanonly
-		local least = r(sum) + 40
+		local least = cond(r(N), r(sum), 0) + 40
 		quietly count if `drawn' & `nvar' > 24
 		local least = `least' + r(N)
 		if `least' > 2097152 {
@@ -296,7 +296,11 @@ program rbinomdev, rclass byable(onecall)
 			local wider double
 		}
 		if "`wider'" != "" {
+			// recast keeps the variable; its display format is set again
+			// in case the wider type brought its own.
+			local format : format `generate'
 			quietly recast `wider' `generate'
+			format `generate' `format'
 			display as text "variable `generate' was `type' now `wider'"
 		}
 		quietly count if `touse' & `generate' != `result'

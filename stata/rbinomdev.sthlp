@@ -272,20 +272,20 @@ gamma function: about 5 uniforms per deviate for up to 10^6 trials and from
 The period is finite, so two calls with different seeds can draw from the
 same stretch of it. Two calls of U uniforms each whose seeds are taken at
 random overlap with probability about 2U / (2^31 - 2); among R calls the
-expected number of overlapping pairs is about R(R - 1)/2 {c 215} 2U / (2^31 - 2).
+expected number of overlapping pairs is about R(R - 1)/2 × 2U / (2^31 - 2).
 For R = 1,000 unseeded calls of U = 20,000 uniforms each this is
-499,500 {c 215} 40,000 / 2,147,483,646, about 9 pairs; with
+499,500 × 40,000 / 2,147,483,646, about 9 pairs; with
 U = 10^6 uniforms per call, about 465. Such overlaps make replications of a
 simulation share their randomness.
 
 {pstd}
 {ul:Streams.}
 {opt stream(j)} removes the overlap between the replications of one seed:
-stream {it:j} starts at s {c 215} 16807^(2,097,152 j) mod (2^31 - 1), the
+stream {it:j} starts at s × 16807^(2,097,152 j) mod (2^31 - 1), the
 state of the generator 2,097,152 {it:j} steps after the seed s, computed
 exactly (16807^2,097,152 mod (2^31 - 1) = 1,987,420,232, raised to the power
 {it:j} by repeated squaring with products reduced exactly in double
-precision). Streams 0 to 1,000 occupy 1,001 {c 215} 2,097,152 = 2,099,249,152
+precision). Streams 0 to 1,000 occupy 1,001 × 2,097,152 = 2,099,249,152
 steps, less than the period, so their stretches are disjoint if each call
 takes at most 2,097,152 steps: 40 for the table and at most 2,097,112
 uniforms. That is, per call: 2,097,112 / n observations of n trials up to 24
