@@ -187,8 +187,31 @@ rcof "noisily rbinomdev p n, generate(e) seed(12) stream(1.5)" == 198
 rcof "noisily rbinomdev p n, generate(e) seed(12) stream()" == 198
 rcof "noisily rbinomdev p n, generate(e) stream(1)" == 198
 confirm new variable e
+* a stream holds 2097152 steps: 40 for the shuffle table, then 24 uniforms
+* for each observation of 24 trials, so 87379 observations fit and 87380 not
+clear
+set obs 87380
+generate double p = 0.5
+generate double n = 24
+rcof "noisily rbinomdev p n, generate(e) seed(12) stream(1)" == 198
+confirm new variable e
+rbinomdev p n in 1/87379, generate(e) seed(12) stream(1)
+assert r(N) == 87379
+assert r(N_missing) == 0
+
+* --- the label is cut at 80 characters, not bytes ----------------------------
+clear
+input double wahrscheinlichkeit_für_erfolg double anzahl_der_versuche_größe byte auswahl_für_die_ziehung
+0.3 10 1
+0.7 25 1
+end
+rbinomdev wahrscheinlichkeit_für_erfolg anzahl_der_versuche_größe if auswahl_für_die_ziehung in 1/2, generate(k_long) seed(12)
+cert_values k_long 5 15
+assert `"`: variable label k_long'"' == "rbinomdev wahrscheinlichkeit_für_erfolg anzahl_der_versuche_größe if auswahl_für"
+assert `"`: char k_long[rbinomdev_call]'"' == "rbinomdev wahrscheinlichkeit_für_erfolg anzahl_der_versuche_größe if auswahl_für_die_ziehung in 1/2, seed(12)"
 
 * --- without seed(): set seed governs the draws --------------------------------
+cert_data
 set seed 20261218
 rbinomdev p n, generate(u1)
 local s1 = r(seed)

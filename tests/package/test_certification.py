@@ -143,6 +143,14 @@ def in_domain(p, n):
             and 0 <= n < 2 ** 31 and n == int(n))
 
 
+def stream_steps_at_least(call, table, drawn):
+    """The fewest generator steps a call can take: 40 for the table, n
+    uniforms for n of at most 24 trials, one or more for larger n."""
+    n = table[call["nvar"]]
+    counts = [int(n[i]) if n[i] <= 24 else 1 for i in range(len(drawn)) if drawn[i]]
+    return 40 + sum(counts)
+
+
 def parse_call(line, names):
     """An rbinomdev call checked as the command checks it."""
     by = re.match(r"by ([\w ]+):\s*(rbinomdev\b.*)$", line)
@@ -271,6 +279,9 @@ class Replay:
             self.types[words[2]] = words[1]
         elif match := re.fullmatch(r'label variable (\w+) "(.*)"', statement):
             self.labels[match.group(1)] = match.group(2)
+        elif match := re.fullmatch(r"set obs (\d+)", statement):
+            self.clear()
+            self.rows = int(match.group(1))
         elif statement == "quietly ds":
             self.varlist = " ".join(list(self.table) + sorted(self.unknown - set(self.table)))
         elif words[0] in programs and depth < 4:
@@ -312,7 +323,9 @@ class Replay:
         self.checked["rcof"] += 1
         refused = (102, 103, 110, 190, 198)
         try:
-            parse_call(match.group(1), self.names())
+            call = parse_call(match.group(1), self.names())
+            if call["stream"] is not None:
+                self.check_stream(call, self.drawn(call, self.selected(call)))
         except Rejected as exc:
             if exc.code in refused and exc.code != int(match.group(2)):
                 raise AssertionError(f"{statement}, but the command's rules give r({exc.code})")
@@ -327,8 +340,9 @@ class Replay:
         existing = result in self.table and call["replace"]
         self.checked["calls"] += 1
         selected = self.selected(call)
-        p, n = self.table[call["pvar"]], self.table[call["nvar"]]
-        drawn = [i in selected and in_domain(p[i], n[i]) for i in range(self.rows)]
+        drawn = self.drawn(call, selected)
+        if call["stream"] is not None:
+            self.check_stream(call, drawn)
         # The plug-in is called for the drawn observations only; the others
         # that are selected become missing, the rest keep their values (a
         # new variable: missing), which bnlrun keeps where it does not store.
@@ -392,6 +406,14 @@ class Replay:
             "rbinomdev_stream": str(call["stream"] or 0),
             "rbinomdev_stream_seed": str(self.stored["stream_seed"]),
         }
+
+    def drawn(self, call, selected):
+        p, n = self.table[call["pvar"]], self.table[call["nvar"]]
+        return [i in selected and in_domain(p[i], n[i]) for i in range(self.rows)]
+
+    def check_stream(self, call, drawn):
+        if any(drawn) and stream_steps_at_least(call, self.table, drawn) > STREAM_STEPS:
+            raise Rejected(198, "more steps than a stream holds")
 
     def names(self):
         return set(self.table) | self.unknown
