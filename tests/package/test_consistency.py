@@ -54,6 +54,20 @@ class AdoTest(unittest.TestCase):
         version = VERSION_LINE.match(self.ado.splitlines()[0]).group(1)
         self.assertIn(f'char `generate\'[rbinomdev_version] "{version}"', main)
 
+    def test_domain_and_replace_are_what_the_certification_replay_models(self):
+        # The replay of the certification script (test_certification.py)
+        # leaves out of the plug-in call exactly these observations and
+        # changes exactly the selected ones; the ado file must say the same.
+        main = self.ado[:self.ado.index("\nend\n")]
+        exclusion = re.search(r"quietly replace `drawn' = 0 if `drawn' & \((.*?)\)\n", main.replace(
+            " ///\n\t\t", " "), re.S)
+        self.assertIsNotNone(exclusion)
+        self.assertEqual(exclusion.group(1).split(" | "),
+                         ["`pvar' < 0", "`pvar' > 1", "`nvar' < 0", "`nvar' != floor(`nvar')",
+                          "`nvar' >= 2147483648"])
+        self.assertIn("plugin call _rbinomdev_plugin `pvar' `nvar' `result' if `drawn', `start'", main)
+        self.assertIn("quietly replace `generate' = `result' if `touse'", main)
+
     def test_messages_that_are_not_errors_are_text(self):
         for line in re.findall(r'(?m)^\s*display as error "(?:warning|note)\b.*$', self.ado):
             self.fail(f"a warning or note shown as an error: {line.strip()}")
