@@ -387,9 +387,10 @@ end
 
 // rbinomdev, check: draws the ten observations of the help file through
 // the plug-in (seeds 12 and 999) and through the command (seed 12,
-// stream 1, where the tenth observation, 3.9 trials, is outside the
-// domain), compares them with the known deviates and prints the platform
-// with PASS or FAIL. The data in memory are not touched.
+// stream 1000, whose seed takes every step of the jump arithmetic; the
+// tenth observation, 3.9 trials, is outside the domain), compares them
+// with the known deviates and prints the platform with PASS or FAIL. The
+// data in memory are not touched.
 program _rbinomdev_check, rclass
 	syntax , CHECK
 	_rbinomdev_load
@@ -406,7 +407,7 @@ program _rbinomdev_check, rclass
 	local failed `"`failed'`s(failed)'"'
 	_rbinomdev_check_plugin 999 "3 19 57 2 922 5 1 7 . 1"
 	local failed `"`failed'`s(failed)'"'
-	_rbinomdev_check_command "seed(12) stream(1)" "4 14 45 1 912 4 0 7 . ."
+	_rbinomdev_check_command "seed(12) stream(1000)" "5 21 45 0 892 5 2 7 . ."
 	local failed `"`failed'`s(failed)'"'
 	restore
 	if `"`failed'"' == "" {

@@ -570,7 +570,6 @@ class StreamTest(unittest.TestCase):
             x = step(x)
         self.assertEqual(x, stream_seed(12, 1))
         self.assertEqual(power, stream_seed(1, 1))
-        # The self-test's stream seed, and the largest stream.
         self.assertEqual(stream_seed(12, 1), 226722667)
         self.assertEqual(stream_seed(12, 2), stream_seed(stream_seed(12, 1), 1))
 
