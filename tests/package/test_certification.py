@@ -593,6 +593,21 @@ class StreamTest(unittest.TestCase):
         for a, b in pairs:
             self.assertEqual(mulmod(float(a), float(b)), a * b % MODULUS, (a, b))
 
+        # The ado file's square-and-multiply over the bits of the stream.
+        def jump(seed, stream):
+            x, power, j = float(seed), float(pow(16807, STREAM_STEPS, MODULUS)), stream
+            while j > 0:
+                if j % 2 == 1:
+                    x = mulmod(x, power)
+                j //= 2
+                if j > 0:
+                    power = mulmod(power, power)
+            return x
+
+        for seed in (1, 12, SEED_MAX):
+            for stream in range(STREAM_MAX + 1):
+                self.assertEqual(jump(seed, stream), stream_seed(seed, stream), (seed, stream))
+
     def test_streams_are_disjoint(self):
         # 16807 generates the whole multiplicative group modulo the prime
         # 2^31 - 1 (its order is 2^31 - 2: no a^((m-1)/q) is 1 for a prime
