@@ -5,21 +5,26 @@
         [--plugin PLATFORM=FILE]... [--source STATA_DIR] --out DIST_DIR
 
 The folder receives stata.toc, every package it lists, the files that each
-package installs with f lines or offers with a lines, the plug-in of every
-platform that its g lines name, and the certification scripts of
-stata/test/ under test/.  The packages are the single record of what goes
-into the folder: this script copies what they name and nothing else.
+package installs with f lines or offers with a lines (the examples and the
+certification script), and the plug-in of every platform that its G lines
+name.  The packages are the single record of what goes into the folder:
+this script copies what they name and nothing else.
+
+Plug-ins are named on G lines, which install into the system folders
+whatever the file's suffix (a g line installs a file whose suffix the host
+does not list, as version 14 does not list .plugin, into the user's current
+folder); g lines are read the same way.
 
 Plug-in sources:
   * linux64: BUILD_DIR/bnldev.plugin, the native build;
   * any platform: --plugin PLATFORM=FILE, where PLATFORM is the short name
     in the source file name (win64 for bnldev_win64.plugin) or a host
-    platform name of a g line (WIN64, OSX.ARM64, ...);
+    platform name of a G line (WIN64, WIN64A, OSX.ARM64, ...);
   * otherwise the cross build of that platform beside BUILD_DIR
     (tools/cross_build.sh writes build-cross/TARGET/build), if it holds a
     bnldev.plugin (see CONVENTIONAL_BUILDS).
 
-Every g line must be served: a platform whose plug-in is not found is an
+Every G line must be served: a platform whose plug-in is not found is an
 error that names it, and nothing is written, so a folder never lists a file
 it does not hold (net install would fail on that platform).  Each plug-in's
 header is checked against its platform, so a file given for the wrong
@@ -42,8 +47,6 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 STATA_DIR = REPO / "stata"
-# Files for the package's maintainers, copied under this folder name.
-TEST_FOLDER = "test"
 PLUGIN_FILE = "bnldev.plugin"
 NATIVE = "linux64"
 SOURCE_NAME = re.compile(r"^bnldev_([a-z0-9]+)\.plugin$")
@@ -86,7 +89,7 @@ def parse_toc(path):
 
 
 def parse_pkg(path):
-    """(f and a files, g lines as (platform, source, installed name), h files)."""
+    """(f and a files, G lines as (platform, source, installed name), h files)."""
     files, gets, required = [], [], []
     for number, fields in enumerate(read_lines(path), 1):
         if not fields:
@@ -94,12 +97,12 @@ def parse_pkg(path):
         kind = fields[0]
         if kind in ("f", "a") and len(fields) == 2:
             files.append(fields[1])
-        elif kind == "g" and len(fields) in (3, 4):
+        elif kind in ("G", "g") and len(fields) in (3, 4):
             source = fields[2]
             gets.append((fields[1], source, fields[3] if len(fields) == 4 else source))
         elif kind == "h" and len(fields) == 2:
             required.append(fields[1])
-        elif kind in ("f", "a", "g", "h"):
+        elif kind in ("f", "a", "G", "g", "h"):
             raise AssemblyError(f"{path}:{number}: malformed {kind} line")
     for name in files + [source for _, source, _ in gets]:
         if "/" in name or "\\" in name or name.startswith("."):
@@ -107,7 +110,7 @@ def parse_pkg(path):
     installed = {name for _, _, name in gets} | set(files)
     for name in required:
         if name not in installed:
-            raise AssemblyError(f"{path}: h {name} names a file that no f or g line installs")
+            raise AssemblyError(f"{path}: h {name} names a file that no f or G line installs")
     return files, gets, required
 
 
@@ -174,19 +177,6 @@ def parse_plugin_options(values, keys_by_name):
     return chosen
 
 
-def test_files(stata_dir):
-    """The maintainers' files under stata/test, as {name in the folder: path}."""
-    folder = stata_dir / TEST_FOLDER
-    if not folder.is_dir():
-        return {}
-    found = {}
-    for path in sorted(folder.iterdir()):
-        if path.is_symlink() or not path.is_file():
-            raise AssemblyError(f"{path} is not a plain file; {folder} holds files only")
-        found[f"{TEST_FOLDER}/{path.name}"] = path
-    return found
-
-
 def find_plugins(build, options, keys):
     found = {}
     native = options.get(NATIVE, build / PLUGIN_FILE)
@@ -231,8 +221,6 @@ def assemble(build, plugin_options, out, stata_dir=STATA_DIR):
         if not path.is_file():
             raise AssemblyError(f"{path} does not exist but is named by the package")
 
-    copies.update(test_files(stata_dir))
-
     options = parse_plugin_options(plugin_options, keys_by_name)
     found = find_plugins(build, options, set(sources.values()))
     platforms = {}
@@ -258,7 +246,6 @@ def assemble(build, plugin_options, out, stata_dir=STATA_DIR):
     temp = Path(tempfile.mkdtemp(prefix=f".{out.name}.", dir=out.parent))
     try:
         for name, path in copies.items():
-            (temp / name).parent.mkdir(exist_ok=True)
             shutil.copyfile(path, temp / name)
         for source, key in sorted(sources.items()):
             shutil.copyfile(found[key], temp / source)

@@ -108,7 +108,7 @@ check_mac() {
   digest_ok "$key" "${runner[@]}" "$program" "$plugin"
 }
 
-for source in $(awk '$1 == "g" {print $3}' "$pkg" | sort -u); do
+for source in $(awk '$1 == "G" || $1 == "g" {print $3}' "$pkg" | sort -u); do
   plugin=$dist/$source
   key=${source#bnldev_}
   key=${key%.plugin}

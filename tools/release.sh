@@ -2,7 +2,7 @@
 # Refreshes the committed package folder dist/ from this checkout, in one
 # command: builds the native plug-in in build/ (as tools/test.sh does) and,
 # with tools/cross_build.sh, the plug-in of every other platform that the
-# package's g lines name (each cross build runs its target's tests); then
+# package's G lines name (each cross build runs its target's tests); then
 # assembles dist/ with tools/assemble_package.py and proves it with
 # tools/check_release.sh, as CI does. Commit dist/ afterwards if git shows
 # it changed.
@@ -20,7 +20,7 @@ fi
 
 # The cross build target of each plug-in the package names.
 targets=()
-for source in $(awk '$1 == "g" {print $3}' stata/rbinomdev.pkg | sort -u); do
+for source in $(awk '$1 == "G" || $1 == "g" {print $3}' stata/rbinomdev.pkg | sort -u); do
   case "$source" in
     bnldev_linux64.plugin) ;;
     bnldev_win64.plugin) targets+=(windows-x86_64) ;;

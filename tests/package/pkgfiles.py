@@ -19,9 +19,10 @@ REPOSITORY = "https://example.org/bnldev"
 RELEASE = REPOSITORY + "/raw/main/dist"
 ISSUES = REPOSITORY + "/issues"
 
-# Every platform name of the host that a g line may use (Macs in both
-# spellings, window and console).
-PLATFORMS = {"WIN64", "LINUX64", "MACINTEL64", "OSX.X8664", "MACARM64", "OSX.ARM64"}
+# Every platform name of the host that a G line may use: 64-bit Windows
+# under both names (WIN64A in version 14's list, WIN64 in later ones), Macs
+# in both spellings (window and console).
+PLATFORMS = {"WIN64", "WIN64A", "LINUX64", "MACINTEL64", "OSX.X8664", "MACARM64", "OSX.ARM64"}
 
 
 def lines(path, kind):

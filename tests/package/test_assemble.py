@@ -46,17 +46,18 @@ def macho_x86_64():
 FAKES = {"linux64": elf_x86_64, "win64": pe_x86_64, "macarm64": macho_arm64,
          "macintel64": macho_x86_64}
 CROSS = {"win64": "windows-x86_64", "macarm64": "macos-arm64", "macintel64": "macos-x86_64"}
-ALL_PLATFORMS = """g WIN64 bnldev_win64.plugin bnldev.plugin
-g LINUX64 bnldev_linux64.plugin bnldev.plugin
-g MACINTEL64 bnldev_macintel64.plugin bnldev.plugin
-g OSX.X8664 bnldev_macintel64.plugin bnldev.plugin
-g MACARM64 bnldev_macarm64.plugin bnldev.plugin
-g OSX.ARM64 bnldev_macarm64.plugin bnldev.plugin
+ALL_PLATFORMS = """G WIN64 bnldev_win64.plugin bnldev.plugin
+G WIN64A bnldev_win64.plugin bnldev.plugin
+G LINUX64 bnldev_linux64.plugin bnldev.plugin
+G MACINTEL64 bnldev_macintel64.plugin bnldev.plugin
+G OSX.X8664 bnldev_macintel64.plugin bnldev.plugin
+G MACARM64 bnldev_macarm64.plugin bnldev.plugin
+G OSX.ARM64 bnldev_macarm64.plugin bnldev.plugin
 """
 
 
 def plugin_keys(pkg):
-    return sorted({g[1][len("bnldev_"):-len(".plugin")] for g in pkgfiles.lines(pkg, "g")})
+    return sorted({g[1][len("bnldev_"):-len(".plugin")] for g in pkgfiles.lines(pkg, "G")})
 
 
 class AssembleTest(unittest.TestCase):
@@ -96,7 +97,7 @@ class AssembleTest(unittest.TestCase):
                 self.write(source.relative_to(self.tmp) / path.relative_to(pkgfiles.STATA),
                            path.read_bytes())
         pkg = source / pkgfiles.PKG.name
-        lines = [line for line in pkg.read_text().splitlines() if not line.startswith("g ")]
+        lines = [line for line in pkg.read_text().splitlines() if not line.startswith("G ")]
         lines.insert(lines.index("h bnldev.plugin"), ALL_PLATFORMS.rstrip("\n"))
         pkg.write_text("\n".join(lines) + "\n")
         return source
@@ -122,12 +123,11 @@ class AssembleTest(unittest.TestCase):
             names.add(pkg.name)
             for kind in ("f", "a"):
                 names |= {fields[0] for fields in pkgfiles.lines(pkg, kind)}
-            for platform, source, installed in pkgfiles.lines(pkg, "g"):
+            for platform, source, installed in pkgfiles.lines(pkg, "G"):
                 names.add(source)
                 key = source[len("bnldev_"):-len(".plugin")]
                 expected = self.native if key == "linux64" else FAKES[key]()
                 self.assertEqual((self.out / source).read_bytes(), expected, platform)
-        names |= {f"test/{p.name}" for p in (pkgfiles.STATA / "test").iterdir()}
         present = {str(p.relative_to(self.out)) for p in self.out.rglob("*") if p.is_file()}
         self.assertEqual(present, names)
         for name in names:
@@ -153,7 +153,7 @@ class AssembleTest(unittest.TestCase):
         (self.tmp / "build-cross/windows-x86_64/build/bnldev.plugin").unlink()
         result = self.run_assembler()
         self.assertNotEqual(result.returncode, 0)
-        self.assertIn("no plug-in for WIN64", result.stderr)
+        self.assertIn("no plug-in for WIN64 and WIN64A", result.stderr)
         self.assertFalse(self.out.exists())
 
     def test_one_universal_mac_file_serves_both_mac_platforms(self):

@@ -3,14 +3,20 @@
 The do-file runs inside the host, which is not available here.  This test
 reads it as the host would, for the small part of the language it uses
 (input blocks, programs that hold them, rbinomdev calls, cert_values and
-assert lines, rcof), replays every seeded rbinomdev call through bnlrun as a
-process on the same data, and checks every expected value and stored result
-the do-file asserts.  A call whose seed comes from the host's own generator
-cannot be replayed; no fixed value may be asserted for its result.
+assert lines, rcof, a few data commands), models what the command does
+around the plug-in (the sample, the domain rule, replace keeping the
+values outside if/in, the stream's seed, the label and the receipt), and
+replays every seeded call through bnlrun as a process on the same data.
+It checks every expected value, stored result, label, characteristic and
+storage type the do-file asserts.  A call whose seed comes from the host's
+own generator cannot be replayed; no fixed value may be asserted for its
+result.  The self-test of the ado file (rbinomdev, check) is replayed the
+same way.
 """
 
 import csv
 import io
+import math
 import os
 import re
 import shlex
@@ -23,10 +29,18 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import pkgfiles  # noqa: E402
 
-SCRIPT = pkgfiles.STATA / "test" / "rbinomdev_cert.do"
+SCRIPT = pkgfiles.STATA / "rbinomdev_cert.do"
 MISSING = re.compile(r"^\.[a-z]?$")
 NUMERIC_TYPES = {"double", "byte", "int", "long"}
 SEED_MAX = 2147483646
+MODULUS = 2147483647
+# A stream is this many steps of the generator; streams 0 to STREAM_MAX.
+STREAM_STEPS = 2 ** 21
+STREAM_MAX = 1000
+# The largest value each integer storage type holds; a result above it
+# promotes the variable.
+TYPE_MAX = {"byte": 100, "int": 32740, "long": 2147483620}
+VERSION = re.match(r"\*! version (\S+)", pkgfiles.ADO.read_text(encoding="utf-8")).group(1)
 
 
 class CertError(Exception):
@@ -83,7 +97,7 @@ def parse_script(text):
                     if kind not in NUMERIC_TYPES:
                         raise CertError(f"line {number}: input {word} is {kind}; "
                                         "declare every input column double, byte, int or long")
-                    columns.append(word)
+                    columns.append((word, kind))
                     kind = "float"
             rows, opened = [], number
             continue
@@ -105,24 +119,50 @@ def is_missing(value):
     return isinstance(value, str)
 
 
-def model_seed(text):
-    """The command's reading of seed(): the seed, or Rejected(198)."""
+def model_whole(text, option, low, high):
+    """The command's reading of seed() and stream(): the number, or Rejected(198)."""
     typed = text.strip()
     if not re.fullmatch(r"[0-9]+", typed):
-        raise Rejected(198, f"seed({text}) is not a whole number in digits")
-    if not 1 <= int(typed) <= SEED_MAX:
-        raise Rejected(198, f"seed({text}) is out of range")
+        raise Rejected(198, f"{option}({text}) is not a whole number in digits")
+    if not low <= int(typed) <= high:
+        raise Rejected(198, f"{option}({text}) is out of range")
     return int(typed)
+
+
+def model_seed(text):
+    return model_whole(text, "seed", 1, SEED_MAX)
+
+
+def stream_seed(seed, stream):
+    """The state STREAM * STREAM_STEPS generator steps after SEED."""
+    return seed * pow(16807, stream * STREAM_STEPS, MODULUS) % MODULUS
+
+
+def in_domain(p, n):
+    return (not is_missing(p) and not is_missing(n) and 0 <= p <= 1
+            and 0 <= n < 2 ** 31 and n == int(n))
+
+
+def stream_steps_at_least(call, table, drawn):
+    """The fewest generator steps a call can take: 40 for the table, n
+    uniforms for n of at most 24 trials, one or more for larger n."""
+    n = table[call["nvar"]]
+    counts = [int(n[i]) if n[i] <= 24 else 1 for i in range(len(drawn)) if drawn[i]]
+    return 40 + sum(counts)
 
 
 def parse_call(line, names):
     """An rbinomdev call checked as the command checks it."""
+    by = re.match(r"by ([\w ]+):\s*(rbinomdev\b.*)$", line)
+    prefix = ""
+    if by:
+        prefix, line = f"by {by.group(1).strip()}: ", by.group(2)
     head, comma, options = line.partition(",")
     words = head.split()[1:]
     variables = []
     while words and words[0] not in ("if", "in"):
         variables.append(words.pop(0))
-    call = {"if": None, "in": None}
+    call = {"if": None, "in": None, "by": prefix}
     while words:
         key = words.pop(0)
         if key not in ("if", "in") or not words:
@@ -135,6 +175,8 @@ def parse_call(line, names):
     for name in variables:
         if name not in names:
             raise Rejected(111, f"{name} not found")
+    if prefix and call["in"]:
+        raise Rejected(190, "in with by:")
     call["pvar"], call["nvar"] = variables
     found = dict(re.findall(r"(\w+)\(([^)]*)\)", options))
     flags = set(re.sub(r"\w+\([^)]*\)", " ", options).split())
@@ -154,6 +196,20 @@ def parse_call(line, names):
         raise Rejected(198, "seed() is empty")
     else:
         call["seed"] = None
+    call["stream"] = None
+    if "stream" in found:
+        if "seed" not in found:
+            raise Rejected(198, "stream() without seed()")
+        call["stream"] = model_whole(found["stream"], "stream", 0, STREAM_MAX)
+    elif re.search(r"\bstream\(", options):
+        raise Rejected(198, "stream() is empty")
+    text = f"{prefix}rbinomdev {' '.join(variables)}"
+    for key in ("if", "in"):
+        if call[key]:
+            text += f" {key} {call[key]}"
+    seed = found.get("seed", "").strip()
+    call["text"] = text + f", seed({int(seed) if seed.isdigit() else seed})" + (
+        f" stream({call['stream']})" if call["stream"] is not None else "")
     return call
 
 
@@ -161,11 +217,16 @@ class Replay:
     def __init__(self, bnlrun, folder):
         self.bnlrun = bnlrun
         self.folder = Path(folder)
-        self.table = {}
+        self.clear()
+        self.stored = None
+        self.varlist = None
+        self.checked = {"cert_values": 0, "assert r()": 0, "rcof": 0, "calls": 0,
+                        "labels": 0, "chars": 0, "types": 0}
+
+    def clear(self):
+        self.table, self.types, self.labels, self.chars = {}, {}, {}, {}
         self.rows = 0
         self.unknown = set()
-        self.stored = None
-        self.checked = {"cert_values": 0, "assert r()": 0, "rcof": 0, "calls": 0}
 
     def run(self, statements, programs, depth=0):
         for number, statement in statements:
@@ -177,23 +238,61 @@ class Replay:
     def statement(self, statement, programs, depth):
         if isinstance(statement, tuple):
             _, columns, rows = statement
-            self.table = {name: [value_of(row[i]) for row in rows] for i, name in enumerate(columns)}
+            self.clear()
+            self.table = {name: [value_of(row[i]) for row in rows] for i, (name, _) in enumerate(columns)}
+            self.types = dict(columns)
             self.rows = len(rows)
-            self.unknown = set()
             return
         words = statement.split()
+        assertion = statement if words[0] == "assert" else ""
         if words[0] == "clear":
-            self.table, self.rows, self.unknown = {}, 0, set()
+            self.clear()
         elif words[0] == "cert_values":
             self.cert_values(words[1], words[2:])
-        elif words[0] == "rbinomdev":
+        elif words[0] == "rbinomdev" and len(words) > 1 and words[1] != ",":
             self.call(statement)
-        elif words[0] == "assert" and re.match(r"assert r\(\w+\) == ", statement):
+        elif re.match(r"by [\w ]+:\s*rbinomdev ", statement):
+            self.call(statement)
+        elif re.match(r"assert r\(\w+\) == ", assertion):
             self.assert_stored(statement)
+        elif match := re.fullmatch(r'assert `"`: variable label (\w+)\'"\' == "(.*)"', assertion):
+            self.assert_known(match.group(1), "labels", self.labels.get(match.group(1), ""),
+                              match.group(2), statement)
+        elif match := re.fullmatch(r'assert `"`: char (\w+)\[(\w+)\]\'"\' == "(.*)"', assertion):
+            name, key = match.group(1), match.group(2)
+            if key.startswith("rbinomdev_"):  # the receipt; notes and the like are the host's
+                self.assert_known(name, "chars", self.chars.get(name, {}).get(key, ""),
+                                  match.group(3), statement)
+        elif match := re.fullmatch(r'assert "`r\(varlist\)\'" == "(.*)"', assertion):
+            if self.varlist != match.group(1):
+                raise AssertionError(f"{statement}, but the variables are {self.varlist}")
         elif words[0] == "rcof":
             self.rcof(statement)
+        elif words[0] == "confirm" and len(words) == 4 and words[2] == "variable" \
+                and words[1] in NUMERIC_TYPES | {"float"}:
+            self.checked["types"] += 1
+            if self.types.get(words[3]) != words[1]:
+                raise AssertionError(f"{statement}, but {words[3]} is {self.types.get(words[3])}")
+        elif words[0] in ("generate", "gen") and len(words) == 5 and words[3] == "=" \
+                and words[1] in NUMERIC_TYPES | {"float"}:
+            self.table[words[2]] = [value_of(words[4])] * self.rows
+            self.types[words[2]] = words[1]
+        elif match := re.fullmatch(r'label variable (\w+) "(.*)"', statement):
+            self.labels[match.group(1)] = match.group(2)
+        elif match := re.fullmatch(r"set obs (\d+)", statement):
+            self.clear()
+            self.rows = int(match.group(1))
+        elif statement == "quietly ds":
+            self.varlist = " ".join(list(self.table) + sorted(self.unknown - set(self.table)))
         elif words[0] in programs and depth < 4:
             self.run(programs[words[0]], programs, depth + 1)
+
+    def assert_known(self, name, kind, known, expected, statement):
+        if "`" in expected or name in self.unknown:
+            return  # a property of the host's seed
+        self.checked[kind] += 1
+        if known != expected:
+            raise AssertionError(f"{statement}, but the command gives {known!r}")
 
     def cert_values(self, name, texts):
         self.checked["cert_values"] += 1
@@ -218,57 +317,103 @@ class Replay:
             raise AssertionError(f"{statement}, but the call gives r({name}) = {self.stored.get(name)}")
 
     def rcof(self, statement):
-        match = re.fullmatch(r'rcof "(?:noisily )?(rbinomdev [^"]*)" == (\d+)', statement)
+        match = re.fullmatch(r'rcof "(?:noisily )?((?:by [\w ]+: )?rbinomdev [^"]*)" == (\d+)', statement)
         if not match:
             return
         self.checked["rcof"] += 1
+        refused = (102, 103, 110, 190, 198)
         try:
-            parse_call(match.group(1), self.names())
+            call = parse_call(match.group(1), self.names())
+            if call["stream"] is not None:
+                self.check_stream(call, self.drawn(call, self.selected(call)))
         except Rejected as exc:
-            if exc.code in (102, 103, 110, 198) and exc.code != int(match.group(2)):
+            if exc.code in refused and exc.code != int(match.group(2)):
                 raise AssertionError(f"{statement}, but the command's rules give r({exc.code})")
             return
-        if int(match.group(2)) in (102, 103, 110, 198):
+        if int(match.group(2)) in refused:
             raise AssertionError(f"{statement}, but the command's rules accept it")
 
     def call(self, statement):
+        """One call of the command, modelled around one bnlrun run."""
         call = parse_call(statement, self.names())
         result = call["result"]
-        self.table.pop(result, None)
+        existing = result in self.table and call["replace"]
         self.checked["calls"] += 1
+        selected = self.selected(call)
+        drawn = self.drawn(call, selected)
+        if call["stream"] is not None:
+            self.check_stream(call, drawn)
+        # The plug-in is called for the drawn observations only; the others
+        # that are selected become missing, the rest keep their values (a
+        # new variable: missing), which bnlrun keeps where it does not store.
+        column = "_result_"
+        columns = [c for c in self.table if c != column]
         data = self.folder / "data.csv"
-        columns = list(self.table)
         with open(data, "w", newline="") as handle:
             writer = csv.writer(handle)
-            writer.writerow(columns)
+            writer.writerow(columns + ["_drawn_", column])
             for i in range(self.rows):
-                writer.writerow([show(self.table[c][i]) for c in columns])
+                kept = self.table[result][i] if existing and i not in selected else "."
+                writer.writerow([show(self.table[c][i]) for c in columns] + [int(drawn[i]), show(kept)])
         # Which results are missing depends on the data alone, so a call
         # with the host's seed is replayed with another one for r(N) and
         # r(N_missing); its values are unknown here.
-        command = [self.bnlrun, "--arg", str(call["seed"] or 1)]
-        if call["if"]:
-            command += ["--if", call["if"]]
-        if call["in"]:
-            command += ["--in", call["in"]]
-        command += [str(data), call["pvar"], call["nvar"], result]
+        seed = call["seed"] or 1
+        start = stream_seed(seed, call["stream"] or 0)
+        command = [self.bnlrun, "--arg", str(start), "--if", "_drawn_",
+                   str(data), call["pvar"], call["nvar"], column]
         done = subprocess.run(command, capture_output=True, text=True)
         if done.returncode != 0:
             raise AssertionError(f"{shlex.join(command)} failed: {done.stderr}")
         rows = list(csv.reader(io.StringIO(done.stdout)))
-        position = rows[0].index(result)
+        position = rows[0].index(column)
         values = [value_of(row[position]) for row in rows[1:]]
         if call["seed"] is None:
             self.unknown.add(result)
+            self.table.pop(result, None)
         else:
             self.unknown.discard(result)
             self.table[result] = values
-        selected = self.selected(call)
         self.stored = {
             "seed": call["seed"],
+            "stream": call["stream"] or 0,
+            "stream_seed": start if call["seed"] else None,
             "N": sum(1 for i in selected if not is_missing(values[i])),
             "N_missing": sum(1 for i in selected if is_missing(values[i])),
         }
+        self.describe(call, existing, values)
+
+    def describe(self, call, existing, values):
+        """The storage type, the label and the receipt of the result."""
+        result = call["result"]
+        label = call["text"][:80]
+        if not existing:
+            self.types[result] = "double"
+        else:
+            top = max([v for v in values if not is_missing(v)], default=0)
+            kind = self.types[result]
+            if kind in TYPE_MAX and top > TYPE_MAX[kind]:
+                self.types[result] = next((k for k in ("int", "long") if k in TYPE_MAX
+                                           and TYPE_MAX[k] > TYPE_MAX[kind] and top <= TYPE_MAX[k]),
+                                          "double")
+            old = self.labels.get(result, "")
+            if old and old != self.chars.get(result, {}).get("rbinomdev_label"):
+                label = old
+        self.labels[result] = label
+        self.chars[result] = {
+            "rbinomdev_label": label, "rbinomdev_call": call["text"],
+            "rbinomdev_version": VERSION, "rbinomdev_seed": str(call["seed"]),
+            "rbinomdev_stream": str(call["stream"] or 0),
+            "rbinomdev_stream_seed": str(self.stored["stream_seed"]),
+        }
+
+    def drawn(self, call, selected):
+        p, n = self.table[call["pvar"]], self.table[call["nvar"]]
+        return [i in selected and in_domain(p[i], n[i]) for i in range(self.rows)]
+
+    def check_stream(self, call, drawn):
+        if any(drawn) and stream_steps_at_least(call, self.table, drawn) > STREAM_STEPS:
+            raise Rejected(198, "more steps than a stream holds")
 
     def names(self):
         return set(self.table) | self.unknown
@@ -282,7 +427,7 @@ class Replay:
         if call["if"]:
             column = self.table[call["if"]]
             chosen = [i for i in chosen if not is_missing(column[i]) and column[i] != 0]
-        return list(chosen)
+        return set(chosen)
 
 
 def show(value):
@@ -305,17 +450,36 @@ class ReaderTest(unittest.TestCase):
         text = ("* a comment\nprogram two\n\tinput double a byte b\n\t1 2\n\t. .a\n\tend\nend\n"
                 "two // trailing\nrbinomdev a b, ///\n  gen(k) seed(3)\n")
         top, programs = parse_script(text)
-        self.assertEqual(programs["two"], [(3, ("input", ["a", "b"], [["1", "2"], [".", ".a"]]))])
+        self.assertEqual(programs["two"], [(3, ("input", [("a", "double"), ("b", "byte")],
+                                                [["1", "2"], [".", ".a"]]))])
         self.assertEqual(top, [(8, "two"), (9, "rbinomdev a b, gen(k) seed(3)")])
         with self.assertRaisesRegex(CertError, "declare every input column"):
             parse_script("input p n\n1 2\nend\n")
 
-    def test_seed_rules(self):
+    def test_seed_and_stream_rules(self):
         for text, seed in (("12", 12), (" 0012 ", 12), ("1", 1), ("2147483646", SEED_MAX)):
             self.assertEqual(model_seed(text), seed, text)
         for text in ("", "2O26", "abc", "12.5", "-12", "+12", "0", "2147483647", "1e3", "12 13"):
             with self.subTest(text=text), self.assertRaises(Rejected):
                 model_seed(text)
+        names = {"p", "n", "k"}
+        self.assertEqual(parse_call("rbinomdev p n, gen(s) seed(12) stream( 0007 )", names)["stream"], 7)
+        for options, code in (("seed(12) stream(1001)", 198), ("seed(12) stream(-1)", 198),
+                              ("seed(12) stream()", 198), ("stream(1)", 198)):
+            with self.subTest(options=options), self.assertRaises(Rejected) as caught:
+                parse_call(f"rbinomdev p n, gen(s) {options}", names)
+            self.assertEqual(caught.exception.code, code)
+
+
+def ado_self_test():
+    """The data and the cases of rbinomdev, check, as the ado file holds them."""
+    ado = pkgfiles.ADO.read_text(encoding="utf-8")
+    start = ado.index("program _rbinomdev_check, rclass")
+    body = ado[start:ado.index("\nend\n", start)]
+    data = dict(re.findall(r'generate double (\w+) = real\(word\("([^"]*)", _n\)\)', body))
+    plugin = re.findall(r'_rbinomdev_check_plugin (\d+) "([^"]*)"', body)
+    command = re.findall(r'_rbinomdev_check_command "([^"]*)" "([^"]*)"', body)
+    return data, plugin, command
 
 
 @unittest.skipUnless(find_bnlrun(), "set by CTest: bnlrun of the build")
@@ -329,9 +493,37 @@ class CertificationTest(unittest.TestCase):
             replay.run(top, programs)
         written = len(re.findall(r"(?m)^\s*cert_values ", text))
         self.assertEqual(replay.checked["cert_values"], written)
-        self.assertGreaterEqual(replay.checked["calls"], 10)
-        self.assertGreaterEqual(replay.checked["assert r()"], 10)
-        self.assertGreaterEqual(replay.checked["rcof"], 10)
+        self.assertGreaterEqual(replay.checked["calls"], 20)
+        self.assertGreaterEqual(replay.checked["assert r()"], 20)
+        self.assertGreaterEqual(replay.checked["rcof"], 15)
+        for kind in ("labels", "chars", "types"):
+            self.assertGreaterEqual(replay.checked[kind], 3, kind)
+
+    def test_self_test_of_the_ado_file(self):
+        data, plugin, command = ado_self_test()
+        self.assertEqual(sorted(data), ["n", "p"])
+        self.assertEqual([seed for seed, _ in plugin], ["12", "999"])
+        self.assertEqual(len(command), 1)
+        self.assertIn("stream(", command[0][0])
+        rows = len(data["p"].split())
+        with tempfile.TemporaryDirectory() as folder:
+            replay = Replay(find_bnlrun(), folder)
+            script = ("input double p double n\n"
+                      + "\n".join(f"{a} {b}" for a, b in zip(data["p"].split(), data["n"].split()))
+                      + "\nend\n")
+            table = "p,n\n" + "".join(f"{a},{b}\n" for a, b in zip(data["p"].split(), data["n"].split()))
+            for seed, expected in plugin:
+                # The plug-in itself, on every observation, no domain rule.
+                done = subprocess.run([find_bnlrun(), "--arg", seed, "-", "p", "n", "k"],
+                                      input=table, capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                got = [row.split(",")[2] for row in done.stdout.splitlines()[1:]]
+                self.assertEqual(" ".join(got), expected, f"seed {seed}")
+            for options, expected in command:
+                top, programs = parse_script(script + f"rbinomdev p n, generate(k) {options}\n"
+                                             f"cert_values k {expected}\n")
+                replay.run(top, programs)
+            self.assertEqual(replay.rows, rows)
 
     def test_a_wrong_expectation_is_caught(self):
         script = ("input double p double n\n0.3 10\n0.7 25\nend\n"
@@ -340,6 +532,95 @@ class CertificationTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             with self.assertRaisesRegex(AssertionError, "plug-in gives 5 15"):
                 Replay(find_bnlrun(), folder).run(top, programs)
+
+    def test_replace_keeps_the_values_outside_the_sample(self):
+        # Through bnlrun: the values outside in and if are the old ones, the
+        # selected observations outside the domain become missing, a byte
+        # variable is promoted and keeps its place and the user's label.
+        script = ("input double p double n byte k byte sel\n0.3 10 1 1\n0.9 1000 2 1\n"
+                  "0.5 2.5 3 1\n0.5 10 4 0\nend\n"
+                  'label variable k "mine"\n'
+                  "rbinomdev p n if sel in 2/4, generate(k) seed(12) replace\n"
+                  "cert_values k 1 890 . 4\nconfirm int variable k\n"
+                  "quietly ds\n"
+                  'assert "`r(varlist)\'" == "p n k sel"\n'
+                  'assert `"`: variable label k\'"\' == "mine"\n'
+                  "assert r(N) == 1\nassert r(N_missing) == 1\n")
+        top, programs = parse_script(script)
+        with tempfile.TemporaryDirectory() as folder:
+            replay = Replay(find_bnlrun(), folder)
+            replay.run(top, programs)
+        self.assertEqual(replay.checked["labels"], 1)
+
+
+class StreamTest(unittest.TestCase):
+    """The streams' seeds: the jump ahead against stepping the generator."""
+
+    def test_jump_equals_stepping_the_generator(self):
+        def step(x):  # one minimal-standard step, by Schrage's factorisation
+            k = x // 127773
+            x = 16807 * (x - k * 127773) - 2836 * k
+            return x + MODULUS if x < 0 else x
+
+        ado = pkgfiles.ADO.read_text(encoding="utf-8")
+        power = int(re.search(r"scalar `power' = (\d+)", ado).group(1))
+        self.assertIn(f"16807^{STREAM_STEPS} modulo 2^31 - 1 is {power}", ado)
+        x = 12
+        for _ in range(STREAM_STEPS):
+            x = step(x)
+        self.assertEqual(x, stream_seed(12, 1))
+        self.assertEqual(power, stream_seed(1, 1))
+        self.assertEqual(stream_seed(12, 1), 226722667)
+        self.assertEqual(stream_seed(12, 2), stream_seed(stream_seed(12, 1), 1))
+
+    def test_exact_products_in_double_precision(self):
+        # The ado file's reduction, in IEEE doubles as the host computes:
+        # exact for every pair below the modulus, the largest included.
+        def mulmod(a, b):
+            high = math.floor(b / 65536)
+            low = b - 65536 * high
+            t = a * high
+            t = t - 2147483647 * math.floor(t / 2147483647)
+            t = t * 65536 + a * low
+            return t - 2147483647 * math.floor(t / 2147483647)
+
+        edge = [0, 1, 2, 65535, 65536, 16807, MODULUS // 2, MODULUS - 2, MODULUS - 1]
+        pairs = [(a, b) for a in edge for b in edge]
+        x = 12345
+        for _ in range(2000):
+            x = x * 48271 % MODULUS
+            pairs.append((x, x * 16807 % MODULUS))
+        for a, b in pairs:
+            self.assertEqual(mulmod(float(a), float(b)), a * b % MODULUS, (a, b))
+
+        # The ado file's square-and-multiply over the bits of the stream.
+        def jump(seed, stream):
+            x, power, j = float(seed), float(pow(16807, STREAM_STEPS, MODULUS)), stream
+            while j > 0:
+                if j % 2 == 1:
+                    x = mulmod(x, power)
+                j //= 2
+                if j > 0:
+                    power = mulmod(power, power)
+            return x
+
+        for seed in (1, 12, SEED_MAX):
+            for stream in range(STREAM_MAX + 1):
+                self.assertEqual(jump(seed, stream), stream_seed(seed, stream), (seed, stream))
+
+    def test_streams_are_disjoint(self):
+        # 16807 generates the whole multiplicative group modulo the prime
+        # 2^31 - 1 (its order is 2^31 - 2: no a^((m-1)/q) is 1 for a prime
+        # factor q of m - 1), so s * 16807^k differ for k below 2^31 - 2,
+        # and the stretches of streams 0 to STREAM_MAX fit in the period.
+        factors = [2, 3, 7, 11, 31, 151, 331]
+        self.assertEqual(2 * 3 * 3 * 7 * 11 * 31 * 151 * 331, MODULUS - 1)
+        for q in factors:
+            self.assertNotEqual(pow(16807, (MODULUS - 1) // q, MODULUS), 1, q)
+        self.assertLessEqual((STREAM_MAX + 1) * STREAM_STEPS, MODULUS - 1)
+        ado = pkgfiles.ADO.read_text(encoding="utf-8")
+        self.assertIn(f"inrange(`value', 0, {STREAM_MAX})", ado)
+        self.assertIn(f"j*{STREAM_STEPS} steps", ado)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ VERSION_LINE = re.compile(r"^\*! version (\d+\.\d+\.\d+) (\d{1,2}[a-z]{3}\d{4})$
 PLUGIN_DECLARATION = re.compile(
     r'^capture program (\w+), plugin using\("([^"]+)"\)\s*$', re.M)
 SYNTAX = ("syntax varlist(numeric min=2 max=2) [if] [in], "
-          "GENerate(name) [SEED(string) REPLACE]")
+          "GENerate(name) [SEED(string) STREAM(string) REPLACE]")
 
 
 def description(kind):
@@ -32,22 +32,53 @@ class AdoTest(unittest.TestCase):
         handle, file_name = declared[0]
         self.assertTrue(handle.startswith("_rbinomdev"), handle)
         # Dropped first, so that loading the file again does not fail.
-        drop = self.ado.index(f"capture program drop {handle}\n")
-        self.assertLess(drop, self.ado.index(f"capture program {handle}, plugin"))
-        installed = {g[2] for g in pkgfiles.lines(pkgfiles.PKG, "g")}
+        drop = self.ado.index(f"\ncapture program drop {handle}\n")
+        self.assertLess(drop, self.ado.index(f"\ncapture program {handle}, plugin"))
+        installed = {g[2] for g in pkgfiles.lines(pkgfiles.PKG, "G")}
         self.assertEqual(installed, {file_name})
         self.assertEqual(pkgfiles.lines(pkgfiles.PKG, "h"), [[file_name]])
         calls = re.findall(r"\bplugin\s+call\s+(\w+)", self.ado)
-        self.assertEqual(calls, [handle])
+        self.assertEqual(set(calls), {handle})
 
     def test_command_syntax_and_results(self):
-        self.assertRegex(self.ado, rf"(?m)^program {pkgfiles.COMMAND}, rclass$")
-        self.assertEqual(re.findall(r"(?m)^\tsyntax .*$", self.ado), ["\t" + SYNTAX])
-        returned = re.findall(r"(?m)^\treturn scalar (\w+) = ", self.ado)
-        self.assertEqual(sorted(returned), ["N", "N_missing", "seed"])
+        # byable(onecall): under by: one call over the whole sample.
+        self.assertRegex(self.ado, rf"(?m)^program {pkgfiles.COMMAND}, rclass byable\(onecall\)$")
+        main = self.ado[:self.ado.index("\nend\n")]
+        self.assertEqual(re.findall(r"(?m)^\tsyntax .*$", main), ["\t" + SYNTAX])
+        returned = re.findall(r"(?m)^\treturn scalar (\w+) = ", main)
+        self.assertEqual(sorted(returned), ["N", "N_missing", "seed", "stream", "stream_seed"])
         # Nothing r-class runs after the first return, which would replace r().
-        tail = self.ado[self.ado.index("\treturn scalar"):self.ado.index("\nend\n")]
+        tail = main[main.index("\treturn scalar"):]
         self.assertNotRegex(tail, r"\b(count|summarize|findfile)\b")
+        # The receipt's version is the file's.
+        version = VERSION_LINE.match(self.ado.splitlines()[0]).group(1)
+        self.assertIn(f'char `generate\'[rbinomdev_version] "{version}"', main)
+
+    def test_domain_and_replace_are_what_the_certification_replay_models(self):
+        # The replay of the certification script (test_certification.py)
+        # leaves out of the plug-in call exactly these observations and
+        # changes exactly the selected ones; the ado file must say the same.
+        main = self.ado[:self.ado.index("\nend\n")]
+        exclusion = re.search(r"quietly replace `drawn' = 0 if `drawn' & \((.*?)\)\n", main.replace(
+            " ///\n\t\t", " "), re.S)
+        self.assertIsNotNone(exclusion)
+        self.assertEqual(exclusion.group(1).split(" | "),
+                         ["`pvar' < 0", "`pvar' > 1", "`nvar' < 0", "`nvar' != floor(`nvar')",
+                          "`nvar' >= 2147483648"])
+        self.assertIn("plugin call _rbinomdev_plugin `pvar' `nvar' `result' if `drawn', `start'", main)
+        self.assertIn("quietly replace `generate' = `result' if `touse'", main)
+
+    def test_messages_that_are_not_errors_are_text(self):
+        for line in re.findall(r'(?m)^\s*display as error "(?:warning|note)\b.*$', self.ado):
+            self.fail(f"a warning or note shown as an error: {line.strip()}")
+        self.assertIn("usubstr(", self.ado)
+        self.assertNotRegex(self.ado, r"[^u]substr\(")
+        # The plug-in is declared afresh whether or not program list would
+        # list it; the answer 110 (already loaded) is silent.
+        start = self.ado.index("program _rbinomdev_load")
+        body = self.ado[start:self.ado.index("\nend\n", start)]
+        self.assertNotIn("program list", body)
+        self.assertTrue(body.split("\n")[1].startswith("\tcapture program _rbinomdev_plugin, plugin"))
 
     def test_every_other_program_carries_the_package_prefix(self):
         names = re.findall(r"(?m)^program (?:define )?(\w+)", self.ado)
@@ -72,7 +103,7 @@ class AdoTest(unittest.TestCase):
     def test_seed_rule_and_default(self):
         self.assertIn('regexm(`"`typed\'"\', "^[0-9]+$")', self.ado)
         self.assertIn("inrange(`value', 1, 2147483646)", self.ado)
-        self.assertEqual(self.ado.count("exit 198"), 3)
+        self.assertEqual(self.ado.count("exit 198"), 8)
         self.assertIn("runiformint(1, 2147483646)", self.ado)
         self.assertIn("label variable `generate'", self.ado)
 
@@ -103,22 +134,33 @@ class PackageTest(unittest.TestCase):
             self.assertTrue((pkgfiles.STATA / name).is_file(), name)
 
     def test_platform_lines(self):
-        gets = pkgfiles.lines(pkgfiles.PKG, "g")
+        # G, not g: a g line installs a file by its suffix, and version 14
+        # does not list .plugin among the suffixes it installs, so the
+        # plug-in would land in the current folder and be lost after a cd.
+        self.assertEqual(pkgfiles.lines(pkgfiles.PKG, "g"), [])
+        gets = pkgfiles.lines(pkgfiles.PKG, "G")
         platforms = [g[0] for g in gets]
         self.assertEqual(len(platforms), len(set(platforms)))
         self.assertLessEqual(set(platforms), pkgfiles.PLATFORMS)
-        self.assertLessEqual({"WIN64", "LINUX64"}, set(platforms))
-        # Windows hosts before version 14 call themselves WIN64A; the ado
-        # requires 14, so they get no plug-in and the h line stops them.
-        self.assertNotIn("WIN64A", platforms)
+        self.assertLessEqual({"WIN64", "WIN64A", "LINUX64"}, set(platforms))
         source = {g[0]: g[1] for g in gets}
-        # A Mac is named two ways (window and console); both or neither.
-        for window, console in (("MACINTEL64", "OSX.X8664"), ("MACARM64", "OSX.ARM64")):
-            self.assertEqual(window in source, console in source, window)
-            self.assertEqual(source.get(window), source.get(console), window)
+        # 64-bit Windows is WIN64A in version 14 and WIN64 later; a Mac is
+        # named two ways (window and console): each pair gets one file.
+        for first, second in (("WIN64", "WIN64A"), ("MACINTEL64", "OSX.X8664"),
+                              ("MACARM64", "OSX.ARM64")):
+            self.assertEqual(first in source, second in source, first)
+            self.assertEqual(source.get(first), source.get(second), first)
         for platform, file_name, installed in gets:
             self.assertRegex(file_name, r"^bnldev_[a-z0-9]+\.plugin$")
             self.assertEqual(installed, "bnldev.plugin", platform)
+
+    def test_user_files_are_offered(self):
+        offered = {a[0] for a in pkgfiles.lines(pkgfiles.PKG, "a")}
+        self.assertEqual(offered, {"rbinomdev_examples.do", "rbinomdev_cert.do"})
+        for name in offered:
+            first = (pkgfiles.STATA / name).read_text(encoding="utf-8")
+            # Both run under the version the package requires.
+            self.assertRegex(first, r"(?m)^version 14$", name)
 
     def test_table_of_contents(self):
         text = pkgfiles.TOC.read_text(encoding="utf-8").splitlines()
@@ -161,12 +203,11 @@ class CommittedFolderTest(unittest.TestCase):
         expected = {"stata.toc", pkgfiles.PKG.name}
         expected |= {f[0] for f in pkgfiles.lines(pkgfiles.PKG, "f")}
         expected |= {a[0] for a in pkgfiles.lines(pkgfiles.PKG, "a")}
-        expected |= {f"test/{p.name}" for p in (pkgfiles.STATA / "test").iterdir()}
         for name in sorted(expected):
             with self.subTest(name):
                 self.assertEqual((pkgfiles.DIST / name).read_bytes(),
                                  (pkgfiles.STATA / name).read_bytes())
-        plugins = {g[1] for g in pkgfiles.lines(pkgfiles.DIST / pkgfiles.PKG.name, "g")}
+        plugins = {g[1] for g in pkgfiles.lines(pkgfiles.DIST / pkgfiles.PKG.name, "G")}
         present = {str(p.relative_to(pkgfiles.DIST)) for p in pkgfiles.DIST.rglob("*") if p.is_file()}
         self.assertEqual(present, expected | plugins)
 

@@ -65,37 +65,65 @@ class HelpFileTest(unittest.TestCase):
     def test_help_has_the_usual_sections(self):
         titles = re.findall(r"\{title:([^}]*)\}", self.text)
         self.assertEqual(titles, ["Title", "Syntax", "Description", "Options", "Remarks",
-                                  "Examples", "Stored results", "References",
-                                  "Author and support", "Also see"])
+                                  "Methods and formulas", "Examples", "Stored results",
+                                  "References", "Change history", "Author and support",
+                                  "Also see"])
         self.assertIn(f"{{bf:{pkgfiles.COMMAND}}} {{hline 2}}", self.text)
-        for topic in ("set seed", "random_number_functions"):
+        for topic in ("set seed", "random_number_functions", r"rbinomial\(\)"):
             self.assertRegex(self.text, r'\{vieweralsosee "[^"]*" "help ' + topic + r'"\}')
 
     def test_options_table_lists_the_options_of_the_syntax(self):
         start = self.text.index("{synopthdr}")
         table = self.text[start:self.text.index("{p2colreset}", start)]
         self.assertEqual(table.count("{synoptline}"), 2, "the table ends before {p2colreset}")
-        self.assertEqual(re.findall(r"\{opth? ([\w:]+)\(", table), ["gen:erate", "seed"])
+        self.assertEqual(re.findall(r"\{opth? ([\w:]+)\(", table), ["gen:erate", "seed", "stream"])
         self.assertIn("{synopt:{opt replace}}", table)
 
     def test_stored_results_and_remarks(self):
         start = self.text.index("{title:Stored results}")
         results = self.text[start:self.text.index("{title:", start + 1)]
         self.assertEqual(re.findall(r"\{synopt:\{cmd:r\((\w+)\)\}\}", results),
-                         ["seed", "N", "N_missing"])
+                         ["seed", "stream", "stream_seed", "N", "N_missing"])
         self.assertIn("{p2colreset}", results)
         self.assertRegex(self.text, r"sort order")
         self.assertIn(", stable}", self.text)
         for option in ("seed()", "set seed"):
             self.assertIn(option, self.text)
 
-    def test_references_are_the_two_primary_papers(self):
+    def test_references_are_the_primary_papers(self):
         start = self.text.index("{title:References}")
         references = self.text[start:self.text.index("{title:", start + 1)]
         entries = references.split("{phang}")[1:]
-        self.assertEqual(len(entries), 2)
-        self.assertIn("Bays, C., and S. D. Durham. 1976.", entries[0])
-        self.assertIn("Park, S. K., and K. W. Miller. 1988.", entries[1])
+        self.assertEqual(len(entries), 4)
+        for entry, author in zip(entries, ("Bays, C., and S. D. Durham. 1976.", "Lanczos, C. 1964.",
+                                           "Park, S. K., and K. W. Miller. 1988.",
+                                           "Schrage, L. 1979.")):
+            self.assertIn(author, entry)
+
+    def test_examples_are_clickable_and_match_the_examples_file(self):
+        start = self.text.index("{title:Examples}")
+        examples = self.text[start:self.text.index("{title:", start + 1)]
+        clicks = re.findall(r'\{stata "([^"]*)":\. ([^}]*)\}', examples)
+        self.assertGreaterEqual(len(clicks), 10)
+        do_file = (pkgfiles.STATA / "rbinomdev_examples.do").read_text(encoding="utf-8")
+        for command, shown in clicks:
+            self.assertEqual(command, shown)
+            self.assertIn(command + "\n", do_file)
+
+    def test_methods_give_the_overlap_arithmetic_and_the_stream_figures(self):
+        start = self.text.index("{title:Methods and formulas}")
+        methods = self.text[start:self.text.index("{title:", start + 1)]
+        period, steps, streams = 2 ** 31 - 2, 2 ** 21, 1001
+        pairs = 1000 * 999 // 2
+        self.assertEqual(round(pairs * 2 * 20000 / period), 9)
+        self.assertEqual(round(pairs * 2 * 10 ** 6 / period), 465)
+        self.assertIn("about 9 pairs", methods)
+        self.assertIn("about 465", methods)
+        self.assertIn(f"{streams * steps:,}", methods)
+        self.assertLess(streams * steps, period)
+        self.assertIn(f"{pow(16807, steps, period + 1):,}", methods)
+        for n in (24, 20):
+            self.assertIn(f"{(steps - 40) // n:,} for n = {n}", methods)
 
     def test_support_line_is_the_package_one(self):
         self.assertIn(f'{{browse "{pkgfiles.ISSUES}"}}', self.text)
