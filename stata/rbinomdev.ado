@@ -363,7 +363,8 @@ program _rbinomdev_stream_seed, sclass
 			_rbinomdev_mulmod `power' `power' `power'
 		}
 	}
-	sreturn local stream_seed = string(scalar(`x'), "%10.0f")
+	local digits = string(scalar(`x'), "%10.0f")
+	sreturn local stream_seed "`digits'"
 end
 
 // RESULT = A * B modulo 2^31 - 1 for scalars A and B from 0 to 2^31 - 2,
