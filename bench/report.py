@@ -128,7 +128,7 @@ for r in REGIMES:
       f"{'yes' if met else 'no'} |")
 
 w("\n## How often the rejection method needs the exact maths\n")
-w("Counted by `bench/decision_rates` (the deviate module with its decision counters "
+w("Counted by `decision_rates` (`bench/decision_rates.cpp`: the deviate module with its decision counters "
   "compiled in) from the seed -999 with the benchmark's inputs. A candidate needs the "
   "exact tan only where the bracket of tan rounds to two singles and the candidate's range "
   "test or floor differs between them (single precision), or where an integer or an end "

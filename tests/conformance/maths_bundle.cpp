@@ -1,6 +1,6 @@
 // The maths routines of a macOS build, exported from a bundle of their own
 // so that maths_digest (built for Linux) can hash the doubles that the
-// macOS compilation of exact_maths.cpp computes: the plug-in exports only
+// macOS compilation of exp.cpp, log.cpp and tan.cpp computes: the plug-in exports only
 // its four names. Loaded with the Mach-O loader of the tests, never shipped.
 #include "maths/exact_maths.h"
 

@@ -1,4 +1,4 @@
-"""The commands in README.md and docs/*.md run as written.
+"""The commands in the repository's Markdown files run as written.
 
 Every fenced block whose language is `sh` or `bash` is a command block. The
 words after the language say what is done with it:
@@ -20,7 +20,8 @@ A quick block may be followed at once by a block marked ```text output:
 what the quick block prints on standard output, which must be the same.
 
 Blocks in other languages (stata, text, none) are left alone. Relative links
-between the Markdown files must lead to files that exist.
+between the Markdown files must lead to files that exist, and so must the
+repository paths named in inline code (`tools/test.sh`, `deviates/maths/`).
 
 Paths that start with a build folder (build/, build-*/) are what a build
 makes and are not looked for; absolute paths and addresses are not looked for
@@ -48,7 +49,33 @@ LINK = re.compile(r"\[[^\]]*\]\(([^)\s]+)\)")
 
 
 def documents():
-    return [REPO / "README.md"] + sorted((REPO / "docs").glob("*.md"))
+    """Every Markdown file of the repository (git's list where there is one)."""
+    try:
+        listed = subprocess.run(["git", "-C", str(REPO), "ls-files", "-z", "--", "*.md"],
+                                capture_output=True, check=True).stdout.decode("utf-8")
+        found = [REPO / name for name in listed.split("\0") if name]
+    except (OSError, subprocess.CalledProcessError):
+        found = [path for path in REPO.rglob("*.md")
+                 if not any(part.startswith(("build", ".")) for part in path.relative_to(REPO).parts)]
+    return sorted(path for path in found if path.is_file())
+
+
+CODE_SPAN = re.compile(r"`([^`\n]+)`")
+
+
+def named_paths(text):
+    """Repository paths named in inline code: words whose first folder is one
+    of the repository's own (tools/x.sh, docs/, deviates/maths/exp.cpp)."""
+    top = {entry.name for entry in REPO.iterdir() if entry.is_dir() and not entry.name.startswith(".")}
+    found = []
+    for span in CODE_SPAN.findall(text):
+        for word in span.split():
+            word = word.rstrip(".,;:)").split("=", 1)[-1]
+            first = word.split("/", 1)[0]
+            if "/" in word and first in top and not BUILD_FOLDER.match(word) \
+                    and not PLACEHOLDER.search(word) and "..." not in word:
+                found.append(word)
+    return found
 
 
 def fenced(path):
@@ -234,6 +261,12 @@ class DocumentedCommands(unittest.TestCase):
                         if line in outputs:
                             self.assertEqual(run.stdout.rstrip("\n"), outputs[line].rstrip("\n"))
 
+    def test_named_paths_exist(self):
+        for document in documents():
+            for word in named_paths(document.read_text(encoding="utf-8")):
+                with self.subTest(document=str(document.relative_to(REPO)), path=word):
+                    self.assertTrue(any(REPO.glob(word.rstrip("/"))), f"no such path: {word}")
+
     def test_links_lead_to_files(self):
         for document in documents():
             for target in LINK.findall(document.read_text(encoding="utf-8")):
@@ -274,6 +307,11 @@ class TheCheckItself(unittest.TestCase):
         ]:
             with self.subTest(command=text):
                 self.assertEqual(check_block(kind, text), [])
+
+    def test_paths_in_inline_code_are_read(self):
+        text = ("Run `tools/test.sh -j 4`, see `docs/` and `tests/no_such_file.h`; "
+                "not `build/bnlrun`, `a/b` or `deviates/DIR/FILE`.")
+        self.assertEqual(named_paths(text), ["tools/test.sh", "docs/", "tests/no_such_file.h"])
 
     def test_block_kinds_are_read_from_the_fence(self):
         with tempfile.TemporaryDirectory() as scratch:
