@@ -266,7 +266,9 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
     const float sy = s * y;
     const float c = sy + m;
     draws.next();
-    return static_cast<float>(std::floor(static_cast<double>(c)));
+    // The floor of a NaN is that NaN: returned as it is, so that no compiler
+    // turns the floor into a call of the C library's.
+    return c;
   }
   // From here s >= 1 and m >= 1: s y + m grows with y, and so do its
   // roundings. A candidate in range lies in [0, en + 1) with en < 2^24, so
@@ -409,7 +411,7 @@ float rejection_method_double(float p, std::int32_t n, Draws& draws) {
     const double sy = s * y;
     const double c = sy + m;
     draws.next();
-    return static_cast<float>(std::floor(c));
+    return static_cast<float>(c);  // the floor of a NaN is that NaN
   }
   // As in the single-precision method; here y is never rounded, so the
   // candidate is always decided from the bracket of tan unless an integer
