@@ -5,8 +5,7 @@
 // Stability rule: every deviate is frozen, and so is the number and order of
 // the uniform draws behind it, since they fix the generator position for all
 // later observations. The precision of each operation is written out in the
-// types and casts; single means float and double means double, operation by
-// operation, and nothing here may be contracted into a fused operation.
+// types and casts (docs/maths.md, Strict arithmetic).
 
 #include "bnldev.h"
 

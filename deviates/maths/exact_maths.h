@@ -16,25 +16,10 @@
 // i686); an invalid operation returns the quiet NaN with bit pattern
 // 0x7ff8000000000000 on every platform.
 //
-// Each function runs in two stages. The fast stage evaluates in double-double
-// arithmetic (a value carried as an unevaluated sum hi + lo of two doubles)
-// with a proven relative error below 2^-93, and then asks whether that error
-// could move the result across a rounding boundary. It almost never can (the
-// odds are about 2^-35 per call); when it can, the accurate stage evaluates
-// again in triple-double arithmetic, error below 2^-148, which settles every
-// argument the functions can meet: exhaustive searches for the hardest cases
-// of these functions in double precision find none that needs more than about
-// 2^-120. EXACT_MATHS.md gives the method and its checks.
-//
-// One source per function (exp.cpp, log.cpp, tan.cpp), each with the
-// generated tables it uses (exp_tables.h, ...; made by make_tables.cpp); the
-// error-free transformations (double_double.h), the triple-double arithmetic
-// (triple_double.h) and the rounding tests (rounding.h) are shared.
-//
-// The sources must be compiled with strict IEEE double evaluation: no fused
-// multiply-add contraction (-ffp-contract=off), no -ffast-math, and on 32-bit
-// x86 SSE2 arithmetic (-msse2 -mfpmath=sse); they refuse to build otherwise
-// where the compiler lets them tell.
+// The method (a double-double fast stage with a rounding test, a
+// triple-double accurate stage), its error bounds, its files and its checks:
+// EXACT_MATHS.md. The arithmetic the sources must be compiled with:
+// docs/maths.md, Strict arithmetic.
 #ifndef BNLDEV_DEVIATES_MATHS_EXACT_MATHS_H
 #define BNLDEV_DEVIATES_MATHS_EXACT_MATHS_H
 
