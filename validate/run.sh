@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the plug-in and the goodness-of-fit tool, draws every cell of the
-# grid through the plug-in and writes the table and the plots.
+# grid through the plug-in, with the default methods and with the accurate
+# ones, and writes the tables and the plots.
 #
 #   validate/run.sh [--threads N] [-j JOBS] [--update-results | --out DIR]
 #
