@@ -2,7 +2,7 @@
 *! rbinomdev: binomial random deviates from the bnldev plug-in, the same on every platform
 program rbinomdev, rclass
 	version 14
-	syntax varlist(numeric min=2 max=2) [if] [in], GENerate(name) [SEED(string) REPLACE]
+	syntax varlist(numeric min=2 max=2) [if] [in], GENerate(name) [SEED(string) ACCURATE REPLACE]
 	tokenize `varlist'
 	local pvar `1'
 	local nvar `2'
@@ -109,11 +109,16 @@ program rbinomdev, rclass
 
 	_rbinomdev_load
 
+	// accurate is passed on as the plug-in's second argument: the word
+	// accurate selects the methods that follow the binomial law; without it
+	// the default methods reproduce the frozen stream.
+	local methods = cond("`accurate'" != "", "accurate", "default")
+
 	// The result is built in a temporary variable and renamed only on
 	// success, so a failed call leaves the data as they were.
 	tempvar result
 	quietly generate double `result' = .
-	capture noisily plugin call _rbinomdev_plugin `pvar' `nvar' `result' if `drawn', `seed'
+	capture noisily plugin call _rbinomdev_plugin `pvar' `nvar' `result' if `drawn', `seed' `accurate'
 	local rc = _rc
 	if `rc' == 1 {
 		// Break was pressed; Stata has said so.
@@ -133,7 +138,8 @@ program rbinomdev, rclass
 	rename `result' `generate'
 
 	// The variable label says how the values were drawn (labels hold at
-	// most 80 characters; a longer call is cut there).
+	// most 80 characters; a longer call is cut there), and so does the
+	// variable's characteristic rbinomdev_methods, which is never cut.
 	local call "rbinomdev `pvar' `nvar'"
 	if `"`if'"' != "" {
 		local call `"`call' `if'"'
@@ -141,13 +147,19 @@ program rbinomdev, rclass
 	if "`in'" != "" {
 		local call `"`call' `in'"'
 	}
-	local call = substr(`"`call', seed(`seed')"', 1, 80)
+	local drawn_with "seed(`seed')"
+	if "`accurate'" != "" {
+		local drawn_with "`drawn_with' accurate"
+	}
+	local call = substr(`"`call', `drawn_with'"', 1, 80)
 	label variable `generate' `"`call'"'
+	char `generate'[rbinomdev_methods] `methods'
 
 	quietly count if `touse' & !missing(`generate')
 	local n_values = r(N)
 	quietly count if `touse' & missing(`generate')
 	local n_missing = r(N)
+	return local methods `methods'
 	return scalar N_missing = `n_missing'
 	return scalar N = `n_values'
 	return scalar seed = `seed'

@@ -10,6 +10,7 @@
 {viewerjumpto "Remarks" "rbinomdev##remarks"}{...}
 {viewerjumpto "Examples" "rbinomdev##examples"}{...}
 {viewerjumpto "Stored results" "rbinomdev##results"}{...}
+{viewerjumpto "Methods and formulas" "rbinomdev##methods"}{...}
 {viewerjumpto "References" "rbinomdev##references"}{...}
 {viewerjumpto "Author and support" "rbinomdev##author"}{...}
 {title:Title}
@@ -27,6 +28,7 @@
 {ifin}{cmd:,}
 {opth gen:erate(newvar)}
 [{opt seed(#)}
+{opt accurate}
 {opt replace}]
 
 {synoptset 20 tabbed}{...}
@@ -36,6 +38,7 @@
 {p2coldent:* {opth gen:erate(newvar)}}variable that receives the deviates{p_end}
 {synopt:{opt seed(#)}}seed of the plug-in's generator, a whole number from 1 to 2,147,483,646;
 without it, the seed is taken from Stata's generator{p_end}
+{synopt:{opt accurate}}draw with the methods that follow the binomial law, not the frozen default stream{p_end}
 {synopt:{opt replace}}overwrite {it:newvar} if it exists{p_end}
 {synoptline}
 {p2colreset}{...}
@@ -64,6 +67,14 @@ whatever was run before. The variable label of {it:newvar} records the call
 with its seed, for example {cmd:rbinomdev p n, seed(12)}, so the data say how
 they were drawn.
 
+{pstd}
+By default the deviates reproduce the plug-in's frozen stream, bit for bit, so
+that stored results and published studies can be repeated. That stream departs
+measurably from the binomial distribution for means n*p below 1 with 25 trials
+or more, and for about 30,000 to 16,777,215 trials; option {opt accurate}
+draws from the binomial distribution there. See
+{help rbinomdev##methods:Methods and formulas}.
+
 
 {marker options}{...}
 {title:Options}
@@ -87,6 +98,18 @@ draws as it governs Stata's random-number functions, and successive calls give
 different draws. This takes one draw from Stata's generator. The seed used is
 shown, returned in {cmd:r(seed)} and recorded in the variable label:
 {cmd:seed(}{it:that number}{cmd:)} repeats the draws, on any platform.
+
+{phang}
+{opt accurate} draws with the accurate methods, which follow the binomial
+distribution where the default methods depart from it (see
+{help rbinomdev##methods:Methods and formulas}). They give a stream of their
+own: the same seed gives other deviates than without {opt accurate}, except
+with up to 24 trials and with 16,777,216 trials or more and a mean of at least
+1. The variable label ends in {cmd:accurate}, the characteristic
+{it:newvar}{cmd:[rbinomdev_methods]} holds {cmd:accurate} (or {cmd:default}),
+and so does {cmd:r(methods)}. Use {opt accurate} for new work that needs the
+binomial distribution; leave it out only to reproduce results drawn without
+it.
 
 {phang}
 {opt replace} allows {it:newvar} to exist; it is replaced only when the draws
@@ -138,11 +161,13 @@ kind:
 {pstd}
 {ul:Precision.}
 The probability is used in single precision, as the single-precision number
-nearest its value; 0.3 means the single nearest 0.3. For numbers of trials up
-to 2^24-1 (16,777,215) the log-factorials of the method used for large counts
-are computed in single precision, which biases the distribution slightly for
-very large counts below 2^24; from 2^24 on they are computed in double
-precision. The results are whole numbers up to 2^31.
+nearest its value; 0.3 means the single nearest 0.3. By default, for numbers of
+trials from 25 to 2^24-1 (16,777,215) the log-factorials of the method used
+for large counts are computed in single precision; from about 30,000 trials on
+this bends the distribution well beyond sampling noise, and more the larger
+the count (see {help rbinomdev##methods:Methods and formulas} for the
+figures). From 2^24 on, and with {opt accurate} from 25 trials, they are
+computed in double precision. The results are whole numbers up to 2^31.
 
 {pstd}
 {ul:Installation and platforms.}
@@ -191,6 +216,10 @@ data are unchanged.
 {phang2}{cmd:. rbinomdev p n, generate(k1)}{p_end}
 {phang2}{cmd:. display r(seed)}{p_end}
 
+{pstd}The same data with the accurate methods; {cmd:k_acc} holds 5, 15, 50, 0, 909, 6, 1, 7, ., 2{p_end}
+{phang2}{cmd:. rbinomdev p n, generate(k_acc) seed(12) accurate}{p_end}
+{phang2}{cmd:. display r(methods)}{p_end}
+
 {pstd}Draw again into {cmd:k}, only for the first five observations{p_end}
 {phang2}{cmd:. rbinomdev p n in 1/5, generate(k) seed(7) replace}{p_end}
 
@@ -220,6 +249,63 @@ data are unchanged.
 {synopt:{cmd:r(N)}}number of deviates drawn: selected observations with a nonmissing result{p_end}
 {synopt:{cmd:r(N_missing)}}selected observations with a missing result (a missing input, or a negative number of trials with a probability above 0.5){p_end}
 {p2colreset}{...}
+
+{synoptset 16 tabbed}{...}
+{p2col 5 16 20 2: Macros}{p_end}
+{synopt:{cmd:r(methods)}}{cmd:accurate} with option {opt accurate}, otherwise {cmd:default}{p_end}
+{p2colreset}{...}
+
+
+{marker methods}{...}
+{title:Methods and formulas}
+
+{pstd}
+Write p for the probability as used (the single nearest {it:pvar}, replaced by
+1 - p above 0.5, and the result by n - k) and n for the number of trials.
+The uniform random numbers come from the minimal-standard generator of Park and
+Miller (1988) behind a 32-entry shuffle table (Bays and Durham 1976).
+
+{pstd}
+{ul:Default methods} (the frozen stream). Up to 24 trials, each trial is a
+uniform below p; this is exact. With 25 trials or more and a mean n*p below 1,
+the method counts the events of a Poisson process of rate n*p in unit time,
+capped at n: the deviates follow that capped Poisson distribution, not the
+binomial one, and their variance is about n*p instead of n*p*(1-p). With 10^6
+deviates this shows at n = 25, p = 0.01 (chi-square p-value 7e-13, variance
+0.2503 against 0.2475) and at n = 50, p = 0.01 (p-value 9e-12, variance
+0.5009 against 0.495). Otherwise a rejection method with a Lorentzian
+comparison function draws the deviate, with log-factorials in single
+precision below 2^24 trials. Up to about 10,000 trials its deviates pass the
+project's goodness-of-fit grid; at 30,000 trials and p = 0.01 the p-value is
+4e-12; at 100,000 trials and p = 0.3 it is 4e-48, with a variance of 21,026
+against 21,000; the total variation distance from the binomial distribution
+is 0.047 at 300,000 trials (sampling noise 0.014), 0.17 at 1,000,000 and about
+0.8 from 12,000,000 to 16,777,215 trials, where the deviates fall on a comb of
+values and the variance reaches up to 2.4 times n*p*(1-p). The mean stays
+close to n*p throughout. From 2^24 trials on, the same method runs in double
+precision and its deviates pass the grid.
+
+{pstd}
+{ul:Accurate methods} (option {opt accurate}). Up to 24 trials, the same
+direct method. With 25 trials or more and a mean n*p below 1, inversion: one
+uniform u, and the result is the number of k >= 1 for which u is below
+P(X >= k), the upper tails of the binomial distribution, computed in double
+precision from P(X = 0) = (1-p)^n = exp(n ln(1-p)) and
+P(X = k) = P(X = k-1) (n-k+1) p / ((1-p) k), with the plug-in's own correctly
+rounded exp and log. Otherwise the rejection method in double precision, the
+one the default methods use from 2^24 trials on; its acceptance bound stays
+below 1 for every mean from 1, so it draws from the binomial distribution.
+In the same grid every cell of the accurate methods passes (at n = 25,
+p = 0.01: p-value 0.66, variance 0.2481 against 0.2475; at 100,000 trials and
+p = 0.3: p-value 0.82, variance 20,994 against 21,000), at about 5 uniform
+draws per deviate at every number of trials (one for inversion), and their
+results are the same on every platform. The limit is the uniform itself:
+values whose upper tail probability is below about 5e-10 are not drawn.
+
+{pstd}
+The grid, 140 cells of 10^6 deviates for each set of methods, is in the file
+{cmd:validate/results/results.md} of the package's source (see
+{help rbinomdev##author:Author and support}).
 
 
 {marker references}{...}

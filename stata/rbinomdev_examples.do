@@ -25,6 +25,10 @@ set seed 20261218
 rbinomdev p n, generate(k1)
 display r(seed)
 
+* The same data with the accurate methods; k_acc holds 5, 15, 50, 0, 909, 6, 1, 7, ., 2
+rbinomdev p n, generate(k_acc) seed(12) accurate
+display r(methods)
+
 * Draw again into k, only for the first five observations
 rbinomdev p n in 1/5, generate(k) seed(7) replace
 
