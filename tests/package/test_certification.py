@@ -4,7 +4,7 @@ The do-file runs inside the host, which is not available here.  This test
 reads it as the host would, for the small part of the language it uses
 (input blocks, programs that hold them, rbinomdev calls, cert_values and
 assert lines, rcof), replays every seeded rbinomdev call through bnlrun as a
-process on the same data, and checks every expected value and stored result
+process on the same data (with option accurate, as --arg SEED --arg accurate), and checks every expected value and stored result
 the do-file asserts.  A call whose seed comes from the host's own generator
 cannot be replayed; no fixed value may be asserted for its result.
 """
@@ -143,6 +143,7 @@ def parse_call(line, names):
         raise Rejected(198, "generate() required")
     call["result"] = generate
     call["replace"] = "replace" in flags
+    call["accurate"] = "accurate" in flags
     if generate in names and not call["replace"]:
         raise Rejected(110, f"{generate} already defined")
     if "seed" in found:
@@ -247,6 +248,8 @@ class Replay:
         # with the host's seed is replayed with another one for r(N) and
         # r(N_missing); its values are unknown here.
         command = [self.bnlrun, "--arg", str(call["seed"] or 1)]
+        if call["accurate"]:
+            command += ["--arg", "accurate"]  # the command's second plug-in argument
         if call["if"]:
             command += ["--if", call["if"]]
         if call["in"]:

@@ -14,7 +14,7 @@ VERSION_LINE = re.compile(r"^\*! version (\d+\.\d+\.\d+) (\d{1,2}[a-z]{3}\d{4})$
 PLUGIN_DECLARATION = re.compile(
     r'^capture program (\w+), plugin using\("([^"]+)"\)\s*$', re.M)
 SYNTAX = ("syntax varlist(numeric min=2 max=2) [if] [in], "
-          "GENerate(name) [SEED(string) REPLACE]")
+          "GENerate(name) [SEED(string) ACCURATE REPLACE]")
 
 
 def description(kind):
@@ -39,6 +39,9 @@ class AdoTest(unittest.TestCase):
         self.assertEqual(pkgfiles.lines(pkgfiles.PKG, "h"), [[file_name]])
         calls = re.findall(r"\bplugin\s+call\s+(\w+)", self.ado)
         self.assertEqual(calls, [handle])
+        # The seed first; option accurate as the second argument, in the
+        # plug-in's spelling.
+        self.assertRegex(self.ado, r"\bplugin call \w+ .*, `seed' `accurate'\n")
 
     def test_command_syntax_and_results(self):
         self.assertRegex(self.ado, rf"(?m)^program {pkgfiles.COMMAND}, rclass$")

@@ -65,7 +65,8 @@ class HelpFileTest(unittest.TestCase):
     def test_help_has_the_usual_sections(self):
         titles = re.findall(r"\{title:([^}]*)\}", self.text)
         self.assertEqual(titles, ["Title", "Syntax", "Description", "Options", "Remarks",
-                                  "Examples", "Stored results", "References",
+                                  "Examples", "Stored results", "Methods and formulas",
+                                  "References",
                                   "Author and support", "Also see"])
         self.assertIn(f"{{bf:{pkgfiles.COMMAND}}} {{hline 2}}", self.text)
         for topic in ("set seed", "random_number_functions"):
@@ -77,12 +78,13 @@ class HelpFileTest(unittest.TestCase):
         self.assertEqual(table.count("{synoptline}"), 2, "the table ends before {p2colreset}")
         self.assertEqual(re.findall(r"\{opth? ([\w:]+)\(", table), ["gen:erate", "seed"])
         self.assertIn("{synopt:{opt replace}}", table)
+        self.assertIn("{synopt:{opt accurate}}", table)
 
     def test_stored_results_and_remarks(self):
         start = self.text.index("{title:Stored results}")
         results = self.text[start:self.text.index("{title:", start + 1)]
         self.assertEqual(re.findall(r"\{synopt:\{cmd:r\((\w+)\)\}\}", results),
-                         ["seed", "N", "N_missing"])
+                         ["seed", "N", "N_missing", "methods"])
         self.assertIn("{p2colreset}", results)
         self.assertRegex(self.text, r"sort order")
         self.assertIn(", stable}", self.text)
