@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "missing_values.h"
 #include "reference.h"
@@ -49,7 +50,8 @@ std::int32_t call(const std::vector<double>& probability, const std::vector<doub
                   const std::vector<double>& selected, std::vector<double>& result,
                   const std::vector<std::string>& arguments) {
   std::int32_t state = seed_state(arguments);
-  const bool accurate = arguments.size() >= 2 && arguments[1] == "accurate";
+  // Read as the plug-in reads it, a C string up to its first zero byte.
+  const bool accurate = arguments.size() >= 2 && std::strcmp(arguments[1].c_str(), "accurate") == 0;
   for (std::size_t i = 0; i < probability.size(); ++i) {
     if (!selected.empty() && (selected[i] == 0.0 || emulated_host::is_missing(selected[i]))) {
       continue;
