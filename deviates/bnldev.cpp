@@ -6,9 +6,10 @@
 //
 // Stability rule: every deviate of both sets of methods is frozen, and so is
 // the number and order of the uniform draws behind it, since they fix the
-// generator position for all later observations. The precision of each operation is written out in the
-// types and casts; single means float and double means double, operation by
-// operation, and nothing here may be contracted into a fused operation.
+// generator position for all later observations. The precision of each
+// operation is written out in the types and casts; single means float and
+// double means double, operation by operation, and nothing here may be
+// contracted into a fused operation.
 
 #include "bnldev.h"
 
@@ -225,7 +226,8 @@ float inversion_method(float p, std::int32_t n, Draws& draws) {
     if (mass == 0.0) {
       // Every further probability is below the smallest double; what is
       // left of the tail is rounding. (Only a uniform of 0, which the
-      // generator returns once in 2^31 seeds, comes this far.)
+      // generator returns just once, as the first draw from the state
+      // -2147483647, comes this far.)
       break;
     }
   }
