@@ -9,7 +9,7 @@
 # and matplotlib). Writes build-validate/results/ unless --update-results
 # (the committed validate/results/) or --out names another folder.
 # --threads: drawing threads, -j: build jobs; both default to every core.
-# About 6 minutes on one thread and not much less with more: one cell of the
+# About 5 minutes on one thread and not much less with more: one cell of the
 # default methods takes 65 to 85 s, and the accurate cells are drawn one at
 # a time.
 set -euo pipefail
