@@ -70,9 +70,10 @@ they were drawn.
 {pstd}
 By default the deviates reproduce the plug-in's frozen stream, bit for bit, so
 that stored results and published studies can be repeated. That stream departs
-measurably from the binomial distribution for means n*p below 1 with 25 trials
-or more, and for about 30,000 to 16,777,215 trials; option {opt accurate}
-draws from the binomial distribution there. See
+from the binomial distribution for means n*p below 1 with 25 trials or more
+(it draws a capped Poisson distribution there), and measurably so from about
+30,000 to 16,777,215 trials; option {opt accurate} draws from the binomial
+distribution there. See
 {help rbinomdev##methods:Methods and formulas}.
 
 
@@ -299,8 +300,9 @@ In the same grid every cell of the accurate methods passes (at n = 25,
 p = 0.01: p-value 0.66, variance 0.2481 against 0.2475; at 100,000 trials and
 p = 0.3: p-value 0.82, variance 20,994 against 21,000), at about 5 uniform
 draws per deviate at every number of trials (one for inversion), and their
-results are the same on every platform. The limit is the uniform itself:
-values whose upper tail probability is below about 5e-10 are not drawn.
+results are the same on every platform. What limits inversion is the uniform
+random number itself: values whose upper tail probability is below about
+5e-10 are not drawn.
 
 {pstd}
 The grid, 140 cells of 10^6 deviates for each set of methods, is in the file
