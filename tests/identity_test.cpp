@@ -7,6 +7,8 @@
 // specially. Each workload is one plug-in call through the emulated host;
 // its stored column must equal the reference loop's, and the digest over
 // all of them must equal the one recorded from the straightforward code.
+// The same workloads run once more with the second argument `accurate`,
+// against the reference's accurate methods.
 //
 // BNLDEV_IDENTITY_SCALE=k multiplies every workload's size by k (the
 // recorded digest then no longer applies; the comparison with the reference
