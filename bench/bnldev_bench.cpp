@@ -123,10 +123,12 @@ void replay(benchmark::State& state, const bench::Regime& r) {
   }
 }
 
-// A whole plug-in call over a dataset of 10^6 observations, per observation.
+// A whole plug-in call over a dataset of 10^6 observations, per observation;
+// with `accurate`, the accurate methods (the call's second argument).
 constexpr std::uint32_t dataset_rows = 1000000;
 
-void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing) {
+void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing,
+                 bool accurate = false) {
   emulated_host::Dataset data(dataset_rows);
   std::vector<double> p;
   std::vector<double> n;
@@ -140,6 +142,9 @@ void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing) 
   emulated_host::CallRequest request;
   request.variables = {"p", "n", "k"};
   request.arguments = {"12345"};
+  if (accurate) {
+    request.arguments.push_back("accurate");
+  }
   for (auto _ : state) {
     const emulated_host::CallResult result = plugin().call(data, request);
     if (result.return_code != 0) {
@@ -241,7 +246,9 @@ int register_all() {
         ->Iterations(plugin_deviates_per_run());
     benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, r)
         ->Iterations(plugin_deviates_per_run());
-    benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false)
+    benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false, false)
+        ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
+    benchmark::RegisterBenchmark(("call-accurate/" + name).c_str(), plugin_call, r, false, true)
         ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
     // The standard library's generator takes about 0.3 ms a deviate at
     // n = 10^8 (libstdc++ 12), hours for a run; it is left out from 2^26 on.
@@ -253,7 +260,7 @@ int register_all() {
     benchmark::RegisterBenchmark(("gsl/" + name).c_str(), gsl_peer, r)->Iterations(deviates_per_run);
   }
   // The loop and the host alone: every probability missing, no deviate.
-  benchmark::RegisterBenchmark("call/missing inputs", plugin_call, regimes[0], true)
+  benchmark::RegisterBenchmark("call/missing inputs", plugin_call, regimes[0], true, false)
       ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
   return 0;
 }

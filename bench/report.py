@@ -32,6 +32,7 @@ ran1_call = ns("ran1")
 plugin = {r: ns(f"bnldev/{r}") for r in REGIMES}
 floor = {r: ns(f"replay/{r}") for r in REGIMES}
 call = {r: ns(f"call/{r}") / ROWS for r in REGIMES}
+call_accurate = {r: ns(f"call-accurate/{r}") / ROWS for r in REGIMES}
 loop_only = ns("call/missing inputs") / ROWS
 draws = {r: medians[f"bnldev/{r}"]["draws"] for r in REGIMES}
 peers = {
@@ -135,6 +136,16 @@ w("Counted by `decision_rates` (`bench/decision_rates.cpp`: the deviate module w
   "of the range falls inside the bracket (double precision); an acceptance test needs the "
   "exact exp (and tan) only where the uniform falls inside the bracket of the bound t.\n")
 w(open(f"{work}/decision_rates.md").read())
+
+w("\n## The accurate methods beside the default ones\n")
+w("One plug-in call over the same 10^6 observations with the arguments 12345 and "
+  "`accurate` (inversion for means below 1, the double-precision rejection method from 25 "
+  "trials), per observation, against the same call with the default methods (b). Up to 24 "
+  "trials and from 2^24 on the two run the same method.\n")
+w("| regime | (b) default | accurate | accurate / default |")
+w("|---|---:|---:|---:|")
+for r in REGIMES:
+    w(f"| {r} | {f(call[r])} | {f(call_accurate[r])} | {call_accurate[r] / call[r]:.2f} |")
 
 w("\n## Plug-in call (b) over each peer\n")
 w("| regime | " + " | ".join(names) + " |")

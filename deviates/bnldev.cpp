@@ -1,11 +1,14 @@
 // Binomial deviates: the reflection frame, the direct method for few trials,
 // the waiting-time method for means below one, and the rejection method with
-// a Lorentzian comparison function for everything else.
+// a Lorentzian comparison function for everything else. Beside them, the
+// accurate methods: the same frame and direct method, inversion for means
+// below one and the rejection method in double precision for the rest.
 //
-// Stability rule: every deviate is frozen, and so is the number and order of
-// the uniform draws behind it, since they fix the generator position for all
-// later observations. The precision of each operation is written out in the
-// types and casts (docs/maths.md, Strict arithmetic).
+// Stability rule: every deviate of both sets of methods is frozen, and so is
+// the number and order of the uniform draws behind it, since they fix the
+// generator position for all later observations. The precision of each
+// operation is written out in the types and casts (docs/maths.md, Strict
+// arithmetic).
 
 #include "bnldev.h"
 
@@ -60,6 +63,13 @@ double pclog_double = 0.0;
 // the bits of m.
 std::uint32_t mold_bits = 0xffffffffU;  // a NaN, which no mean below 1 is
 float gold = 0.0F;
+
+// The cache of the inversion method: (1 - p)^n and p / (1 - p) for the last
+// trial count and probability. The initial key (n = -1) matches no input.
+std::int32_t nold_inversion = -1;
+std::uint32_t pold_inversion_bits = 0;
+double zero_inversion = 0.0;
+double odds_inversion = 0.0;
 
 std::uint32_t bits_of(float value) {
   std::uint32_t out;
@@ -151,6 +161,76 @@ float waiting_time_method(float m, std::int32_t n, Draws& draws) {
     }
   }
   return static_cast<float>(j <= n ? j : n);
+}
+
+// ln(1 - p) for 0 < p <= 1/2, to within an ulp. From 2^-30 on the last bit
+// of p weighs at least 2^-53, so 1 - p is a double exactly and the
+// correctly rounded log of it is the correctly rounded ln(1 - p). Below
+// 2^-30 the difference would round most of p away, and the series
+// -(p + p^2/2 + p^3/3) is used instead: the next term is below 2^-92 of p,
+// p^2 is exact in double (two 24-bit significands), and p^2/2 + p^3/3,
+// itself below 2^-31 of p, is rounded before it is added to p, so the
+// result is within half an ulp of ln(1 - p) and a few units of 2^-84 of p.
+double log_one_minus(float p) {
+  const double x = p;
+  if (x >= 0x1p-30) {
+    return maths::log(1.0 - x);
+  }
+  const double square = x * x;
+  const double half_square = square * 0.5;
+  const double cube = square * x;
+  const double third_cube = cube / 3.0;
+  const double higher = half_square + third_cube;
+  return -(x + higher);
+}
+
+// Inversion of the binomial law by sequential search from the top: one
+// uniform u, and the deviate is the number of k >= 1 whose upper tail
+// P(X >= k) exceeds u. The tails are those of the law itself, built from
+// P(X = 0) = (1 - p)^n = exp(n ln(1 - p)) by the ratio of neighbouring
+// probabilities, P(X = k) = P(X = k - 1) (n - k + 1) p / ((1 - p) k), and
+// subtracted from P(X >= 1) = 1 - P(X = 0) one by one. Comparing u with
+// upper tails (rather than with the lower sums, which lie near 1) keeps the
+// uniform's finest spacing, 2^-31 near zero, where the rare values are
+// decided. With a mean below 1 (so p < 1/25 and P(X = 0) > 1/3) the search
+// takes 1 + mean steps on average, and the tails carry an absolute error of
+// a few units of 2^-53, far below the uniform's spacing. Exactly one draw.
+float inversion_method(float p, std::int32_t n, Draws& draws) {
+  const float u = draws.next();
+  if (!(p > 0.0F)) {
+    // p = 0, or below 0 (the reflection of a probability above 1): no trial
+    // succeeds.
+    return 0.0F;
+  }
+  if (n != nold_inversion || bits_of(p) != pold_inversion_bits) {
+    const double log_q = log_one_minus(p);
+    const double exponent = static_cast<double>(n) * log_q;
+    zero_inversion = maths::exp(exponent);
+    const double q = 1.0 - static_cast<double>(p);
+    odds_inversion = static_cast<double>(p) / q;
+    nold_inversion = n;
+    pold_inversion_bits = bits_of(p);
+  }
+  const double odds = odds_inversion;
+  const double uniform = u;
+  double mass = zero_inversion;  // P(X = k)
+  double tail = 1.0 - mass;      // P(X > k)
+  std::int32_t k = 0;
+  while (k < n && uniform < tail) {
+    ++k;
+    const double factor = static_cast<double>(n - k + 1) * odds;
+    const double scaled = mass * factor;
+    mass = scaled / static_cast<double>(k);
+    tail = tail - mass;
+    if (mass == 0.0) {
+      // Every further probability is below the smallest double; what is
+      // left of the tail is rounding. (Only a uniform of 0, which the
+      // generator returns just once, as the first draw from the state
+      // -2147483647, comes this far.)
+      break;
+    }
+  }
+  return static_cast<float>(k);
 }
 
 // What a bracket [y_low, y_high] of y tells of the single-precision
@@ -383,7 +463,8 @@ float rejection_method(float p, std::int32_t n, float m, Draws& draws) {
 }
 
 // The rejection method with the same draws in the same order, every working
-// value a double, for n from 2^24 on. Its log-factorials are good to about
+// value a double: for n from 2^24 on, and in the accurate methods for every
+// n from 25 with a mean of at least 1. Its log-factorials are good to about
 // 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1. tan
 // and exp are bracketed as in the single-precision method; here y is never
 // rounded, so the candidate is always decided from the bracket of tan
@@ -531,6 +612,30 @@ float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) 
     b = waiting_time_method(m, n, draws);
   } else if (n < double_precision_limit) {
     b = rejection_method(p, n, m, draws);
+  } else {
+    b = rejection_method_double(p, n, draws);
+  }
+  draws.finish(*state);
+  if (p != pp) {
+    b = static_cast<float>(n) - b;
+  }
+  return b;
+}
+
+float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
+  // The same reflection as above.
+  const float p = static_cast<double>(pp) <= 0.5
+                      ? pp
+                      : static_cast<float>(1.0 - static_cast<double>(pp));
+  // The mean in double, as the double-precision rejection method forms it;
+  // a NaN p takes the rejection method, whose result is that NaN.
+  const double m = static_cast<double>(n) * static_cast<double>(p);
+  float b = 0.0F;
+  Draws draws(*state);
+  if (n < direct_method_limit) {
+    b = direct_method(p, n, draws);
+  } else if (m < 1.0) {
+    b = inversion_method(p, n, draws);
   } else {
     b = rejection_method_double(p, n, draws);
   }

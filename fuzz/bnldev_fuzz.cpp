@@ -5,7 +5,9 @@
 // argument texts and injected read or store failures.
 //
 // For every input the call is checked against an independent model of the
-// observation loop, which replays the deviates through the exported bnldev:
+// observation loop, which replays the deviates through the exported bnldev,
+// or, where the second argument is `accurate`, through the reference
+// implementation's accurate methods (which the plug-in does not export):
 //   - the call returns 0, 102 or an injected code, and exactly the one the
 //     model expects;
 //   - every stored value is the missing value or a whole number from 0 to
@@ -74,14 +76,18 @@ using reference::seed_state;
 using draw_counting::draws_between;
 
 // The draws a deviate may take by its method.
-void check_draws(double probability, std::int32_t n, std::int32_t before, std::int32_t after) {
+void check_draws(double probability, std::int32_t n, bool accurate, std::int32_t before,
+                 std::int32_t after) {
   const float pp = static_cast<float>(probability);
   const float p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - pp);
   const float m = static_cast<float>(n) * p;
   if (n < 25) {
     const auto draws = draws_between(before, after, 24);
     check(draws && *draws == std::max<std::int32_t>(n, 0), "direct method: not n draws", n);
-  } else if (static_cast<double>(m) < 1.0) {
+  } else if (accurate && static_cast<double>(n) * static_cast<double>(p) < 1.0) {
+    const auto draws = draws_between(before, after, 1);
+    check(draws && *draws == 1, "inversion: not one draw", n);
+  } else if (!accurate && static_cast<double>(m) < 1.0) {
     const auto draws = draws_between(before, after, static_cast<std::int64_t>(n) + 1);
     check(draws && *draws >= 1, "waiting-time method: not 1 to n + 1 draws", n);
   } else {
@@ -133,6 +139,10 @@ Expected model(Dataset data, const CallRequest& request) {
     columns.push_back(*out.data.column_index(name));
   }
   std::int32_t state = seed_state(request.arguments);
+  // The plug-in reads each argument as a C string, up to its first zero byte.
+  const bool accurate =
+      request.arguments.size() >= 2 && std::strcmp(request.arguments[1].c_str(), "accurate") == 0;
+  const auto deviate_of = accurate ? reference::bnldev_accurate : bnldev;
   for (std::uint32_t obs = first; obs <= last; ++obs) {
     if (selected(out.data, request, first, last, obs)) {
       if (const auto code = injected(request.failures, Operation::read_value, 1, obs)) {
@@ -149,9 +159,9 @@ Expected model(Dataset data, const CallRequest& request) {
       if (!is_missing(probability) && !is_missing(trials)) {
         const std::int32_t n = saturating_int32(trials);
         const std::int32_t before = state;
-        const float deviate = bnldev(static_cast<float>(probability), n, &state);
+        const float deviate = deviate_of(static_cast<float>(probability), n, &state);
         if (before != -2147483647) {  // that seed draws from a table of zeros first
-          check_draws(probability, n, before, state);
+          check_draws(probability, n, accurate, before, state);
         }
         if (deviate >= 0.0F) {
           result = static_cast<double>(static_cast<std::uint32_t>(deviate));
@@ -216,6 +226,8 @@ std::string any_argument(FuzzedDataProvider& in) {
     }
     case 1:  // a huge exponent
       return text + "e" + std::to_string(in.ConsumeIntegral<std::int32_t>());
+    case 2:  // as the second argument, the accurate methods
+      return "accurate";
     default: return text;
   }
 }

@@ -1,6 +1,7 @@
 // The host-facing side of the plug-in: the two entry points, the seed and
 // the loop over the observations of a call.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -199,6 +200,22 @@ double seed_value(const char* text) {
   return std::strtod(number, nullptr);
 }
 
+// The second argument `accurate` selects the accurate methods; any other
+// second argument, and none, leaves the default ones.
+bool accurate_methods(std::int32_t argc, char* argv[]) {
+  if (argc < 2) {
+    return false;
+  }
+  const char* text = argv[1];
+  const char word[] = "accurate";
+  for (std::size_t i = 0; i < sizeof word; ++i) {
+    if (text[i] != word[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The generator state of a call: never positive, so the first draw rebuilds
 // the shuffle table and the call's sequence depends on its seed alone.
 std::int32_t seed_state(std::int32_t argc, char* argv[]) {
@@ -227,6 +244,8 @@ double stored_deviate(float deviate) {
 
 std::int32_t stata_call(std::int32_t argc, char* argv[]) {
   std::int32_t state = seed_state(argc, argv);
+  const auto deviate = accurate_methods(argc, argv) ? deviates::accurate_binomial_deviate
+                                                    : deviates::binomial_deviate;
   if (_stata_->variable_count() != 3) {
     return wrong_variable_count;
   }
@@ -253,8 +272,8 @@ std::int32_t stata_call(std::int32_t argc, char* argv[]) {
       if (probability_missing || trials_missing) {
         result = _stata_->missing_value;
       } else {
-        result = stored_deviate(deviates::binomial_deviate(static_cast<float>(probability),
-                                       saturating_int32(trials), &state));
+        result = stored_deviate(
+            deviate(static_cast<float>(probability), saturating_int32(trials), &state));
       }
       rc = _stata_->store_value(_stata_->variable_count(), observation, result);
       if (rc != 0) {

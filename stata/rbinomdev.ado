@@ -14,7 +14,7 @@ program rbinomdev, rclass byable(onecall)
 		exit
 	}
 
-	syntax varlist(numeric min=2 max=2) [if] [in], GENerate(name) [SEED(string) STREAM(string) REPLACE]
+	syntax varlist(numeric min=2 max=2) [if] [in], GENerate(name) [SEED(string) STREAM(string) ACCURATE REPLACE]
 	tokenize `varlist'
 	local pvar `1'
 	local nvar `2'
@@ -230,12 +230,17 @@ program rbinomdev, rclass byable(onecall)
 
 	_rbinomdev_load
 
+	// accurate is passed on as the plug-in's second argument: the word
+	// accurate selects the methods that follow the binomial law; without it
+	// the default methods reproduce the frozen stream.
+	local methods = cond("`accurate'" != "", "accurate", "default")
+
 	// The draws go into a temporary variable first, so a failed call leaves
 	// the data as they were.
 	tempvar result
 	quietly generate double `result' = .
 	if `n_drawn' {
-		capture noisily plugin call _rbinomdev_plugin `pvar' `nvar' `result' if `drawn', `start'
+		capture noisily plugin call _rbinomdev_plugin `pvar' `nvar' `result' if `drawn', `start' `accurate'
 		local rc = _rc
 		if `rc' == 1 {
 			// Break was pressed; Stata has said so.
@@ -263,6 +268,9 @@ program rbinomdev, rclass byable(onecall)
 	local call `"`call', seed(`seed')"'
 	if `streamed' {
 		local call `"`call' stream(`stream')"'
+	}
+	if "`accurate'" != "" {
+		local call `"`call' accurate"'
 	}
 	// Variable labels hold 80 characters; a longer call is cut there, by
 	// characters, not bytes.
@@ -324,6 +332,7 @@ program rbinomdev, rclass byable(onecall)
 	char `generate'[rbinomdev_seed] "`seed'"
 	char `generate'[rbinomdev_stream] "`stream'"
 	char `generate'[rbinomdev_stream_seed] "`start'"
+	char `generate'[rbinomdev_methods] "`methods'"
 	char `generate'[rbinomdev_platform] "`c(os)' `c(machine_type)', `c(bit)'-bit, Stata `c(stata_version)'"
 	char `generate'[rbinomdev_sortedby] "`: sortedby'"
 	char `generate'[rbinomdev_drawn] "`n_drawn'"
@@ -333,6 +342,7 @@ program rbinomdev, rclass byable(onecall)
 	local n_values = r(N)
 	quietly count if `touse' & missing(`result')
 	local n_missing = r(N)
+	return local methods `methods'
 	return scalar N_missing = `n_missing'
 	return scalar N = `n_values'
 	return scalar stream_seed = `start'
@@ -387,9 +397,10 @@ program _rbinomdev_mulmod
 end
 
 // rbinomdev, check: draws the ten observations of the help file through
-// the plug-in (seeds 12 and 999) and through the command (seed 12,
-// stream 1000, whose seed takes every step of the jump arithmetic; the
-// tenth observation, 3.9 trials, is outside the domain), compares them
+// the plug-in (seeds 12 and 999, and seed 12 with the accurate methods) and
+// through the command (seed 12, stream 1000, whose seed takes every step of
+// the jump arithmetic; the tenth observation, 3.9 trials, is outside the
+// domain), compares them
 // with the known deviates and prints the platform with PASS or FAIL. The
 // data in memory are not touched.
 program _rbinomdev_check, rclass
@@ -404,9 +415,11 @@ program _rbinomdev_check, rclass
 		generate double p = real(word("0.3 0.7 0.5 0.01 0.9 0.2 0.04 1 . 0.35", _n))
 		generate double n = real(word("10 25 100 50 1000 24 25 7 30 3.9", _n))
 	}
-	_rbinomdev_check_plugin 12 "5 15 50 2 896 5 0 7 . 3"
+	_rbinomdev_check_plugin "12" "5 15 50 2 896 5 0 7 . 3"
 	local failed `"`failed'`s(failed)'"'
-	_rbinomdev_check_plugin 999 "3 19 57 2 922 5 1 7 . 1"
+	_rbinomdev_check_plugin "999" "3 19 57 2 922 5 1 7 . 1"
+	local failed `"`failed'`s(failed)'"'
+	_rbinomdev_check_plugin "12 accurate" "5 15 50 0 909 6 1 7 . 2"
 	local failed `"`failed'`s(failed)'"'
 	_rbinomdev_check_command "seed(12) stream(1000)" "5 21 45 0 892 5 2 7 . ."
 	local failed `"`failed'`s(failed)'"'
@@ -426,13 +439,14 @@ program _rbinomdev_check, rclass
 	exit 9
 end
 
-// One self-test case through the plug-in itself, with the given seed.
+// One self-test case through the plug-in itself, with the given plug-in
+// arguments (the seed, and accurate for the accurate methods).
 program _rbinomdev_check_plugin, sclass
-	args seed expected
+	args arguments expected
 	capture drop k
 	quietly generate double k = .
-	plugin call _rbinomdev_plugin p n k, `seed'
-	_rbinomdev_check_values `"plug-in with seed `seed'"' `"`expected'"'
+	plugin call _rbinomdev_plugin p n k, `arguments'
+	_rbinomdev_check_values `"plug-in with arguments `arguments'"' `"`expected'"'
 end
 
 // One self-test case through the command, with the given options.

@@ -32,6 +32,7 @@
 {opth gen:erate(newvar)}
 [{opt seed(#)}
 {opt stream(#)}
+{opt accurate}
 {opt replace}]
 
 {p 8 17 2}
@@ -45,6 +46,7 @@
 {synopt:{opt seed(#)}}seed of the plug-in's generator, a whole number from 1 to 2,147,483,646;
 without it, the seed is taken from Stata's generator{p_end}
 {synopt:{opt stream(#)}}stream of the seed, 0 to 1,000; streams of one seed draw from disjoint stretches of the generator{p_end}
+{synopt:{opt accurate}}draw with the methods that follow the binomial law, not the frozen default stream{p_end}
 {synopt:{opt replace}}change {it:newvar} in the selected observations if it exists{p_end}
 {synoptline}
 {p2colreset}{...}
@@ -75,6 +77,15 @@ whatever was run before. The variable label of {it:newvar} records the call
 with its seed, for example {cmd:rbinomdev p n, seed(12)}, and its
 characteristics hold a receipt of how it was drawn
 (see {help rbinomdev##receipt:the receipt}).
+
+{pstd}
+By default the deviates reproduce the plug-in's frozen stream, bit for bit, so
+that stored results and published studies can be repeated. That stream departs
+from the binomial distribution for means n*p below 1 with 25 trials or more
+(it draws a capped Poisson distribution there), and measurably so from about
+30,000 to 16,777,215 trials; option {opt accurate} draws from the binomial
+distribution there. See
+{help rbinomdev##methods:Methods and formulas}.
 
 {pstd}
 {cmd:rbinomdev, check} is the self-test of the installation: it draws the
@@ -117,6 +128,18 @@ itself. {cmd:r(stream_seed)} returns the seed at which the stream starts:
 of a simulation its own stream: {cmd:stream(`r')} with one seed.
 A call that needs more uniform draws than a stream holds is an error
 (return code 198); one that is likely to need more gets a note.
+
+{phang}
+{opt accurate} draws with the accurate methods, which follow the binomial
+distribution where the default methods depart from it (see
+{help rbinomdev##methods:Methods and formulas}). They give a stream of their
+own: the same seed gives other deviates than without {opt accurate}, except
+with up to 24 trials and with 16,777,216 trials or more and a mean of at least
+1. The variable label ends in {cmd:accurate}, the characteristic
+{it:newvar}{cmd:[rbinomdev_methods]} holds {cmd:accurate} (or {cmd:default}),
+and so does {cmd:r(methods)}. Use {opt accurate} for new work that needs the
+binomial distribution; leave it out only to reproduce results drawn without
+it. It combines with {opt stream()}.
 
 {phang}
 {opt replace} allows {it:newvar} to exist. As with Stata's {helpb replace},
@@ -191,10 +214,13 @@ group with its own stream, for example
 {pstd}
 {ul:Precision.}
 The probability is used in single precision, as the single-precision number
-nearest its value; 0.3 means the single nearest 0.3. For numbers of trials up
-to 2^24-1 (16,777,215) the log-factorials of the method used for large counts
-are computed in single precision, which biases the distribution slightly for
-very large counts below 2^24. From 2^24 (16,777,216) trials on, the results
+nearest its value; 0.3 means the single nearest 0.3. By default, for numbers of
+trials from 25 to 2^24-1 (16,777,215) the log-factorials of the method used
+for large counts are computed in single precision; from about 30,000 trials on
+this bends the distribution well beyond sampling noise, and more the larger
+the count (see {help rbinomdev##methods:Methods and formulas} for the
+figures). From 2^24 on, and with {opt accurate} from 25 trials, they are
+computed in double precision. From 2^24 (16,777,216) trials on, the results
 are single-precision numbers: whole numbers, but with gaps of 2 from 2^24,
 of 4 from 2^25, and so on (at n = 10^8 and p = 0.5 every draw is a multiple
 of 4). {cmd:rbinomdev} shows a note when a call draws for such numbers of
@@ -220,7 +246,8 @@ them): {cmd:rbinomdev_call} (the call with its seed), {cmd:rbinomdev_version},
 {cmd:rbinomdev_seed}, {cmd:rbinomdev_stream}, {cmd:rbinomdev_stream_seed},
 {cmd:rbinomdev_platform} ({cmd:c(os)}, {cmd:c(machine_type)}, {cmd:c(bit)} and
 the Stata version), {cmd:rbinomdev_sortedby} (the sort order, if any),
-{cmd:rbinomdev_drawn} (the number of deviates drawn) and {cmd:rbinomdev_date}.
+{cmd:rbinomdev_drawn} (the number of deviates drawn), {cmd:rbinomdev_methods}
+({cmd:default} or {cmd:accurate}) and {cmd:rbinomdev_date}.
 After {opt replace} they describe the last call; the observations it did not
 select keep values drawn earlier.
 
@@ -257,15 +284,53 @@ period is 2^31 - 2 = 2,147,483,646 steps. A call starts at its seed, fills
 the table with 40 steps and then takes one step per uniform draw.
 
 {pstd}
-{ul:The binomial deviate.}
-For at most 24 trials the deviate counts the uniforms below p (n uniforms).
-For 25 or more trials with a mean np below 1 it multiplies uniforms until
-their product falls below exp(-np) (about 1 + np uniforms, at least 1). Otherwise it
-uses a rejection method with a Lorentzian comparison function centred on the
-mean, with the log-factorials from Lanczos's (1964) approximation of the
-gamma function: about 5 uniforms per deviate for up to 10^6 trials and from
-2^24 trials on, and up to about 35 in between (measured). Probabilities above
-0.5 are reflected: the deviate for 1 - p is subtracted from n.
+{ul:Default methods} (the frozen stream). Write p for the probability as used
+(the single nearest {it:pvar}, replaced by 1 - p above 0.5, and the result by
+n - k) and n for the number of trials. Up to 24 trials, each trial is a
+uniform below p (n uniforms); this is exact. With 25 trials or more and a mean
+np below 1, the method multiplies uniforms until their product falls below
+exp(-np) (about 1 + np uniforms): it counts the events of a Poisson process of
+rate np in unit time, capped at n, so the deviates follow that capped Poisson
+distribution, not the binomial one, and their variance is about np instead of
+np(1-p). With 10^6 deviates this shows at n = 25, p = 0.01 (chi-square p-value
+7e-13, variance 0.2503 against 0.2475) and at n = 50, p = 0.01 (p-value 9e-12,
+variance 0.5009 against 0.495). Otherwise a rejection method with a Lorentzian
+comparison function centred on the mean draws the deviate, with the
+log-factorials from Lanczos's (1964) approximation of the gamma function, in
+single precision below 2^24 trials: about 5 uniforms per deviate for up to
+10^6 trials and from 2^24 trials on, and up to about 35 in between (measured).
+Up to about 10,000 trials its deviates pass the project's goodness-of-fit
+grid; at 30,000 trials and p = 0.01 the p-value is 4e-12; at 100,000 trials
+and p = 0.3 it is 4e-48, with a variance of 21,026 against 21,000; the total
+variation distance from the binomial distribution is 0.047 at 300,000 trials
+(sampling noise 0.014), 0.17 at 1,000,000 and about 0.8 from 12,000,000 to
+16,777,215 trials, where the deviates fall on a comb of values and the
+variance reaches up to 2.4 times np(1-p). The mean stays close to np
+throughout. From 2^24 trials on, the same method runs in double precision
+and its deviates pass the grid.
+
+{pstd}
+{ul:Accurate methods} (option {opt accurate}). Up to 24 trials, the same
+direct method. With 25 trials or more and a mean np below 1, inversion: one
+uniform u, and the result is the number of k >= 1 for which u is below
+P(X >= k), the upper tails of the binomial distribution, computed in double
+precision from P(X = 0) = (1-p)^n = exp(n ln(1-p)) and
+P(X = k) = P(X = k-1) (n-k+1) p / ((1-p) k), with the plug-in's own correctly
+rounded exp and log. Otherwise the rejection method in double precision, the
+one the default methods use from 2^24 trials on; its acceptance bound stays
+below 1 for every mean from 1, so it draws from the binomial distribution.
+In the same grid every cell of the accurate methods passes (at n = 25,
+p = 0.01: p-value 0.66, variance 0.2481 against 0.2475; at 100,000 trials and
+p = 0.3: p-value 0.82, variance 20,994 against 21,000), at about 5 uniform
+draws per deviate at every number of trials (one for inversion), and their
+results are the same on every platform. What limits inversion is the uniform
+random number itself: values whose upper tail probability is below about
+5e-10 are not drawn.
+
+{pstd}
+The grid, 140 cells of 10^6 deviates for each set of methods, is in the file
+{cmd:validate/results/results.md} of the package's source (see
+{help rbinomdev##author:Author and support}).
 
 {pstd}
 {ul:Overlap between calls.}
@@ -325,6 +390,10 @@ trials are outside the domain){p_end}
 {phang2}{stata "rbinomdev p n, generate(k1)":. rbinomdev p n, generate(k1)}{p_end}
 {phang2}{stata "display r(seed)":. display r(seed)}{p_end}
 
+{pstd}The same data with the accurate methods; {cmd:k_acc} holds 5, 15, 50, 0, 909, 6, 1, 7, ., .{p_end}
+{phang2}{stata "rbinomdev p n, generate(k_acc) seed(12) accurate":. rbinomdev p n, generate(k_acc) seed(12) accurate}{p_end}
+{phang2}{stata "display r(methods)":. display r(methods)}{p_end}
+
 {pstd}Draw again into {cmd:k}, only for the first five observations; the others keep their values{p_end}
 {phang2}{stata "rbinomdev p n in 1/5, generate(k) seed(7) replace":. rbinomdev p n in 1/5, generate(k) seed(7) replace}{p_end}
 
@@ -366,6 +435,11 @@ certification script {cmd:rbinomdev_cert.do}.{p_end}
 {synopt:{cmd:r(N_missing)}}selected observations with a missing result (a missing input or one outside the domain){p_end}
 {p2colreset}{...}
 
+{synoptset 16 tabbed}{...}
+{p2col 5 16 20 2: Macros}{p_end}
+{synopt:{cmd:r(methods)}}{cmd:accurate} with option {opt accurate}, otherwise {cmd:default}{p_end}
+{p2colreset}{...}
+
 {pstd}
 {cmd:rbinomdev, check} stores {cmd:r(result)} ({cmd:PASS}) and {cmd:r(platform)}.
 
@@ -397,7 +471,8 @@ Schrage, L. 1979. A more portable Fortran random number generator.
 {bf:2.0.0} (19 December 2026): inputs outside the domain give missing (the
 deviates of data that hold them change, hence the major version);
 {opt replace} changes only the selected observations and promotes the storage
-type; {opt stream()}; the receipt; {cmd:rbinomdev, check}; {cmd:by}; the
+type; {opt stream()}; option {opt accurate}, the methods that follow the
+binomial law beside the frozen default stream; the receipt; {cmd:rbinomdev, check}; {cmd:by}; the
 package installs on Stata 14's 64-bit Windows ({cmd:WIN64A}) and puts the
 plug-in into the system folders.
 

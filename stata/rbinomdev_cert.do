@@ -71,10 +71,35 @@ assert `"`: char k[rbinomdev_platform]'"' != ""
 * the data are otherwise unchanged
 cert_values p 0.3 0.7 0.5 0.01 0.9 0.2 0.04 1 . 0.35
 
+* --- the accurate methods: their own stream, named in the label, the
+* --- receipt and r(methods) ------------------------------------------------
+assert `"`: char k[rbinomdev_methods]'"' == "default"
+rbinomdev p n, generate(k_acc) seed(12) accurate
+cert_values k_acc 5 15 50 0 909 6 1 7 . .
+assert r(seed) == 12
+assert r(N) == 8
+assert r(N_missing) == 2
+assert "`r(methods)'" == "accurate"
+assert `"`: variable label k_acc'"' == "rbinomdev p n, seed(12) accurate"
+assert `"`: char k_acc[rbinomdev_methods]'"' == "accurate"
+rbinomdev p n if sel, generate(k_acc_if) seed(12) accurate
+cert_values k_acc_if 5 . 50 0 . 6 1 . . .
+assert r(N) == 5
+assert r(N_missing) == 2
+assert `"`: variable label k_acc_if'"' == "rbinomdev p n if sel, seed(12) accurate"
+* with a stream
+rbinomdev p n, generate(k_acc_s) seed(12) stream(3) accurate
+cert_values k_acc_s 4 15 54 2 902 4 3 7 . .
+assert `"`: variable label k_acc_s'"' == "rbinomdev p n, seed(12) stream(3) accurate"
+* up to 24 trials the two sets of methods draw alike
+rbinomdev p n in 1/1, generate(k_acc_direct) seed(12) accurate
+cert_values k_acc_direct 5 . . . . . . . . .
+
 * --- seed 999 gives what the plug-in gives without a seed (state -999) -------
 rbinomdev p n, gen(k999) seed(999)
 cert_values k999 3 19 57 2 922 5 1 7 . .
 assert r(seed) == 999
+assert "`r(methods)'" == "default"
 
 * --- in, if, and both ---------------------------------------------------------
 rbinomdev p n in 2/6, generate(k_in) seed(12)

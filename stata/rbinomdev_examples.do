@@ -28,6 +28,11 @@ set seed 20261218
 rbinomdev p n, generate(k1)
 display r(seed)
 
+* The same data with the accurate methods; k_acc holds 5, 15, 50, 0, 909,
+* 6, 1, 7, ., .
+rbinomdev p n, generate(k_acc) seed(12) accurate
+display r(methods)
+
 * Draw again into k, only for the first five observations; the others keep
 * their values
 rbinomdev p n in 1/5, generate(k) seed(7) replace

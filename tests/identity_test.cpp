@@ -7,6 +7,8 @@
 // specially. Each workload is one plug-in call through the emulated host;
 // its stored column must equal the reference loop's, and the digest over
 // all of them must equal the one recorded from the straightforward code.
+// The same workloads run once more with the second argument `accurate`,
+// against the reference's accurate methods.
 //
 // BNLDEV_IDENTITY_SCALE=k multiplies every workload's size by k (the
 // recorded digest then no longer applies; the comparison with the reference
@@ -31,6 +33,8 @@ namespace {
 // The FNV-1a digest over the little-endian bytes of the stored results,
 // workload after workload, with the code each call returned.
 constexpr std::uint64_t recorded_digest = 0xf1e6deb53f41b71bULL;
+// The same workloads with the second argument `accurate`.
+constexpr std::uint64_t recorded_accurate_digest = 0x25144c66fc59e0b7ULL;
 constexpr std::uint64_t recorded_direct_digest = 0x4f90c3a2f97838c8ULL;
 
 class Fnv1a {
@@ -183,13 +187,22 @@ struct Outcome {
   std::vector<std::string> mismatches;
 };
 
-Outcome calls_outcome_once() {
+// Every workload in one call each; with `accurate`, the call's arguments
+// are its seed (-999 where it has none) and `accurate`.
+Outcome calls_outcome_once(bool accurate) {
   {
     Outcome o;
     emulated_host::Plugin plugin(BNLDEV_PLUGIN_FILE, true);
     Fnv1a plugin_hash;
     Fnv1a reference_hash;
-    for (const Workload& w : workloads()) {
+    for (Workload w : workloads()) {
+      if (accurate) {
+        if (w.arguments.empty()) {
+          w.arguments = {"-999"};
+        }
+        w.arguments.resize(1);
+        w.arguments.push_back("accurate");
+      }
       const std::uint32_t rows = static_cast<std::uint32_t>(w.p.size());
       emulated_host::Dataset data(rows);
       data.add_column("p", w.p);
@@ -235,7 +248,7 @@ Outcome calls_outcome_once() {
 }
 
 const Outcome& calls_outcome() {
-  static const Outcome outcome = calls_outcome_once();
+  static const Outcome outcome = calls_outcome_once(false);
   return outcome;
 }
 
@@ -260,6 +273,19 @@ TEST(Identity, EveryStoredBitOfEveryCallEqualsTheReference) {
     // both: the doubles that the maths functions return.
     EXPECT_EQ(hex(o.reference_digest), hex(recorded_digest)) << "reference";
     EXPECT_EQ(hex(o.plugin_digest), hex(recorded_digest)) << "plug-in";
+  }
+}
+
+TEST(Identity, EveryStoredBitOfEveryAccurateCallEqualsTheReference) {
+  const Outcome o = calls_outcome_once(true);
+  std::printf("deviates: %llu, digest %s\n", static_cast<unsigned long long>(o.deviates),
+              hex(o.plugin_digest).c_str());
+  for (const std::string& m : o.mismatches) {
+    ADD_FAILURE() << m;
+  }
+  EXPECT_EQ(hex(o.plugin_digest), hex(o.reference_digest));
+  if (scale() == 1) {
+    EXPECT_EQ(hex(o.reference_digest), hex(recorded_accurate_digest)) << "reference";
   }
 }
 

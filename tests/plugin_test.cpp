@@ -363,6 +363,56 @@ TEST(StataCall, ObservationRanges) {
   }
 }
 
+// Observations for every method of both sets, in turn.
+Dataset mixed_observations() {
+  const double kinds[][2] = {{0.3, 10}, {0.01, 50}, {0.3, 100000}, {0.99, 25}, {0.5, 3e7}};
+  std::vector<double> p, n;
+  for (int i = 0; i < 2000; ++i) {
+    p.push_back(kinds[i % 5][0]);
+    n.push_back(kinds[i % 5][1]);
+  }
+  Dataset data(static_cast<std::uint32_t>(p.size()));
+  data.add_column("p", p);
+  data.add_column("n", n);
+  data.add_column("k");
+  return data;
+}
+
+// The second argument `accurate`, exactly so written, selects the accurate
+// methods; any other second argument leaves the default ones, as does a
+// third argument after `accurate`.
+TEST(StataCall, SecondArgumentAccurateSelectsTheAccurateMethods) {
+  const Outcome frozen = call(mixed_observations(), request({"12"}));
+  const Outcome accurate = call(mixed_observations(), request({"12", "accurate"}));
+  EXPECT_FALSE(same_values(frozen.stored, accurate.stored));
+  for (const char* other : {"", "Accurate", "ACCURATE", "accurate ", " accurate", "accurately",
+                            "accura", "exact", "1"}) {
+    EXPECT_TRUE(same_values(call(mixed_observations(), request({"12", other})).stored, frozen.stored))
+        << '"' << other << '"';
+  }
+  EXPECT_TRUE(same_values(call(mixed_observations(), request({"12", "accurate", "x"})).stored,
+                          accurate.stored));
+  EXPECT_TRUE(same_values(call(mixed_observations(), request({"12.9", "accurate"})).stored,
+                          accurate.stored));
+  EXPECT_EQ(accurate.result.shown_text, "");
+  EXPECT_EQ(accurate.result.return_code, 0);
+}
+
+// The ten observations of the example with the seed 12 and the accurate
+// methods, as this stream gives them (by default: 5, 15, 50, 2, 896, 5, 0,
+// 7, missing, 3). The fourth, 0.01 and 50 trials, is inverted from one
+// uniform where the default method draws two, so every later row has its
+// own uniforms.
+TEST(StataCall, TenObservationsAccurateWithSeed12) {
+  const Outcome o = call(ten_observations(), request({"12", "accurate"}));
+  EXPECT_EQ(o.result.return_code, 0);
+  const std::vector<double> expected = {5, 15, 50, 0, 909, 6, 1, 7, missing, 2};
+  EXPECT_TRUE(same_values(o.stored, expected));
+  for (std::size_t i = 0; i < o.stored.size(); ++i) {
+    EXPECT_EQ(o.stored[i], expected[i]) << "observation " << i + 1;
+  }
+}
+
 TEST(StataCall, CallsDoNotDependOnWhatRanBefore) {
   const Dataset data = ten_observations();
   const Outcome first = call(data, request({"77"}));

@@ -156,6 +156,26 @@ TEST_F(RunnerTest, NegativeSeedArgument) {
   EXPECT_EQ(minus.out, plus.out);
 }
 
+// --arg SEED --arg accurate hands both arguments to the call, in order: the
+// example's deviates of the accurate methods (pinned through the host in
+// plugin_test), while a second argument of another text changes nothing.
+TEST_F(RunnerTest, SecondArgAccurateReachesThePlugin) {
+  const ProcessRun accurate = run("--arg 12 --arg accurate \"" + examples + "/ten.csv\" p n k");
+  EXPECT_EQ(accurate.exit_code, 0) << accurate.err;
+  EXPECT_EQ(accurate.err, "");
+  const std::vector<std::string> lines = {"p,n,k", "0.3,10,5", "0.7,25,15", "0.5,100,50",
+                                          "0.01,50,0", "0.9,1000,909", "0.2,24,6", "0.04,25,1",
+                                          "1,7,7", ".,30,.", "0.35,3.9,2"};
+  std::string expected;
+  for (const std::string& line : lines) {
+    expected += line + "\n";
+  }
+  EXPECT_EQ(accurate.out, expected);
+  const ProcessRun other = run("--arg 12 --arg exact \"" + examples + "/ten.csv\" p n k");
+  EXPECT_EQ(other.exit_code, 0) << other.err;
+  EXPECT_EQ(other.out, read_file(test_support::ten_result_seed_12_file));
+}
+
 TEST_F(RunnerTest, HelpDocumentsTheUsage) {
   const ProcessRun r = run("--help");
   EXPECT_EQ(r.exit_code, 0);

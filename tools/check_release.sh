@@ -28,6 +28,7 @@ fi
 dist=$root/dist
 pkg=$dist/rbinomdev.pkg
 expected=$root/tests/conformance/expected.sha256
+accurate_expected=$root/tests/conformance/expected_accurate.sha256
 cross=$root/build-cross
 status=0
 fail() { echo "check_release: $*" >&2; status=1; }
@@ -64,13 +65,19 @@ else
 fi
 
 # --- 2. every committed plug-in on its platform ---
-digest_ok() {  # LABEL COMMAND...: runs a conformance program that compares with --expect
+digest_ok() {  # LABEL COMMAND...: runs a conformance program that compares with --expect,
+  # with the default methods and with the accurate ones
   local label=$1
   shift
   if "$@" --expect "$expected" | tr -d '\r'; then
     echo "$label: conformance digest equals the committed one"
   else
     fail "$label: conformance digest differs from the committed one"
+  fi
+  if "$@" --accurate --expect "$accurate_expected" | tr -d '\r'; then
+    echo "$label: conformance digest of the accurate methods equals the committed one"
+  else
+    fail "$label: conformance digest of the accurate methods differs from the committed one"
   fi
 }
 

@@ -4,9 +4,9 @@
 # directly, aarch64 under qemu-user, Windows under wine, the macOS plug-ins
 # through the tests' Mach-O loader in a Linux build: x86-64 natively, arm64
 # under qemu-user with the aarch64 build), then compares the
-# conformance digests (the deviates of a million observations, and the bits
-# of exp, log and tan) of all targets with each other and with the committed
-# ones.
+# conformance digests (the deviates of a million observations with the
+# default methods and with the accurate ones, and the bits of exp, log and
+# tan) of all targets with each other and with the committed ones.
 #
 #   tools/cross_build.sh [-j JOBS] [TARGET...]     (-j anywhere; --help)
 #
@@ -58,6 +58,7 @@ out=$root/build-cross
 mkdir -p "$out"
 expected=$(head -c 64 "$root/tests/conformance/expected.sha256")
 maths_expected=$(head -c 64 "$root/tests/conformance/maths_expected.sha256")
+accurate_expected=$(head -c 64 "$root/tests/conformance/expected_accurate.sha256")
 
 start=$SECONDS
 step() { printf '\n=== %s: %s (at %d s)\n' "$1" "$2" $((SECONDS - start)); }
@@ -106,7 +107,7 @@ runner_for() {
   esac
 }
 
-declare -A test_status digest maths_digest
+declare -A test_status digest maths_digest accurate_digest
 for target in "${targets[@]}"; do
   dir=$out/$target
   mkdir -p "$dir"
@@ -171,18 +172,28 @@ for target in "${targets[@]}"; do
     --values "$dir/conformance.values" | tr -d '\r')
   echo "$line"
   digest[$target]=${line##* }
+  line=$($(runner_for "$host") "$dir/build/conformance$exe" "$dir/build/bnldev.plugin" --accurate \
+    --values "$dir/conformance-accurate.values" | tr -d '\r')
+  echo "$line"
+  accurate_digest[$target]=${line##* }
   line=$($(runner_for "$host") "$dir/build/maths_digest$exe" "${maths_options[@]}" | tr -d '\r')
   echo "$line"
   maths_digest[$target]=${line##* }
-  # The digest again, by coreutils, from the bytes the program hashed.
+  # The digests again, by coreutils, from the bytes the program hashed.
   check=$(sha256sum "$dir/conformance.values" | cut -c1-64)
   if [ "$check" != "${digest[$target]}" ]; then
     echo "$target: the program's digest ${digest[$target]} is not sha256sum's $check"
     exit 1
   fi
+  check=$(sha256sum "$dir/conformance-accurate.values" | cut -c1-64)
+  if [ "$check" != "${accurate_digest[$target]}" ]; then
+    echo "$target: the program's accurate digest ${accurate_digest[$target]} is not sha256sum's $check"
+    exit 1
+  fi
 done
 
-printf '\n=== summary (committed digests: results %s, maths %s)\n' "$expected" "$maths_expected"
+printf '\n=== summary (committed digests: results %s, accurate %s, maths %s)\n' \
+  "$expected" "$accurate_expected" "$maths_expected"
 status=0
 first=${targets[0]}
 for target in "${targets[@]}"; do
@@ -197,13 +208,23 @@ for target in "${targets[@]}"; do
       awk '{print int(($1 - 1) / 8)}' | uniq | wc -l)
     note="${note:+$note; }$differing observations differ from $first"
   fi
+  if [ "${accurate_digest[$target]}" != "$accurate_expected" ]; then
+    note="${note:+$note; }accurate digest differs from the committed one"
+    status=1
+  fi
+  if [ "$target" != "$first" ] && [ "${accurate_digest[$target]}" != "${accurate_digest[$first]}" ]; then
+    differing=$(cmp -l "$out/$first/conformance-accurate.values" "$out/$target/conformance-accurate.values" |
+      awk '{print int(($1 - 1) / 8)}' | uniq | wc -l)
+    note="${note:+$note; }$differing accurate observations differ from $first"
+  fi
   if [ "${maths_digest[$target]}" != "$maths_expected" ]; then
     note="${note:+$note; }maths digest ${maths_digest[$target]} differs from the committed one"
     status=1
   fi
   [ "${test_status[$target]}" = passed ] || status=1
-  printf '%-15s tests %-7s results %s  maths %s%s\n' "$target" "${test_status[$target]}" \
-    "${digest[$target]:0:16}" "${maths_digest[$target]:0:16}" "${note:+  ($note)}"
+  printf '%-15s tests %-7s results %s  accurate %s  maths %s%s\n' "$target" \
+    "${test_status[$target]}" "${digest[$target]:0:16}" "${accurate_digest[$target]:0:16}" \
+    "${maths_digest[$target]:0:16}" "${note:+  ($note)}"
 done
 if [ $status -eq 0 ]; then
   echo "all targets passed their tests and agree with the committed digests"

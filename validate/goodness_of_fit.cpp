@@ -1,9 +1,16 @@
 // Goodness of fit of the deviates the built plug-in draws, cell by cell over
-// a grid of trial counts and probabilities.
+// a grid of trial counts and probabilities, with the default methods or the
+// accurate ones.
 //
-// For each cell the exported bnldev of the plug-in (a fresh instance of the
-// library per worker thread, so that no two threads share its statics)
-// draws a run of deviates from one seed, as one long call would. They are
+// For each cell of the default methods the exported bnldev of the plug-in
+// (a fresh instance of the library per worker thread, so that no two
+// threads share its statics) draws a run of deviates from one seed, as one
+// long call would. The accurate methods have no export of their own: their
+// cells are one plug-in call over as many observations, with the seed and
+// the argument `accurate`, and the uniform draws behind each deviate are
+// counted by drawing the same run again with the deviate module itself
+// (linked into this tool, one cell at a time), whose deviates must equal the
+// plug-in's one by one. They are
 // compared with the exact distribution of what the routine is meant to
 // return: the binomial distribution of n trials with the probability as the
 // routine uses it (the single nearest p, reflected to 1 - p in single
@@ -17,7 +24,8 @@
 // counted from the generator states before and after each deviate.
 //
 // Writes cells.csv (one line per cell) and bins.csv (observed and expected
-// counts of every pooled class) into the output folder.
+// counts of every pooled class) into the output folder; each line names the
+// methods (default or accurate).
 #include <algorithm>
 #include <atomic>
 #include <boost/math/special_functions/gamma.hpp>
@@ -35,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include "bnldev.h"
 #include "draw_counting.h"
 #include "emulated_host.h"
 
@@ -47,6 +56,7 @@ constexpr double min_expected = 5.0;
 struct Cell {
   std::int32_t n;
   double p;
+  bool accurate;  // the accurate methods, else the default ones
 };
 
 struct Bin {
@@ -94,9 +104,14 @@ struct Frame {
   const char* method;
 };
 
-Frame frame_of(double probability, std::int32_t n) {
+Frame frame_of(double probability, std::int32_t n, bool accurate) {
   const float pp = static_cast<float>(probability);
   const float p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
+  if (accurate) {
+    const double m = static_cast<double>(n) * static_cast<double>(p);
+    const char* method = n < 25 ? "direct" : m < 1.0 ? "inversion" : "rejection double";
+    return {p, p != pp, method};
+  }
   const float m = static_cast<float>(n) * p;
   const char* method = n < 25 ? "direct"
                        : static_cast<double>(m) < 1.0 ? "waiting time"
@@ -259,9 +274,58 @@ Support capped_poisson(long double rate, std::int32_t n, bool reflected) {
   return out;
 }
 
-Outcome run_cell(bnldev_function bnldev, const Cell& cell, std::int64_t deviates, std::int32_t seed) {
+// The deviate module linked into this tool has one set of statics, and the
+// emulated host one call in progress per process: one accurate cell at a
+// time.
+std::mutex accurate_lock;
+
+// One cell of the accurate methods: a plug-in call over `deviates`
+// observations of the cell, stored into `values`, and the same run drawn
+// again by the deviate module, deviate by deviate, for the draws behind
+// each; their results must agree.
+void accurate_run(emulated_host::Plugin& plugin, const Cell& cell, std::int64_t deviates,
+                  std::int32_t seed, std::vector<std::uint32_t>& values, std::int64_t& total_draws,
+                  std::int64_t& max_draws) {
+  const auto rows = static_cast<std::uint32_t>(deviates);
+  emulated_host::Dataset data(rows);
+  data.add_column("p", std::vector<double>(rows, cell.p));
+  data.add_column("n", std::vector<double>(rows, static_cast<double>(cell.n)));
+  data.add_column("k");
+  emulated_host::CallRequest request;
+  request.variables = {"p", "n", "k"};
+  request.arguments = {std::to_string(seed), "accurate"};
+  std::lock_guard<std::mutex> lock(accurate_lock);
+  const emulated_host::CallResult result = plugin.call(data, request);
+  if (result.return_code != 0 || !result.violations.empty()) {
+    std::fprintf(stderr, "goodness_of_fit: the call for n = %d, p = %g returned %d\n", cell.n,
+                 cell.p, result.return_code);
+    std::exit(1);
+  }
+  const std::vector<double>& stored = data.column("k");
+  std::int32_t state = seed;
+  const float p_single = static_cast<float>(cell.p);
+  for (std::uint32_t i = 0; i < rows; ++i) {
+    const std::int32_t before = state;
+    const float d = deviates::accurate_binomial_deviate(p_single, cell.n, &state);
+    const std::int64_t draws = draws_between(before, state);
+    total_draws += draws;
+    max_draws = std::max(max_draws, draws);
+    if (static_cast<double>(static_cast<std::uint32_t>(d)) != stored[i]) {
+      std::fprintf(stderr, "goodness_of_fit: n = %d, p = %g: deviate %u of the plug-in differs\n",
+                   cell.n, cell.p, i + 1);
+      std::exit(1);
+    }
+    values.push_back(static_cast<std::uint32_t>(stored[i]));
+  }
+}
+
+// bnldev: the exported routine (default methods); plugin: the instance it
+// comes from, called with `accurate` for the accurate methods.
+Outcome run_cell(bnldev_function bnldev, emulated_host::Plugin& plugin, const Cell& cell,
+                 std::int64_t deviates, std::int32_t seed) {
   const auto start = std::chrono::steady_clock::now();
-  const Frame frame = frame_of(cell.p, cell.n);
+  const bool accurate = cell.accurate;
+  const Frame frame = frame_of(cell.p, cell.n, accurate);
   Outcome out;
   out.cell = cell;
   out.method = frame.method;
@@ -270,20 +334,27 @@ Outcome run_cell(bnldev_function bnldev, const Cell& cell, std::int64_t deviates
 
   std::vector<std::uint32_t> values;
   values.reserve(static_cast<std::size_t>(deviates));
-  std::int32_t state = seed;
   std::int64_t total_draws = 0;
   long double sum = 0.0L;
-  const float p_single = static_cast<float>(cell.p);
-  for (std::int64_t i = 0; i < deviates; ++i) {
-    const std::int32_t before = state;
-    const float d = bnldev(p_single, cell.n, &state);
-    const std::int64_t draws = draws_between(before, state);
-    total_draws += draws;
-    out.max_draws = std::max(out.max_draws, draws);
-    // As the plug-in stores it: a whole number (every deviate here is >= 0).
-    const std::uint32_t v = static_cast<std::uint32_t>(d);
-    values.push_back(v);
-    sum += v;
+  if (accurate) {
+    accurate_run(plugin, cell, deviates, seed, values, total_draws, out.max_draws);
+    for (const std::uint32_t v : values) {
+      sum += v;
+    }
+  } else {
+    std::int32_t state = seed;
+    const float p_single = static_cast<float>(cell.p);
+    for (std::int64_t i = 0; i < deviates; ++i) {
+      const std::int32_t before = state;
+      const float d = bnldev(p_single, cell.n, &state);
+      const std::int64_t draws = draws_between(before, state);
+      total_draws += draws;
+      out.max_draws = std::max(out.max_draws, draws);
+      // As the plug-in stores it: a whole number (every deviate here is >= 0).
+      const std::uint32_t v = static_cast<std::uint32_t>(d);
+      values.push_back(v);
+      sum += v;
+    }
   }
   out.draws_per_deviate = static_cast<double>(total_draws) / static_cast<double>(deviates);
   const long double count = static_cast<long double>(deviates);
@@ -346,7 +417,7 @@ std::vector<std::int64_t> parse_list(const std::string& text) {
   std::fprintf(stderr,
                "goodness_of_fit: %s\n"
                "usage: goodness_of_fit --plugin FILE --out DIR [--deviates N] [--threads N]\n"
-               "                       [--trials N,N,...]\n",
+               "                       [--trials N,N,...] [--methods default|accurate|both]\n",
                message);
   std::exit(2);
 }
@@ -357,6 +428,7 @@ int main(int argc, char** argv) {
   std::string plugin_file;
   std::string out_dir;
   std::int64_t deviates = 1000000;
+  std::string methods = "both";
   unsigned threads = std::max(1U, std::thread::hardware_concurrency());
   // The grid asked for, with more trial counts between 10^4 and 2^24 to show
   // where the single-precision log-factorials start to bend the result.
@@ -380,6 +452,11 @@ int main(int argc, char** argv) {
       threads = static_cast<unsigned>(std::stoul(value));
     } else if (arg == "--trials") {
       trials = parse_list(value);
+    } else if (arg == "--methods") {
+      if (value != "default" && value != "accurate" && value != "both") {
+        usage("--methods takes default, accurate or both");
+      }
+      methods = value;
     } else {
       usage(("unknown option " + arg).c_str());
     }
@@ -388,10 +465,20 @@ int main(int argc, char** argv) {
     usage("--plugin and --out are required");
   }
   const double probabilities[] = {0.001, 0.01, 0.1, 0.3, 0.5, 0.7, 0.99};
+  // The default methods' cells first, then the accurate ones; a cell's seed
+  // is fixed by its place in the grid, the same for both methods.
   std::vector<Cell> cells;
-  for (const std::int64_t n : trials) {
-    for (const double p : probabilities) {
-      cells.push_back({static_cast<std::int32_t>(n), p});
+  std::vector<std::int32_t> seeds;
+  for (const bool accurate : {false, true}) {
+    if (methods != "both" && (methods == "accurate") != accurate) {
+      continue;
+    }
+    std::int32_t place = 0;
+    for (const std::int64_t n : trials) {
+      for (const double p : probabilities) {
+        cells.push_back({static_cast<std::int32_t>(n), p, accurate});
+        seeds.push_back(-(1000 + place++));
+      }
     }
   }
 
@@ -402,11 +489,10 @@ int main(int argc, char** argv) {
     emulated_host::Plugin plugin(plugin_file, true);
     auto bnldev = reinterpret_cast<bnldev_function>(plugin.symbol("bnldev"));
     for (std::size_t i = next++; i < cells.size(); i = next++) {
-      // One seed per cell, fixed by its place in the grid.
-      outcomes[i] = run_cell(bnldev, cells[i], deviates, -static_cast<std::int32_t>(1000 + i));
+      outcomes[i] = run_cell(bnldev, plugin, cells[i], deviates, seeds[i]);
       std::lock_guard<std::mutex> lock(progress);
-      std::fprintf(stderr, "n = %d, p = %g: chi2 %.1f on %d df, p-value %.3g, %.2f draws, %.1f s\n",
-                   cells[i].n, cells[i].p, outcomes[i].chi2, outcomes[i].df, outcomes[i].pvalue,
+      std::fprintf(stderr, "%s: n = %d, p = %g: chi2 %.1f on %d df, p-value %.3g, %.2f draws, %.1f s\n",
+                   cells[i].accurate ? "accurate" : "default", cells[i].n, cells[i].p, outcomes[i].chi2, outcomes[i].df, outcomes[i].pvalue,
                    outcomes[i].draws_per_deviate, outcomes[i].seconds);
     }
   };
@@ -423,18 +509,19 @@ int main(int argc, char** argv) {
   std::ofstream bins(std::filesystem::path(out_dir) / "bins.csv");
   summary.precision(17);
   bins.precision(17);
-  summary << "n,p,method,reflected,deviates,classes,chi2,df,pvalue,mean,variance,"
+  summary << "methods,n,p,method,reflected,deviates,classes,chi2,df,pvalue,mean,variance,"
              "exact_mean,exact_variance,draws_per_deviate,max_draws,off_support,"
              "poisson_chi2,poisson_df,poisson_pvalue\n";
-  bins << "n,p,lo,hi,observed,expected\n";
+  bins << "methods,n,p,lo,hi,observed,expected\n";
   for (const Outcome& o : outcomes) {
-    summary << o.cell.n << ',' << o.cell.p << ',' << o.method << ',' << (o.reflected ? 1 : 0) << ','
+    const char* methods_name = o.cell.accurate ? "accurate" : "default";
+    summary << methods_name << ',' << o.cell.n << ',' << o.cell.p << ',' << o.method << ',' << (o.reflected ? 1 : 0) << ','
             << o.deviates << ',' << o.bins.size() << ',' << o.chi2 << ',' << o.df << ',' << o.pvalue
             << ',' << o.mean << ',' << o.variance << ',' << o.exact_mean << ',' << o.exact_variance
             << ',' << o.draws_per_deviate << ',' << o.max_draws << ',' << o.off_support << ','
             << o.poisson_chi2 << ',' << o.poisson_df << ',' << o.poisson_pvalue << '\n';
     for (const Bin& b : o.bins) {
-      bins << o.cell.n << ',' << o.cell.p << ',' << b.lo << ',' << b.hi << ',' << b.observed << ','
+      bins << methods_name << ',' << o.cell.n << ',' << o.cell.p << ',' << b.lo << ',' << b.hi << ',' << b.observed << ','
            << b.expected << '\n';
     }
   }

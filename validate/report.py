@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Turns the output of goodness_of_fit into a Markdown table and PNG plots.
+"""Turns the output of goodness_of_fit into Markdown tables and PNG plots.
 
 usage: report.py DIR
 
-Reads DIR/cells.csv and DIR/bins.csv and writes DIR/results.md and
-DIR/plots/*.png: the worst cells by p-value and one cell of each method,
-observed against expected counts per pooled class with the standardised
-residuals below.
+Reads DIR/cells.csv and DIR/bins.csv and writes DIR/results.md (a table for
+the default methods and one for the accurate methods, with a count of the
+failing cells of each) and DIR/plots/*.png: the worst cells by p-value and
+one cell of each method, observed against expected counts per pooled class
+with the standardised residuals below.
 """
 import csv
 import math
@@ -51,7 +52,7 @@ def read(folder):
     bins = defaultdict(list)
     with open(os.path.join(folder, "bins.csv"), newline="") as f:
         for row in csv.DictReader(f):
-            bins[(int(row["n"]), float(row["p"]))].append(
+            bins[(row["methods"], int(row["n"]), float(row["p"]))].append(
                 (int(row["lo"]), int(row["hi"]), int(row["observed"]), float(row["expected"])))
     for c in cells:
         for key in ("n", "deviates", "classes", "df", "max_draws", "off_support", "poisson_df"):
@@ -59,7 +60,7 @@ def read(folder):
         for key in ("p", "chi2", "pvalue", "mean", "variance", "exact_mean", "exact_variance",
                     "draws_per_deviate", "poisson_chi2", "poisson_pvalue"):
             c[key] = float(c[key])
-        c["bins"] = bins[(c["n"], c["p"])]
+        c["bins"] = bins[(c["methods"], c["n"], c["p"])]
         total = c["deviates"]
         # Total variation distance between the observed and the exact
         # distribution over the pooled classes, and the value sampling noise
@@ -78,7 +79,8 @@ def verdict(c):
 
 
 def plot(c, folder):
-    name = f"n{c['n']}_p{c['p']}.png".replace("0.", "0_")
+    prefix = "accurate_" if c["methods"] == "accurate" else ""
+    name = f"{prefix}n{c['n']}_p{c['p']}.png".replace("0.", "0_")
     bins = c["bins"]
     x = [(lo + hi) / 2 for lo, hi, _, _ in bins]
     observed = [o for _, _, o, _ in bins]
@@ -97,7 +99,7 @@ def plot(c, folder):
         top.plot(x, expected, "o-", color="tab:red", ms=4, label="expected (exact binomial)")
         bottom.bar(x, residual, color="tab:blue")
     top.set_ylabel("deviates per class")
-    top.set_title(f"n = {n_text(c['n'])}, p = {c['p']} ({c['method']}): "
+    top.set_title(f"n = {n_text(c['n'])}, p = {c['p']} ({c['methods']}: {c['method']}): "
                   f"chi² = {c['chi2']:.0f} on {c['df']} df, p-value {p_text(c['pvalue'])}")
     top.legend(loc="upper right")
     bottom.axhline(0, color="black", lw=0.5)
@@ -112,42 +114,8 @@ def plot(c, folder):
     return name
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: report.py DIR")
-    folder = sys.argv[1]
-    cells = read(folder)
-    deviates = cells[0]["deviates"]
-
-    chosen = []
-    for n, p in [(24, 0.3), (50, 0.01), (1000, 0.5), (2147483647, 0.5),
-                 (30000, 0.01), (1000000, 0.3), (8388608, 0.5), (16777215, 0.5)]:
-        chosen += [c for c in cells if c["n"] == n and c["p"] == p]
-    small = sorted((c for c in cells if c["n"] <= 1000), key=lambda c: c["pvalue"])[:2]
-    large = sorted((c for c in cells if c["n"] >= 16777216), key=lambda c: c["pvalue"])[:2]
-    worst = sorted(cells, key=lambda c: (c["pvalue"], -c["chi2"] / max(c["df"], 1)))[:1]
-    for c in small + large + worst:
-        if c not in chosen:
-            chosen.append(c)
-    plots = {id(c): plot(c, folder) for c in chosen}
-
+def table(cells, plots):
     lines = [
-        "# Goodness of fit of the deviates",
-        "",
-        f"{deviates:,} deviates per cell, drawn through the plug-in's exported `bnldev` from",
-        "one seed per cell, compared with the exact distribution of the stored value:",
-        "the binomial distribution with the probability as the routine uses it (the",
-        "single nearest p, reflected in single precision above one half), mapped",
-        "through the single-precision result (from 2^24 on a single holds only every",
-        "2nd, 4th, ... whole number) and the reflection n − k. Classes pooled until each",
-        f"expects at least 5 deviates; Pearson's chi-square; a cell passes at p ≥ {LEVEL}.",
-        "`TV` is the total variation distance between observed and exact distribution",
-        "over the classes, `noise` the value sampling alone gives a correct generator.",
-        "Mean and variance are the sample's; n·p and n·p·(1 − p) use the decimal p.",
-        "Draws are uniform draws per deviate (mean, and the largest for one deviate).",
-        "Regenerate with `validate/run.sh --update-results`; docs/validation.md says what the",
-        "failing cells mean.",
-        "",
         "| n | p | method | chi² | df | p-value | TV / noise | mean | n·p | variance | n·p(1−p) | draws | max | verdict |",
         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|",
     ]
@@ -161,11 +129,75 @@ def main():
             f"{c['tv']:.4f} / {c['tv_noise']:.4f} | {c['mean']:.6g} | {n * p:.6g} | "
             f"{c['variance']:.6g} | {n * p * (1 - p):.6g} | {c['draws_per_deviate']:.2f} | "
             f"{c['max_draws']} | {verdict(c)} |")
+    return lines
+
+
+def chosen_cells(cells, picks):
+    chosen = []
+    for n, p in picks:
+        chosen += [c for c in cells if c["n"] == n and c["p"] == p]
+    small = sorted((c for c in cells if c["n"] <= 1000), key=lambda c: c["pvalue"])[:2]
+    large = sorted((c for c in cells if c["n"] >= 16777216), key=lambda c: c["pvalue"])[:2]
+    worst = sorted(cells, key=lambda c: (c["pvalue"], -c["chi2"] / max(c["df"], 1)))[:1]
+    for c in small + large + worst:
+        if c not in chosen:
+            chosen.append(c)
+    return chosen
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: report.py DIR")
+    folder = sys.argv[1]
+    cells = read(folder)
+    deviates = cells[0]["deviates"]
+    default = [c for c in cells if c["methods"] == "default"]
+    accurate = [c for c in cells if c["methods"] == "accurate"]
+
+    chosen = chosen_cells(default, [(24, 0.3), (50, 0.01), (1000, 0.5), (2147483647, 0.5),
+                                    (30000, 0.01), (1000000, 0.3), (8388608, 0.5),
+                                    (16777215, 0.5)])
+    chosen += chosen_cells(accurate, [(50, 0.01), (1000000, 0.3), (8388608, 0.5),
+                                      (16777215, 0.5)])
+    plots = {id(c): plot(c, folder) for c in chosen}
+
+    def failing(group):
+        return sum(1 for c in group if c["pvalue"] < LEVEL)
+
+    lines = [
+        "# Goodness of fit of the deviates",
+        "",
+        f"{deviates:,} deviates per cell, drawn through the plug-in from one seed per",
+        "cell (the same seed for both sets of methods), compared with the exact",
+        "distribution of the stored value:",
+        "the binomial distribution with the probability as the routine uses it (the",
+        "single nearest p, reflected in single precision above one half), mapped",
+        "through the single-precision result (from 2^24 on a single holds only every",
+        "2nd, 4th, ... whole number) and the reflection n − k. Classes pooled until each",
+        f"expects at least 5 deviates; Pearson's chi-square; a cell passes at p ≥ {LEVEL}.",
+        "`TV` is the total variation distance between observed and exact distribution",
+        "over the classes, `noise` the value sampling alone gives a correct generator.",
+        "Mean and variance are the sample's; n·p and n·p·(1 − p) use the decimal p.",
+        "Draws are uniform draws per deviate (mean, and the largest for one deviate).",
+        "The default methods are drawn through the exported `bnldev`, the accurate ones",
+        "in one plug-in call per cell with the arguments SEED `accurate`.",
+        "Regenerate with `validate/run.sh --update-results`; docs/validation.md says what the",
+        "failing cells mean.",
+        "",
+    ]
+    if default:
+        lines.append(f"Default methods: {failing(default)} of {len(default)} cells fail.")
+    if accurate:
+        lines.append(f"Accurate methods: {failing(accurate)} of {len(accurate)} cells fail.")
+    if default:
+        lines += ["", "## Default methods", ""] + table(default, plots)
+    if accurate:
+        lines += ["", "## Accurate methods", ""] + table(accurate, plots)
     off = sum(c["off_support"] for c in cells)
     lines += ["", f"Values the exact distribution cannot produce: {off} in all cells.", ""]
     lines += ["## Plots", ""]
     for c in chosen:
-        lines.append(f"- [n = {n_text(c['n'])}, p = {c['p']}, {c['method']}, "
+        lines.append(f"- [{c['methods']}: n = {n_text(c['n'])}, p = {c['p']}, {c['method']}, "
                      f"p-value {p_text(c['pvalue'])}](plots/{plots[id(c)]})")
     with open(os.path.join(folder, "results.md"), "w") as f:
         f.write("\n".join(lines) + "\n")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the plug-in and the goodness-of-fit tool, draws every cell of the
-# grid through the plug-in and writes the table and the plots.
+# grid through the plug-in, with the default methods and with the accurate
+# ones, and writes the tables and the plots.
 #
 #   validate/run.sh [--threads N] [-j JOBS] [--update-results | --out DIR]
 #
@@ -8,7 +9,9 @@
 # and matplotlib). Writes build-validate/results/ unless --update-results
 # (the committed validate/results/) or --out names another folder.
 # --threads: drawing threads, -j: build jobs; both default to every core.
-# About 2 minutes with 6 threads or more (one cell alone takes 85 s).
+# About 5 minutes on one thread and not much less with more: one cell of the
+# default methods takes 65 to 85 s, and the accurate cells are drawn one at
+# a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-validate

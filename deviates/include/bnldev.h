@@ -13,6 +13,15 @@ namespace deviates {
 // the caller; a state of zero or below reseeds the generator from it.
 float binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 
+// The same with the accurate methods, which follow the binomial law where
+// the methods above depart from it: n below 25 by the same direct method;
+// a mean n pp (in double) below 1 by inversion, one uniform per deviate; any
+// other count by the rejection method in double precision, which the
+// methods above use from 2^24 trials on. Its own stream: for the same state
+// it gives other deviates than binomial_deviate for 25 to 2^24 - 1 trials
+// and for means below 1.
+float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
+
 }  // namespace deviates
 
 #endif

@@ -5,7 +5,10 @@
 // stored results (each a double, as its 8 bytes in little-endian order, in
 // observation order, call after call) must be the same on every platform.
 //
-// conformance PLUGIN [--expect FILE] [--values FILE]
+// conformance PLUGIN [--accurate] [--expect FILE] [--values FILE]
+//   --accurate     the same corpus and seeds with the accurate methods: every
+//                  call gets the second argument `accurate` (the call
+//                  without a seed gets the default seed, -999, spelled out)
 //   --expect FILE  compare with the digest in FILE (its first 64 hex digits);
 //                  exit 1 with a message when they differ
 //   --values FILE  also write the hashed bytes to FILE
@@ -130,14 +133,17 @@ void append_little_endian(std::vector<unsigned char>& bytes, double value) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: conformance PLUGIN [--expect FILE] [--values FILE]\n";
+    std::cerr << "usage: conformance PLUGIN [--accurate] [--expect FILE] [--values FILE]\n";
     return 2;
   }
   std::string expect_file;
   std::string values_file;
+  bool accurate = false;
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
-    if ((option == "--expect" || option == "--values") && i + 1 < argc) {
+    if (option == "--accurate") {
+      accurate = true;
+    } else if ((option == "--expect" || option == "--values") && i + 1 < argc) {
       (option == "--expect" ? expect_file : values_file) = argv[++i];
     } else {
       std::cerr << "conformance: unknown argument " << option << "\n";
@@ -168,6 +174,11 @@ int main(int argc, char** argv) {
       request.variables = {"p", "n", "k"};
       if (call < calls) {
         request.arguments = {seed_text(random, call)};
+      } else if (accurate) {
+        request.arguments = {"-999"};
+      }
+      if (accurate) {
+        request.arguments.push_back("accurate");
       }
       const emulated_host::CallResult result = plugin.call(data, request);
       if (result.return_code != 0 || !result.violations.empty()) {
@@ -185,7 +196,7 @@ int main(int argc, char** argv) {
       observations += observations_per_call;
     }
     const std::string digest = hash.hex_digest();
-    std::cout << "conformance: " << observations << " observations in " << calls + 1
+    std::cout << "conformance" << (accurate ? " (accurate)" : "") << ": " << observations << " observations in " << calls + 1
               << " calls, sha256 " << digest << "\n";
     if (!values_file.empty()) {
       std::ofstream out(values_file, std::ios::binary | std::ios::trunc);

@@ -185,6 +185,7 @@ def parse_call(line, names):
         raise Rejected(198, "generate() required")
     call["result"] = generate
     call["replace"] = "replace" in flags
+    call["accurate"] = "accurate" in flags
     if generate in names and not call["replace"]:
         raise Rejected(110, f"{generate} already defined")
     if "seed" in found:
@@ -209,7 +210,8 @@ def parse_call(line, names):
             text += f" {key} {call[key]}"
     seed = found.get("seed", "").strip()
     call["text"] = text + f", seed({int(seed) if seed.isdigit() else seed})" + (
-        f" stream({call['stream']})" if call["stream"] is not None else "")
+        f" stream({call['stream']})" if call["stream"] is not None else "") + (
+        " accurate" if call["accurate"] else "")
     return call
 
 
@@ -263,6 +265,11 @@ class Replay:
             if key.startswith("rbinomdev_"):  # the receipt; notes and the like are the host's
                 self.assert_known(name, "chars", self.chars.get(name, {}).get(key, ""),
                                   match.group(3), statement)
+        elif match := re.fullmatch(r'assert "`r\(methods\)\'" == "(\w+)"', assertion):
+            self.checked["assert r()"] += 1
+            if self.stored is None or self.stored["methods"] != match.group(1):
+                raise AssertionError(f"{statement}, but the call gives r(methods) = "
+                                     f"{self.stored and self.stored['methods']}")
         elif match := re.fullmatch(r'assert "`r\(varlist\)\'" == "(.*)"', assertion):
             if self.varlist != match.group(1):
                 raise AssertionError(f"{statement}, but the variables are {self.varlist}")
@@ -360,8 +367,10 @@ class Replay:
         # r(N_missing); its values are unknown here.
         seed = call["seed"] or 1
         start = stream_seed(seed, call["stream"] or 0)
-        command = [self.bnlrun, "--arg", str(start), "--if", "_drawn_",
-                   str(data), call["pvar"], call["nvar"], column]
+        command = [self.bnlrun, "--arg", str(start)]
+        if call["accurate"]:
+            command += ["--arg", "accurate"]  # the command's second plug-in argument
+        command += ["--if", "_drawn_", str(data), call["pvar"], call["nvar"], column]
         done = subprocess.run(command, capture_output=True, text=True)
         if done.returncode != 0:
             raise AssertionError(f"{shlex.join(command)} failed: {done.stderr}")
@@ -380,6 +389,7 @@ class Replay:
             "stream_seed": start if call["seed"] else None,
             "N": sum(1 for i in selected if not is_missing(values[i])),
             "N_missing": sum(1 for i in selected if is_missing(values[i])),
+            "methods": "accurate" if call["accurate"] else "default",
         }
         self.describe(call, existing, values)
 
@@ -405,6 +415,7 @@ class Replay:
             "rbinomdev_version": VERSION, "rbinomdev_seed": str(call["seed"]),
             "rbinomdev_stream": str(call["stream"] or 0),
             "rbinomdev_stream_seed": str(self.stored["stream_seed"]),
+            "rbinomdev_methods": self.stored["methods"],
         }
 
     def drawn(self, call, selected):
@@ -477,7 +488,7 @@ def ado_self_test():
     start = ado.index("program _rbinomdev_check, rclass")
     body = ado[start:ado.index("\nend\n", start)]
     data = dict(re.findall(r'generate double (\w+) = real\(word\("([^"]*)", _n\)\)', body))
-    plugin = re.findall(r'_rbinomdev_check_plugin (\d+) "([^"]*)"', body)
+    plugin = re.findall(r'_rbinomdev_check_plugin "(\d+(?: accurate)?)" "([^"]*)"', body)
     command = re.findall(r'_rbinomdev_check_command "([^"]*)" "([^"]*)"', body)
     return data, plugin, command
 
@@ -502,7 +513,7 @@ class CertificationTest(unittest.TestCase):
     def test_self_test_of_the_ado_file(self):
         data, plugin, command = ado_self_test()
         self.assertEqual(sorted(data), ["n", "p"])
-        self.assertEqual([seed for seed, _ in plugin], ["12", "999"])
+        self.assertEqual([seed for seed, _ in plugin], ["12", "999", "12 accurate"])
         self.assertEqual(len(command), 1)
         self.assertIn("stream(", command[0][0])
         rows = len(data["p"].split())
@@ -514,7 +525,8 @@ class CertificationTest(unittest.TestCase):
             table = "p,n\n" + "".join(f"{a},{b}\n" for a, b in zip(data["p"].split(), data["n"].split()))
             for seed, expected in plugin:
                 # The plug-in itself, on every observation, no domain rule.
-                done = subprocess.run([find_bnlrun(), "--arg", seed, "-", "p", "n", "k"],
+                arguments = [word for argument in seed.split() for word in ("--arg", argument)]
+                done = subprocess.run([find_bnlrun(), *arguments, "-", "p", "n", "k"],
                                       input=table, capture_output=True, text=True)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 got = [row.split(",")[2] for row in done.stdout.splitlines()[1:]]

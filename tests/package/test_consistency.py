@@ -14,7 +14,7 @@ VERSION_LINE = re.compile(r"^\*! version (\d+\.\d+\.\d+) (\d{1,2}[a-z]{3}\d{4})$
 PLUGIN_DECLARATION = re.compile(
     r'^capture program (\w+), plugin using\("([^"]+)"\)\s*$', re.M)
 SYNTAX = ("syntax varlist(numeric min=2 max=2) [if] [in], "
-          "GENerate(name) [SEED(string) STREAM(string) REPLACE]")
+          "GENerate(name) [SEED(string) STREAM(string) ACCURATE REPLACE]")
 
 
 def description(kind):
@@ -65,7 +65,10 @@ class AdoTest(unittest.TestCase):
         self.assertEqual(exclusion.group(1).split(" | "),
                          ["`pvar' < 0", "`pvar' > 1", "`nvar' < 0", "`nvar' != floor(`nvar')",
                           "`nvar' >= 2147483648"])
-        self.assertIn("plugin call _rbinomdev_plugin `pvar' `nvar' `result' if `drawn', `start'", main)
+        # The seed first; option accurate as the second argument, in the
+        # plug-in's spelling.
+        self.assertIn("plugin call _rbinomdev_plugin `pvar' `nvar' `result' if `drawn', `start' `accurate'\n",
+                      main)
         self.assertIn("quietly replace `generate' = `result' if `touse'", main)
 
     def test_messages_that_are_not_errors_are_text(self):

@@ -78,12 +78,13 @@ class HelpFileTest(unittest.TestCase):
         self.assertEqual(table.count("{synoptline}"), 2, "the table ends before {p2colreset}")
         self.assertEqual(re.findall(r"\{opth? ([\w:]+)\(", table), ["gen:erate", "seed", "stream"])
         self.assertIn("{synopt:{opt replace}}", table)
+        self.assertIn("{synopt:{opt accurate}}", table)
 
     def test_stored_results_and_remarks(self):
         start = self.text.index("{title:Stored results}")
         results = self.text[start:self.text.index("{title:", start + 1)]
         self.assertEqual(re.findall(r"\{synopt:\{cmd:r\((\w+)\)\}\}", results),
-                         ["seed", "stream", "stream_seed", "N", "N_missing"])
+                         ["seed", "stream", "stream_seed", "N", "N_missing", "methods"])
         self.assertIn("{p2colreset}", results)
         self.assertRegex(self.text, r"sort order")
         self.assertIn(", stable}", self.text)

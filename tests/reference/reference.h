@@ -14,6 +14,9 @@ float ran1(std::int32_t& state);
 float gammaln(float x);
 double gammaln_double(double x);
 float bnldev(float pp, std::int32_t n, std::int32_t* state);
+// The accurate methods: the direct method below 25 trials, inversion for a
+// mean below 1, the double-precision rejection method otherwise.
+float bnldev_accurate(float pp, std::int32_t n, std::int32_t* state);
 
 // The trial count's and the seed's conversion: the fraction dropped, the
 // ends of the 32-bit range saturated, NaN to the lowest value.
@@ -25,7 +28,8 @@ std::int32_t seed_state(const std::vector<std::string>& arguments);
 // would present them: observation i is selected when `selected` is empty or
 // its entry is non-zero and not missing. Stores into `result` where the
 // plug-in stores. `arguments` are the call's arguments (the first is the
-// seed). Returns what the plug-in call returns.
+// seed; a second one that reads `accurate` selects the accurate methods).
+// Returns what the plug-in call returns.
 std::int32_t call(const std::vector<double>& probability, const std::vector<double>& trials,
                   const std::vector<double>& selected, std::vector<double>& result,
                   const std::vector<std::string>& arguments);

@@ -265,8 +265,69 @@ float rejection_method_double(float p, std::int32_t n, std::int32_t& state) {
   }
 }
 
+// ln(1 - p) for 0 < p <= 1/2: the log of 1 - p where that difference is
+// exact (p from 2^-30 on), the series -(p + p^2/2 + p^3/3) below.
+double log_one_minus(float p) {
+  const double x = p;
+  if (x >= 0x1p-30) {
+    return deviates::maths::log(1.0 - x);
+  }
+  const double square = x * x;
+  const double half_square = square * 0.5;
+  const double cube = square * x;
+  const double third_cube = cube / 3.0;
+  const double higher = half_square + third_cube;
+  return -(x + higher);
+}
+
+// Inversion from the top: one uniform, and the deviate is the number of
+// k >= 1 whose upper tail P(X >= k) exceeds it.
+float inversion_method(float p, std::int32_t n, std::int32_t& state) {
+  const float u = ran1(state);
+  if (!(p > 0.0F)) {
+    return 0.0F;
+  }
+  const double log_q = log_one_minus(p);
+  const double exponent = static_cast<double>(n) * log_q;
+  double mass = deviates::maths::exp(exponent);
+  const double q = 1.0 - static_cast<double>(p);
+  const double odds = static_cast<double>(p) / q;
+  double tail = 1.0 - mass;
+  std::int32_t k = 0;
+  while (k < n && static_cast<double>(u) < tail) {
+    ++k;
+    const double factor = static_cast<double>(n - k + 1) * odds;
+    const double scaled = mass * factor;
+    mass = scaled / static_cast<double>(k);
+    tail = tail - mass;
+    if (mass == 0.0) {
+      break;
+    }
+  }
+  return static_cast<float>(k);
+}
+
 }  // namespace
 }  // namespace reference
+
+float reference::bnldev_accurate(float pp, std::int32_t n, std::int32_t* state) {
+  const float p = static_cast<double>(pp) <= 0.5
+                      ? pp
+                      : static_cast<float>(1.0 - static_cast<double>(pp));
+  const double m = static_cast<double>(n) * static_cast<double>(p);
+  float b = 0.0F;
+  if (n < direct_method_limit) {
+    b = direct_method(p, n, *state);
+  } else if (m < 1.0) {
+    b = inversion_method(p, n, *state);
+  } else {
+    b = rejection_method_double(p, n, *state);
+  }
+  if (p != pp) {
+    b = static_cast<float>(n) - b;
+  }
+  return b;
+}
 
 float reference::bnldev(float pp, std::int32_t n, std::int32_t* state) {
   // Work with a probability of at most one half and reflect the result back.

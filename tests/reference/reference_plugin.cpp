@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "missing_values.h"
 #include "reference.h"
@@ -49,6 +50,8 @@ std::int32_t call(const std::vector<double>& probability, const std::vector<doub
                   const std::vector<double>& selected, std::vector<double>& result,
                   const std::vector<std::string>& arguments) {
   std::int32_t state = seed_state(arguments);
+  // Read as the plug-in reads it, a C string up to its first zero byte.
+  const bool accurate = arguments.size() >= 2 && std::strcmp(arguments[1].c_str(), "accurate") == 0;
   for (std::size_t i = 0; i < probability.size(); ++i) {
     if (!selected.empty() && (selected[i] == 0.0 || emulated_host::is_missing(selected[i]))) {
       continue;
@@ -58,7 +61,10 @@ std::int32_t call(const std::vector<double>& probability, const std::vector<doub
     if (emulated_host::is_missing(p) || emulated_host::is_missing(n)) {
       result[i] = emulated_host::system_missing();
     } else {
-      result[i] = stored_deviate(bnldev(static_cast<float>(p), saturating_int32(n), &state));
+      const float pp = static_cast<float>(p);
+      const std::int32_t trials_count = saturating_int32(n);
+      result[i] = stored_deviate(accurate ? bnldev_accurate(pp, trials_count, &state)
+                                          : bnldev(pp, trials_count, &state));
     }
   }
   return 0;
