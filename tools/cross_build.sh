@@ -65,7 +65,7 @@ step() { printf '\n=== %s: %s (at %d s)\n' "$1" "$2" $((SECONDS - start)); }
 
 # GoogleTest from Debian's source package, built once per target with the
 # target's toolchain. MinGW g++ 12 in the win32 thread model gets a custom
-# port header (see cmake/googletest-mingw/gtest-port.h).
+# port header (see stand-ins/googletest-mingw/gtest-port.h).
 googletest_for() {
   local target=$1 dir=$out/$1
   local source=/usr/src/googletest
@@ -76,7 +76,7 @@ googletest_for() {
   if [ "$target" = windows-x86_64 ]; then
     rm -rf "$dir/googletest-src"
     cp -r /usr/src/googletest "$dir/googletest-src"
-    cp "$root/cmake/googletest-mingw/gtest-port.h" \
+    cp "$root/stand-ins/googletest-mingw/gtest-port.h" \
       "$dir/googletest-src/googletest/include/gtest/internal/custom/gtest-port.h"
     source=$dir/googletest-src
   fi

@@ -1,8 +1,8 @@
 # macOS arm64, cross-built on Linux without an Apple SDK: Debian's clang 14
 # compiles for arm64-apple-macos11 and ld64.lld (Debian's lld-14) links the
-# bundle against a text stub of libSystem (cmake/macos/libSystem.tbd) that
+# bundle against a text stub of libSystem (stand-ins/macos/libSystem.tbd) that
 # lists the one C library function the plug-in calls. The C++ headers the
-# plug-in includes come from cmake/macos/include, which declares just what it
+# plug-in includes come from stand-ins/macos/include, which declares just what it
 # uses on top of the compiler's own headers. Only the plug-in is built
 # (BNLDEV_PLUGIN_ONLY, set by tools/cross_build.sh); its tests run in a
 # Linux build that loads it with the Mach-O loader (macho/).
