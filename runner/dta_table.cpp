@@ -78,6 +78,14 @@ struct Reader {
   std::string library_message;
 };
 
+// The bytes of one entry of a .dta file's value-label list, by its format.
+std::size_t value_label_entry(int format) {
+  if (format >= 118) {
+    return 129;
+  }
+  return format >= 110 ? 33 : 9;
+}
+
 int on_metadata_unguarded(readstat_metadata_t* metadata, void* context) {
   auto& reader = *static_cast<Reader*>(context);
   reader.rows = readstat_get_row_count(metadata);
@@ -123,10 +131,12 @@ int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_
     column.label = label;
   }
   if (value_labels) {
-    // The library hands over the file's own entry, which a damaged file
-    // leaves without its terminating NUL: read no further than the entry.
-    const std::size_t entry = reader.format >= 118 ? 129 : reader.format >= 108 ? 33 : 9;
-    column.value_labels.assign(value_labels, strnlen(value_labels, entry));
+    // The library hands over the file's own entry of the value-label list,
+    // in place, which a damaged file leaves without its terminating NUL. The
+    // list holds one entry per variable, each as long as the format makes
+    // it (a name of 8 bytes before format 110, of 32 in formats 110 to 117,
+    // of 128 from 118 on, and its NUL): no read goes beyond this entry.
+    column.value_labels.assign(value_labels, strnlen(value_labels, value_label_entry(reader.format)));
   }
   reader.names.emplace_back(name);
   // The values come as the file holds them; see on_value.
@@ -191,11 +201,14 @@ int on_value_label_unguarded(const char* set_name, readstat_value_t value, const
     reader.fault = "a value label set has no name (a damaged value-label table)";
     return READSTAT_HANDLER_ABORT;
   }
+  // The table's name as the file holds it, in a field of the format's entry
+  // length that a damaged file leaves without its NUL.
+  const std::string name(set_name, strnlen(set_name, value_label_entry(reader.format)));
   auto& sets = reader.metadata.value_label_sets;
   auto set = std::find_if(sets.begin(), sets.end(),
-                          [&](const ValueLabelSet& s) { return s.name == set_name; });
+                          [&](const ValueLabelSet& s) { return s.name == name; });
   if (set == sets.end()) {
-    sets.push_back({set_name, {}});
+    sets.push_back({name, {}});
     set = sets.end() - 1;
   }
   ValueLabel label;

@@ -583,3 +583,47 @@ TEST_F(DtaTest, FileCutInsideItsValueLabelsIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DtaTest, ValueLabelNamesWithoutTheirNulAreReadWithinTheirEntry) {
+  // In every format the last variable's entry of the value-label list, and
+  // the value-label table's own name field, filled to the end with no NUL.
+  // The name fields are 9 bytes before format 110, 33 in formats 110 to 117
+  // and 129 from 118 on; a read beyond them (AddressSanitizer in the
+  // sanitizer build) is the fault.
+  for (const long format : {105L, 108L, 111L, 114L, 117L, 118L}) {
+    const std::size_t field = format >= 118 ? 129 : format >= 110 ? 33 : 9;
+    const std::string name(std::min<std::size_t>(field - 1, 32), 'v');
+    File file = small_labelled_file();
+    // (Extended missing codes are labelled from format 113 on only.)
+    file.label_sets = {{name, {{0, 0, "no"}, {0, 1, "yes"}}}};
+    file.variables[1].value_labels = name;
+    write_file(dir_ / "in.dta", file, format);
+    std::string bytes = bytes_of(dir_ / "in.dta");
+    // The list's entry and the table's name: every NUL up to the field's end
+    // made a letter.
+    for (std::size_t at = bytes.find(name); at != std::string::npos;
+         at = bytes.find(name, at + field)) {
+      for (std::size_t k = at + name.size(); k < at + field && k < bytes.size(); ++k) {
+        if (bytes[k] == '\0') {
+          bytes[k] = 'w';
+        }
+      }
+    }
+    put_bytes(dir_ / "damaged.dta", bytes);
+    const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("damaged.dta") + " p n k");
+    EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 2) << format << ": " << r.err;
+    EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << format << ": " << r.err;
+    fs::remove(dir_ / "out.csv");
+  }
+  // The fuzzers' find: a damaged file of format 108 with two variables.
+  const std::string found = test_support::read_file(DTA_OVERREAD_FILE);
+  ASSERT_FALSE(found.empty());
+  put_bytes(dir_ / "found.dta", found.substr(1));
+  const ProcessRun r = run("--arg 1 " + path("found.dta") + " p n k");
+  EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("found.dta: "), std::string::npos) << r.err;
+}
+
+}  // namespace
