@@ -30,8 +30,8 @@ struct Field {
 // skipped.
 class RecordReader {
  public:
-  RecordReader(ByteSource& source, const std::string& file)
-      : source_(source), file_(file), buffer_(read_block) {
+  RecordReader(ByteSource& source, const std::string& file, char delimiter)
+      : source_(source), file_(file), delimiter_(delimiter), buffer_(read_block) {
     // The first three bytes, even from a source that gives fewer at a time.
     while (end_ < 3) {
       const std::size_t count = source_.read(buffer_.data() + end_, buffer_.size() - end_);
@@ -83,13 +83,13 @@ class RecordReader {
           field.text += static_cast<char>(c);
         }
         c = get();
-        if (c >= 0 && c != ',' && c != '\n' && c != '\r') {
+        if (c >= 0 && c != delimiter_ && c != '\n' && c != '\r') {
           fail(record_line, "text after the closing quote of a field");
         }
       } else {
         c = take_plain(field.text);
       }
-      if (c == ',') {
+      if (c == delimiter_) {
         continue;
       }
       if (c == '\r' && peek() == '\n') {
@@ -142,7 +142,7 @@ class RecordReader {
       const char* begin = buffer_.data() + position_;
       const char* stop = buffer_.data() + end_;
       const char* p = begin;
-      while (p != stop && *p != ',' && *p != '\n' && *p != '\r') {
+      while (p != stop && *p != delimiter_ && *p != '\n' && *p != '\r') {
         ++p;
       }
       text.append(begin, p);
@@ -156,6 +156,7 @@ class RecordReader {
 
   ByteSource& source_;
   const std::string& file_;
+  char delimiter_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
@@ -273,56 +274,40 @@ double parse_cell(const std::string& raw, const CellPlace& place) {
   return value;
 }
 
-bool needs_quotes(const std::string& name) {
-  return name.find_first_of(",\"\r\n") != std::string::npos || name != trimmed(name);
+// Whether a file name ends in the suffix, in any letter case.
+bool has_suffix(const std::string& name, const std::string& suffix) {
+  if (name.size() < suffix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = name[name.size() - suffix.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != suffix[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
-std::string quoted(const std::string& name) {
-  if (!needs_quotes(name)) {
-    return name;
+// A cell or a name as the writer puts it: in quotes, with "" for a quote
+// inside, when it holds the separator, a quote or a line end, or starts or
+// ends with a space or a tab (which the reader would trim from a name).
+bool needs_quotes(const std::string& text, char delimiter) {
+  return text.find_first_of(std::string("\"\r\n") + delimiter) != std::string::npos ||
+         text != trimmed(text);
+}
+
+std::string quoted(const std::string& text, char delimiter) {
+  if (!needs_quotes(text, delimiter)) {
+    return text;
   }
   std::string out = "\"";
-  for (const char c : name) {
+  for (const char c : text) {
     out += c;
     if (c == '"') {
       out += '"';
     }
   }
   return out + "\"";
-}
-
-// The bytes of a valid UTF-8 sequence starting at text[i], or 0.
-std::size_t utf8_length(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0FU;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07U;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) {
-    return 0;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0U) != 0x80U) {
-      return 0;
-    }
-    code = (code << 6) | (byte(i + k) & 0x3FU);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return 0;
-  }
-  return length;
 }
 
 // A value into `buffer` (64 bytes) as the writer puts it; the end.
@@ -344,51 +329,70 @@ char* format_into(char* buffer, double value) {
 
 }  // namespace
 
-std::string shown_text(const std::string& text) {
-  constexpr std::size_t shown_characters = 40;
-  std::string out;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++characters) {
-    if (characters == shown_characters) {
-      return out + "\xE2\x80\xA6";  // …
-    }
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-      ++i;
-    } else if (const std::size_t length = c >= 0x80 ? utf8_length(text, i) : 0) {
-      out.append(text, i, length);
-      i += length;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      out += escaped;
-      ++i;
-    }
-  }
-  return out;
-}
-
-std::uint64_t count_lines(ByteSource& source) {
+std::uint64_t count_records(ByteSource& source, char delimiter) {
+  // The reader's states, byte by byte: at the start of a field, inside an
+  // unquoted one, inside a quoted one, and just after a quote inside one.
+  enum class State { field_start, plain, quoted, quote_in_quoted };
+  State state = State::field_start;
+  bool something = false;  // the record holds a byte
+  std::uint64_t records = 0;
   std::vector<char> buffer(read_block);
-  std::uint64_t line_feeds = 0;
-  std::uint64_t returns = 0;
   for (;;) {
     const std::size_t count = source.read(buffer.data(), buffer.size());
     if (count == 0) {
       break;
     }
     for (std::size_t i = 0; i < count; ++i) {
-      line_feeds += buffer[i] == '\n';
-      returns += buffer[i] == '\r';
+      const char c = buffer[i];
+      const bool line_end = c == '\n' || c == '\r';
+      switch (state) {
+        case State::quoted:
+          state = c == '"' ? State::quote_in_quoted : State::quoted;
+          continue;
+        case State::quote_in_quoted:
+          if (c == '"') {
+            state = State::quoted;
+            continue;
+          }
+          break;
+        case State::field_start:
+          if (c == '"') {
+            state = State::quoted;
+            something = true;
+            continue;
+          }
+          break;
+        case State::plain: break;
+      }
+      if (line_end) {
+        records += something;
+        something = false;
+        state = State::field_start;
+      } else {
+        something = true;
+        state = c == delimiter ? State::field_start : State::plain;
+      }
     }
   }
-  // CR LF counts once; LF alone or CR alone count each.
-  return std::max(line_feeds, returns) + 1;
+  return records + something;
+}
+
+char input_delimiter(const std::optional<char>& given, const std::string& name) {
+  if (given) {
+    return *given;
+  }
+  return has_suffix(name, ".tsv") ? '\t' : ',';
+}
+
+char output_delimiter(const std::string& name, char input) {
+  if (has_suffix(name, ".tsv")) {
+    return '\t';
+  }
+  return has_suffix(name, ".csv") ? ',' : input;
 }
 
 Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& limits) {
-  RecordReader reader(source, file);
+  RecordReader reader(source, file, limits.delimiter);
   std::vector<Field> fields;
   std::size_t count = 0;
   std::uint64_t line = 0;
@@ -474,10 +478,10 @@ std::string format_value(double value) {
 }
 
 void write_csv(Output& out, const Dataset& data,
-               const std::function<void(std::uint64_t)>& progress) {
+               const std::function<void(std::uint64_t)>& progress, char delimiter) {
   std::string header;
   for (std::size_t c = 0; c < data.column_count(); ++c) {
-    header += (c == 0 ? "" : ",") + quoted(data.column_name(c));
+    header += (c == 0 ? "" : std::string(1, delimiter)) + quoted(data.column_name(c), delimiter);
   }
   header += '\n';
   out.write(header.data(), header.size());
@@ -490,7 +494,7 @@ void write_csv(Output& out, const Dataset& data,
     for (std::size_t c = 0; c < columns.size(); ++c) {
       char* const begin = cell + 1;
       char* const end = format_into(begin, columns[c][r]);
-      *end = c + 1 == columns.size() ? '\n' : ',';
+      *end = c + 1 == columns.size() ? '\n' : delimiter;
       out.write(begin, static_cast<std::size_t>(end + 1 - begin));
     }
     if (progress && (r + 1) % 65536 == 0) {

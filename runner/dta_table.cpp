@@ -40,7 +40,7 @@ bool dta_supported() { return false; }
 
 namespace {
 [[noreturn]] void unsupported(const std::string& file) {
-  throw InputError(file +
+  throw InputError(shown_name(file) +
                    ": .dta files need bnlrun built with libreadstat (Debian package "
                    "libreadstat-dev); this build reads and writes CSV only");
 }
@@ -448,13 +448,13 @@ DtaTable read_dta(const std::string& file) {
   struct stat status;
   if (::stat(file.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
-      throw InputError(file + ": is a folder, not a data file");
+      throw InputError(shown_name(file) + ": is a folder, not a data file");
     }
     reader.file_size = static_cast<std::uint64_t>(status.st_size);
   }
   readstat_parser_t* parser = readstat_parser_init();
   if (!parser) {
-    throw InputError(file + ": out of memory");
+    throw InputError(shown_name(file) + ": out of memory");
   }
   readstat_set_metadata_handler(parser, on_metadata);
   readstat_set_variable_handler(parser, on_variable);
@@ -466,11 +466,11 @@ DtaTable read_dta(const std::string& file) {
   const int open_error = errno;  // the library opens the file with open(2)
   readstat_parser_free(parser);
   if (!reader.fault.empty()) {
-    throw InputError(file + ": " + reader.fault);
+    throw InputError(shown_name(file) + ": " + reader.fault);
   }
   if (code != READSTAT_OK) {
     if (code == READSTAT_ERROR_OPEN) {
-      throw InputError(file + ": cannot open" +
+      throw InputError(shown_name(file) + ": cannot open" +
                        (open_error != 0 ? std::string(": ") + std::strerror(open_error) : ""));
     }
     if (code == READSTAT_ERROR_READ && reader.rows > 0) {
@@ -480,33 +480,33 @@ DtaTable read_dta(const std::string& file) {
         complete = std::min(complete, values.size());
       }
       if (complete < static_cast<std::size_t>(reader.rows)) {
-        throw InputError(file + ": the file is cut short: its data end after observation " +
+        throw InputError(shown_name(file) + ": the file is cut short: its data end after observation " +
                          std::to_string(complete) + " of the " + std::to_string(reader.rows) +
                          " its header declares");
       }
     }
-    throw InputError(file + ": not a readable .dta file: " +
+    throw InputError(shown_name(file) + ": not a readable .dta file: " +
                      library_failure(code, reader.library_message));
   }
   if (reader.values.size() != reader.metadata.columns.size()) {
-    throw InputError(file + ": not a readable .dta file");
+    throw InputError(shown_name(file) + ": not a readable .dta file");
   }
   for (const auto& values : reader.values) {
     if (values.size() != static_cast<std::size_t>(reader.rows)) {
-      throw InputError(file + ": the file is cut short: its data end after observation " +
+      throw InputError(shown_name(file) + ": the file is cut short: its data end after observation " +
                        std::to_string(values.size()) + " of the " + std::to_string(reader.rows) +
                        " its header declares");
     }
   }
   if (const std::string fault = check_complete(file, reader.file_size); !fault.empty()) {
-    throw InputError(file + ": " + fault);
+    throw InputError(shown_name(file) + ": " + fault);
   }
   DtaTable table{Dataset(static_cast<std::uint32_t>(reader.rows)), std::move(reader.metadata)};
   for (std::size_t c = 0; c < reader.names.size(); ++c) {
     try {
       table.data.add_column(reader.names[c], std::move(reader.values[c]));
     } catch (const std::invalid_argument&) {
-      throw InputError(file + ": variable " + reader.names[c] + " appears twice");
+      throw InputError(shown_name(file) + ": variable " + reader.names[c] + " appears twice");
     }
   }
   return table;
@@ -527,15 +527,15 @@ void write_dta(Output& destination, const DtaTable& table) {
     // at fault when there is one.
     for (std::size_t c = 0; c < variables.size() && !output.failed; ++c) {
       if (const auto column_code = readstat_validate_variable(writer.get(), variables[c])) {
-        throw InputError(file + ": column " + data.column_name(c) +
+        throw InputError(shown_name(file) + ": column " + data.column_name(c) +
                          " cannot be a variable of a .dta file: " +
                          readstat_error_message(column_code));
       }
     }
-    throw InputError(file + ": " + what + ": " + library_failure(code, output.detail));
+    throw InputError(shown_name(file) + ": " + what + ": " + library_failure(code, output.detail));
   };
   if (!writer) {
-    throw InputError(file + ": out of memory");
+    throw InputError(shown_name(file) + ": out of memory");
   }
   readstat_set_data_writer(writer.get(), write_bytes);
   readstat_writer_set_error_handler(writer.get(), on_write_error);

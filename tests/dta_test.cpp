@@ -446,7 +446,7 @@ TEST_F(DtaTest, FaultsAreOneMessageAndNoOutput) {
        "strings.dta: variable name is a string variable"},
       {"not a .dta file", path("text.dta") + " p n k", "", "text.dta: not a readable .dta file"},
       {"absent file", path("absent.dta") + " p n k", "", "absent.dta: cannot open"},
-      {"name the host refuses", "-", "p,n,2x\n0.5,3,1\n", "column 2x cannot be a variable"},
+      {"name the host refuses", "-", "p,n,2x\n0.5,3,1\n", "column 2x of standard input cannot be a variable"},
       {"no such column", path("plain.dta") + " p trials k", "", "NVAR trials: no such column"},
   };
   for (const Case& c : cases) {
@@ -624,6 +624,36 @@ TEST_F(DtaTest, ValueLabelNamesWithoutTheirNulAreReadWithinTheirEntry) {
   const ProcessRun r = run("--arg 1 " + path("found.dta") + " p n k");
   EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("found.dta: "), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DtaTest, EveryVariableOfADtaOutputMustBeANameTheFormatHolds) {
+  std::string wide;
+  for (int c = 0; c < 32767; ++c) {
+    wide += "c" + std::to_string(c) + ",";
+  }
+  struct Case {
+    std::string csv;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"p,n,a b\n0.5,3,1\n", "column a b of standard input cannot be a variable of a .dta file"},
+      {"p,n,\xff\n0.5,3,1\n", "column \\xFF of standard input cannot be a variable"},
+      {"p,n,x\xC3\n0.5,3,1\n", "column x\\xC3 of standard input cannot be a variable"},
+      {"p,n," + std::string(33, 'x') + "\n0.5,3,1\n", "cannot be a variable"},
+      {wide + "p,n\n", "standard input has 32770 columns with RESULT; a .dta file of format 118 "
+                       "holds at most 32767 variables"},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun r = run("--arg 1 -o " + path("out.dta") + " - p n k", c.csv);
+    EXPECT_EQ(r.exit_code, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dta"));
+  }
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(RunnerTest, MessagesShowCellsSafelyAndReadEveryLineEnd) {
       {"CR alone ends lines", "p,n\r0.5,0\r1,3\r", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n1,3,3\n"},
       {"CR alone counted in messages", "p,n\r0.5,0\r\r0.5,x\r", "", 2, "line 4, column 2 (n)"},
       {"quoted field before CR", "\"p\",\"n\"\r0.5,0\r", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n"},
-      {"empty range", "p,n\n0.5,0\n", "--in \"\" ", 2, "--in is empty"},
+      {"empty range", "p,n\n0.5,0\n", "--in \"\" ", 2, "--in: is empty"},
       {"empty RESULT", "p,n\n0.5,0\n", "", 2, "RESULT is empty"},
       {"- is standard output", "p,n\n0.5,0\n", "--arg 1 -o - ", 0, "p,n,k\n0.5,0,0\n"},
   };
@@ -259,9 +259,8 @@ TEST_F(RunnerTest, NewcomerGetsOneMessageSayingWhatToDoNext) {
   };
   const std::vector<Case> cases = {
       {"", "bnlrun: give a data file and three of its columns: bnlrun [OPTIONS] DATA PVAR NVAR "
-           "RESULT (for example: bnlrun --arg 12 examples/ten.csv p n k"},
-      {"--seed 12 " + path("data.csv") + " p n k", "bnlrun: unknown option --seed (the seed is "
-                                                    "the first --arg, as in --arg 12)"},
+           "RESULT (for example: bnlrun --seed 12 examples/ten.csv p n k"},
+      {"--sed 12 " + path("data.csv") + " p n k", "bnlrun: unknown option --sed;"},
       {"--arg 1 --colour=red " + path("data.csv") + " p n k", "bnlrun: unknown option --colour=red;"},
       {path("absent.csv") + " p n k", "absent.csv: cannot open: No such file or directory; DATA is "
                                       "a CSV file, a .dta file, or - for standard input"},
@@ -299,6 +298,52 @@ TEST_F(RunnerTest, HelpStartsWithTheUsageLineAndVersionIsThePackages) {
   const ProcessRun shown = run("--version");
   EXPECT_EQ(shown.exit_code, 0);
   EXPECT_EQ(shown.out, "bnlrun " + version + "\n");
+}
+
+TEST_F(RunnerTest, EveryOptionRefusesAnEmptyValue) {
+  write("data.csv", one_row_csv());
+  for (const std::string option :
+       {"--if \"\"", "-o \"\"", "--output=", "--plugin \"\"", "--arg \"\"", "--in \"\"",
+        "--seed \"\"", "--delimiter \"\""}) {
+    const ProcessRun r = run(option + " " + path("data.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 2) << option;
+    EXPECT_NE(r.err.find("is empty"), std::string::npos) << option << ": " << r.err;
+    EXPECT_EQ(r.out, "") << option;
+  }
+}
+
+TEST_F(RunnerTest, SeedIsDigitsOnlyAndGoesFirst) {
+  const std::string ten = "\"" + examples + "/ten.csv\" p n k";
+  for (const std::string bad : {"12O", "abc", "1e3", "-5", "+5", "0", "2147483647", "12.0", " 12",
+                                "99999999999999999999"}) {
+    const ProcessRun r = run("--seed \"" + bad + "\" " + ten);
+    EXPECT_EQ(r.exit_code, 2) << bad;
+    EXPECT_NE(r.err.find("the seed is a whole number from 1 to 2147483646, in digits only"),
+              std::string::npos)
+        << bad << ": " << r.err;
+    EXPECT_EQ(r.out, "") << bad;
+  }
+  const ProcessRun seed = run("--seed 12 " + ten);
+  EXPECT_EQ(seed.exit_code, 0) << seed.err;
+  EXPECT_EQ(seed.out, read_file(test_support::ten_result_seed_12_file));
+  EXPECT_EQ(seed.err, "");
+  EXPECT_EQ(run("--seed 2147483646 " + ten).exit_code, 0);
+  // The seed is the first argument and every --arg follows it, in order:
+  // this plug-in returns its first argument and reads its second.
+  write("data.csv", one_row_csv());
+  const std::string failing = "--plugin \"" + std::string(FAILING_PLUGIN_FILE) + "\" ";
+  const ProcessRun code = run(failing + "--seed 7 " + path("data.csv") + " p n k");
+  EXPECT_EQ(code.exit_code, 1);
+  EXPECT_EQ(code.err, "r(7);\n");
+  const ProcessRun second = run(failing + "--arg outside --seed 7 " + path("data.csv") + " p n k");
+  EXPECT_EQ(second.exit_code, 3) << second.err;
+}
+
+TEST_F(RunnerTest, QuietLeavesOutTheSeedNotice) {
+  const ProcessRun r = run("--quiet \"" + examples + "/ten.csv\" p n k");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, read_file(test_support::ten_result_file));
+  EXPECT_EQ(r.err, "");
 }
 
 #if !defined(_WIN32)
@@ -424,7 +469,19 @@ TEST_F(RunnerTest, ReplacementKeepsPermissionsAndTakesTheLongestName) {
   for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
     write("out.csv", "old\n");
     fs::permissions(dir_ / "out.csv", mode);
-    const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+    // A write-protected file is replaced only when told, as cp -f would.
+    const bool protected_file = mode == fs::perms(0444);
+    if (protected_file) {
+      const ProcessRun refused =
+          run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+      EXPECT_EQ(refused.exit_code, 2);
+      EXPECT_NE(refused.err.find("out.csv: is write-protected; bnlrun replaces it only with --force"),
+                std::string::npos)
+          << refused.err;
+      EXPECT_EQ(read_file(dir_ / "out.csv"), "old\n");
+    }
+    const ProcessRun r = run(std::string(protected_file ? "--force " : "") + "--arg 1 -o " +
+                             path("out.csv") + " " + path("data.csv") + " p n k");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(read_file(dir_ / "out.csv"), one_row_result);
     EXPECT_EQ(fs::status(dir_ / "out.csv").permissions() & fs::perms::all, mode)
@@ -492,13 +549,13 @@ TEST_F(RunnerTest, SignalDuringTheWriteLeavesTheTargetAndNoTemporaryFile) {
       out << block;
     }
   }
-  for (const char* signal_name : {"TERM", "HUP"}) {
+  for (const char* signal_name : {"TERM", "HUP", "USR1", "ALRM", "PIPE"}) {
     write("out.csv", "old\n");
     // Started in the background; the signal comes once the temporary file
     // is there, that is while the table is written.
     const std::string command =
         launcher + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") + " " + path("data.csv") +
-        " p n k 2>/dev/null & pid=$!; "
+        " p n k 2>" + path("err.txt") + " & pid=$!; "
         "while kill -0 $pid 2>/dev/null && ! ls \"" + dir_.string() + "\"/.bnlrun-* >/dev/null 2>&1; "
         "do :; done; kill -" + signal_name + " $pid 2>/dev/null; wait $pid; echo $? >" +
         path("status");
@@ -509,7 +566,10 @@ TEST_F(RunnerTest, SignalDuringTheWriteLeavesTheTargetAndNoTemporaryFile) {
       continue;
     }
     EXPECT_EQ(read_file(dir_ / "out.csv"), "old\n") << signal_name;
-    expect_only(dir_, {"data.csv", "out.csv", "status"}, signal_name);
+    expect_only(dir_, {"data.csv", "out.csv", "status", "err.txt"}, signal_name);
+    EXPECT_NE(read_file(dir_ / "err.txt").find(std::string("bnlrun: ended by SIG") + signal_name),
+              std::string::npos)
+        << read_file(dir_ / "err.txt");
   }
 }
 
@@ -528,6 +588,78 @@ TEST_F(RunnerTest, WriteErrorsGiveTheSystemsReason) {
   EXPECT_NE(missing_folder.err.find("absent/out.csv: "), std::string::npos) << missing_folder.err;
   EXPECT_NE(missing_folder.err.find("No such file or directory"), std::string::npos)
       << missing_folder.err;
+}
+
+TEST_F(RunnerTest, FileSizeLimitEndsTheRunWithAMessageAndNoTemporaryFile) {
+  // 10^6 rows, some 10 MB of output, against a limit of 1 MB: the system
+  // ends the process with SIGXFSZ part-way through the write.
+  {
+    std::ofstream out(dir_ / "data.csv", std::ios::binary);
+    out << "p,n\n";
+    for (int r = 0; r < 1000000; ++r) {
+      out << "0.5,0\n";
+    }
+  }
+  write("out.csv", "old\n");
+  const std::string command = "ulimit -f 1024 && " + launcher + "\"" + bnlrun + "\" --arg 1 -o " +
+                              path("out.csv") + " " + path("data.csv") + " p n k 2>" +
+                              path("err.txt");
+  const int status = std::system(command.c_str());
+  EXPECT_NE(status, 0);
+  EXPECT_NE(read_file(dir_ / "err.txt").find("bnlrun: ended by SIGXFSZ (the file size limit); "),
+            std::string::npos)
+      << read_file(dir_ / "err.txt");
+  EXPECT_EQ(read_file(dir_ / "out.csv"), "old\n");
+  expect_only(dir_, {"data.csv", "out.csv", "err.txt"}, "file size limit");
+}
+
+TEST_F(RunnerTest, SpecialFilesAsThePluginAreRefusedBeforeTheyAreOpened) {
+  write("data.csv", one_row);
+  ASSERT_EQ(mkfifo((dir_ / "fifo.plugin").c_str(), 0644), 0);
+  for (const auto& [plugin, message] :
+       std::vector<std::pair<std::string, std::string>>{
+           {path("fifo.plugin"), "fifo.plugin: a FIFO, not a plug-in file"},
+           {"/dev/zero", "--plugin /dev/zero: a character device, not a plug-in file"},
+           {path(""), "not a plug-in file"}}) {
+    // A run that blocks on the FIFO is ended after 20 s.
+    const ProcessRun r =
+        run_command("timeout 20 " + launcher + "\"" + bnlrun + "\" --plugin " + plugin +
+                    " --arg 1 " + path("data.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 2) << plugin << ": " << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << plugin << ": " << r.err;
+  }
+}
+
+TEST_F(RunnerTest, FileNamesInMessagesAreEscaped) {
+  write("data.csv", one_row);
+  const std::string strange = "a\x1b[2Jb\nc.csv";
+  fs::create_symlink(dir_ / "data.csv", dir_ / strange);
+  for (const auto& [arguments, message] : std::vector<std::pair<std::string, std::string>>{
+           {"--arg 1 " + path("x\x1b]0;title\x07\n.csv") + " p n k",
+            "x\\x1B]0;title\\x07\\x0A.csv: cannot open"},
+           {"--arg 1 -o " + path(strange) + " " + path("data.csv") + " p n k",
+            "a\\x1B[2Jb\\x0Ac.csv: is a symbolic link"},
+       }) {
+    const ProcessRun r = run(arguments);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST_F(RunnerTest, MemoryEstimateCountsRecordsNotSkippedLines) {
+  // 10^5 columns and one observation after 10^6 blank lines: by lines,
+  // 10^6 x 10^5 doubles (800 GB).
+  std::string header;
+  std::string row;
+  for (int c = 0; c < 100000; ++c) {
+    header += "c" + std::to_string(c) + ",";
+    row += "1,";
+  }
+  write("data.csv", header + "p,n\n" + std::string(1000000, '\n') + row + "0.5,0\n");
+  const ProcessRun blank = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(blank.exit_code, 0) << blank.err;
 }
 
 #if !defined(BNLDEV_UNDER_ASAN)
