@@ -1,5 +1,6 @@
 #include "csv_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -391,13 +392,19 @@ char output_delimiter(const std::string& name, char input) {
   return has_suffix(name, ".csv") ? ',' : input;
 }
 
-Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& limits) {
+namespace {
+
+// The reader proper: the header, then every record. The columns that
+// `numeric` picks are read as numbers into the Dataset; with `keep_text`
+// every column's cells are kept as read as well.
+CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimits& limits,
+                      const std::function<bool(const std::string&)>& numeric, bool keep_text) {
   RecordReader reader(source, file, limits.delimiter);
   std::vector<Field> fields;
   std::size_t count = 0;
   std::uint64_t line = 0;
   // Blank lines carry no observation; a missing cell is written as "." or
-  // left empty between commas.
+  // left empty between separators.
   const auto blank = [&] { return count == 1 && !fields[0].quoted && fields[0].text.empty(); };
   bool have_header = false;
   while (reader.next(fields, count, line)) {
@@ -410,7 +417,8 @@ Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& l
     throw InputError(file + ": no header line");
   }
   const std::uint64_t header_line = line;
-  std::vector<std::string> names;
+  CsvTable table;
+  std::vector<std::string>& names = table.names;
   names.reserve(count);
   std::unordered_set<std::string> seen;
   for (std::size_t c = 0; c < count; ++c) {
@@ -425,19 +433,40 @@ Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& l
   }
   seen.clear();
 
-  std::vector<std::vector<double>> columns(names.size());
+  // The columns read as numbers, by their place among all.
+  std::vector<std::size_t> numeric_columns;
+  std::vector<std::ptrdiff_t> value_index(names.size(), -1);
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    if (numeric(names[c])) {
+      value_index[c] = static_cast<std::ptrdiff_t>(numeric_columns.size());
+      numeric_columns.push_back(c);
+    }
+  }
+  std::vector<std::vector<double>> columns(numeric_columns.size());
+  if (keep_text) {
+    table.cells.resize(names.size());
+  }
   if (limits.line_estimate > 0) {
-    // One more column for the result.
+    // What the reader keeps: a double for each numeric cell and for the
+    // result, and with the text the cells' bytes (no more than the file's)
+    // and the end of each.
     const std::uint64_t rows = limits.line_estimate;
-    const std::uint64_t bytes = rows * (names.size() + 1) * sizeof(double);
+    std::uint64_t bytes = rows * (numeric_columns.size() + 1) * sizeof(double);
+    if (keep_text) {
+      bytes += limits.text_bytes + rows * names.size() * sizeof(std::uint64_t);
+    }
     if (limits.memory > 0 && bytes > limits.memory) {
       throw InputError(file + ": too large for memory: up to " + std::to_string(rows) +
                        " observations of " + std::to_string(names.size()) + " columns need " +
                        std::to_string(bytes >> 20) + " MiB, and " +
                        std::to_string(limits.memory >> 20) + " MiB are available");
     }
+    const auto reserved = static_cast<std::size_t>(std::min<std::uint64_t>(rows, INT32_MAX));
     for (auto& column : columns) {
-      column.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(rows, INT32_MAX)));
+      column.reserve(reserved);
+    }
+    for (auto& cells : table.cells) {
+      cells.reserve(reserved);
     }
   }
   std::uint64_t rows = 0;
@@ -453,18 +482,52 @@ Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& l
       throw InputError(file + ": more observations than the host can number");
     }
     for (std::size_t c = 0; c < count; ++c) {
-      columns[c].push_back(parse_cell(fields[c].text, CellPlace{file, line, c, names[c]}));
+      if (value_index[c] >= 0) {
+        columns[static_cast<std::size_t>(value_index[c])].push_back(
+            parse_cell(fields[c].text, CellPlace{file, line, c, names[c]}));
+      }
+      if (keep_text) {
+        table.cells[c].push_back(fields[c].text);
+      }
     }
     ++rows;
     if (limits.progress && rows % 65536 == 0) {
       limits.progress(rows);
     }
   }
-  Dataset data(static_cast<std::uint32_t>(rows));
-  for (std::size_t c = 0; c < names.size(); ++c) {
-    data.add_column(names[c], std::move(columns[c]));
+  table.data = Dataset(static_cast<std::uint32_t>(rows));
+  for (std::size_t k = 0; k < numeric_columns.size(); ++k) {
+    table.data.add_column(names[numeric_columns[k]], std::move(columns[k]));
   }
-  return data;
+  return table;
+}
+
+}  // namespace
+
+void TextColumn::reserve(std::size_t cells) { ends_.reserve(cells); }
+
+void TextColumn::push_back(const std::string& cell) {
+  bytes_ += cell;
+  ends_.push_back(bytes_.size());
+}
+
+std::string_view TextColumn::cell(std::size_t row) const {
+  const std::uint64_t begin = row == 0 ? 0 : ends_[row - 1];
+  return std::string_view(bytes_).substr(begin, ends_[row] - begin);
+}
+
+Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& limits) {
+  return read_records(source, file, limits, [](const std::string&) { return true; }, false).data;
+}
+
+CsvTable read_csv_table(ByteSource& source, const std::string& file, const CsvLimits& limits,
+                        const std::vector<std::string>& numeric) {
+  return read_records(
+      source, file, limits,
+      [&](const std::string& name) {
+        return std::find(numeric.begin(), numeric.end(), name) != numeric.end();
+      },
+      true);
 }
 
 Dataset parse_csv(const std::string& text, const std::string& file) {
@@ -497,6 +560,49 @@ void write_csv(Output& out, const Dataset& data,
       *end = c + 1 == columns.size() ? '\n' : delimiter;
       out.write(begin, static_cast<std::size_t>(end + 1 - begin));
     }
+    if (progress && (r + 1) % 65536 == 0) {
+      progress(r + 1);
+    }
+  }
+}
+
+}  // namespace runner
+
+namespace runner {
+
+void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Dataset& data,
+                     const std::string& result, const std::function<void(std::uint64_t)>& progress,
+                     char delimiter) {
+  // Every column of the file in its order, then RESULT when it is new.
+  std::vector<std::string> names = table.names;
+  if (std::find(names.begin(), names.end(), result) == names.end()) {
+    names.push_back(result);
+  }
+  std::string header;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    header += (c == 0 ? "" : std::string(1, delimiter)) + quoted(names[c], delimiter);
+  }
+  header += '\n';
+  out.write(header.data(), header.size());
+  const double* const results = data.column(result).data();
+  char number[66];
+  std::string cell;
+  for (std::uint32_t r = 0; r < data.rows(); ++r) {
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      if (c > 0) {
+        out.write(&delimiter, 1);
+      }
+      if (names[c] == result) {
+        char* const end = format_into(number, results[r]);
+        out.write(number, static_cast<std::size_t>(end - number));
+      } else {
+        // As read, in quotes only where the cell needs them.
+        cell.assign(table.cells[c].cell(r));
+        const std::string written = quoted(cell, delimiter);
+        out.write(written.data(), written.size());
+      }
+    }
+    out.write("\n", 1);
     if (progress && (r + 1) % 65536 == 0) {
       progress(r + 1);
     }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "emulated_host.h"
 #include "errors.h"
@@ -29,6 +31,8 @@ struct CsvLimits {
   std::function<void(std::uint64_t)> progress;
   // The separator of the cells.
   char delimiter = ',';
+  // The bytes of the source, which bound the text of its cells.
+  std::uint64_t text_bytes = 0;
 };
 
 // The separator of a CSV input: the one given, else a tab for a name ending
@@ -38,6 +42,39 @@ char input_delimiter(const std::optional<char>& given, const std::string& name);
 // The separator of a CSV output: a tab for a name ending in .tsv, a comma
 // for one ending in .csv, else the input's.
 char output_delimiter(const std::string& name, char input);
+
+// The cells of one column as read, byte for byte, one after the other.
+class TextColumn {
+ public:
+  void reserve(std::size_t cells);
+  void push_back(const std::string& cell);
+  std::string_view cell(std::size_t row) const;
+  std::size_t size() const { return ends_.size(); }
+
+ private:
+  std::string bytes_;
+  std::vector<std::uint64_t> ends_;
+};
+
+// A CSV table as the runner keeps it for a CSV output: every column's cells
+// as read, and the columns the call reads or stores as numbers.
+struct CsvTable {
+  std::vector<std::string> names;  // every column, in order
+  std::vector<TextColumn> cells;   // one per name
+  emulated_host::Dataset data;     // the numeric columns, by name
+};
+
+// Reads a CSV table, keeping every cell as read; the columns named in
+// `numeric` (those the file has) must hold numbers, read into the Dataset.
+CsvTable read_csv_table(ByteSource& source, const std::string& file, const CsvLimits& limits,
+                        const std::vector<std::string>& numeric);
+
+// Writes a table read by read_csv_table: every column's cells as read
+// (quoted where they need it), and `result` from the Dataset, written as
+// write_csv writes numbers and last when the file has no such column.
+void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Dataset& data,
+                     const std::string& result,
+                     const std::function<void(std::uint64_t)>& progress, char delimiter);
 
 // Reads a CSV table from the source as it comes, holding only the values.
 // `file` names the source in messages.

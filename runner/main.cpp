@@ -89,17 +89,17 @@ std::pair<std::uint32_t, std::uint32_t> parse_range(const std::string& text, std
   return range;
 }
 
-void require_column(const Dataset& data, const std::string& file, const std::string& name,
-                    const std::string& role) {
-  if (!data.column_index(name)) {
+void require_column(const std::vector<std::string>& names, const std::string& file,
+                    const std::string& name, const std::string& role) {
+  if (std::find(names.begin(), names.end(), name) == names.end()) {
     // The columns the file has, the first few of them.
     std::string columns;
-    const std::size_t shown = std::min<std::size_t>(data.column_count(), 12);
+    const std::size_t shown = std::min<std::size_t>(names.size(), 12);
     for (std::size_t c = 0; c < shown; ++c) {
-      columns += (c == 0 ? "" : ", ") + shown_text(data.column_name(c));
+      columns += (c == 0 ? "" : ", ") + shown_text(names[c]);
     }
-    if (shown < data.column_count()) {
-      columns += ", ... (" + std::to_string(data.column_count()) + " in all)";
+    if (shown < names.size()) {
+      columns += ", ... (" + std::to_string(names.size()) + " in all)";
     }
     throw UsageError(role + " " + shown_text(name) + ": no such column in " + file +
                      "; its columns are " + columns);
@@ -189,30 +189,62 @@ void check_plugin_file(const fs::path& path, const std::string& given) {
   }
 }
 
+// The input as the run keeps it: a .dta table, or a CSV table with every
+// cell as read (for a CSV output) or with every column as numbers (for a
+// .dta output, whose variables are numeric).
+struct InputTable {
+  runner::DtaTable dta;
+  std::optional<runner::CsvTable> csv;
+  char delimiter = ',';
+  Dataset& data() { return csv ? csv->data : dta.data; }
+  std::vector<std::string> names() const {
+    if (csv) {
+      return csv->names;
+    }
+    std::vector<std::string> all;
+    for (std::size_t c = 0; c < dta.data.column_count(); ++c) {
+      all.push_back(dta.data.column_name(c));
+    }
+    return all;
+  }
+};
+
 // The input table: CSV, or a .dta file by its name; standard input is CSV.
-runner::DtaTable read_table(const Options& options, Progress& progress) {
+InputTable read_table(const Options& options, bool dta_output, Progress& progress) {
   const std::string& name = options.data;
+  InputTable table;
   if (name != "-" && !fs::exists(fs::symlink_status(name))) {
     throw InputError(shown_name(name) + ": cannot open: " + std::strerror(ENOENT) +
                      "; DATA is a CSV file, a .dta file, or - for standard input");
   }
   if (name != "-" && runner::is_dta_name(name)) {
-    return runner::read_dta(name);
+    table.dta = runner::read_dta(name);
+    return table;
   }
   runner::InputFile input(name);
   runner::CsvLimits limits;
   limits.delimiter = runner::input_delimiter(options.delimiter, name);
+  table.delimiter = limits.delimiter;
   limits.progress = [&](std::uint64_t rows) { progress.count(rows, "rows"); };
-  if (input.regular_size()) {
+  if (const auto size = input.regular_size()) {
     // A first pass counts the records, so that each column is reserved once
     // and a table that cannot fit in memory is refused before it is read.
     limits.line_estimate = runner::count_records(input, limits.delimiter);
+    limits.text_bytes = *size;
     input.rewind();
     limits.memory = runner::available_memory().value_or(0);
   }
   try {
-    runner::DtaTable table{runner::read_csv(input, input.name(), limits), {}};
-    table.metadata.columns.resize(table.data.column_count());
+    if (dta_output) {
+      table.dta.data = runner::read_csv(input, input.name(), limits);
+      table.dta.metadata.columns.resize(table.dta.data.column_count());
+    } else {
+      std::vector<std::string> numeric = {options.pvar, options.nvar, options.result};
+      if (!options.if_column.empty()) {
+        numeric.push_back(options.if_column);
+      }
+      table.csv = runner::read_csv_table(input, input.name(), limits, numeric);
+    }
     return table;
   } catch (const std::bad_alloc&) {
     throw InputError(input.name() + ": too large for memory: its values do not fit");
@@ -240,22 +272,27 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   check_plugin_file(plugin_path, options.plugin);
   const std::string data_name = options.data == "-" ? "standard input" : shown_name(options.data);
   progress.phase("reading " + data_name);
-  runner::DtaTable table = read_table(options, progress);
-  Dataset& data = table.data;
-  require_column(data, data_name, options.pvar, "PVAR");
-  require_column(data, data_name, options.nvar, "NVAR");
+  InputTable table = read_table(options, dta_output, progress);
+  Dataset& data = table.data();
+  const std::vector<std::string> names = table.names();
+  require_column(names, data_name, options.pvar, "PVAR");
+  require_column(names, data_name, options.nvar, "NVAR");
   if (!options.if_column.empty()) {
-    require_column(data, data_name, options.if_column, "--if");
+    require_column(names, data_name, options.if_column, "--if");
   }
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, data.rows());
   }
   if (const auto result = data.column_index(options.result)) {
-    table.metadata.columns[*result].type = runner::StorageType::double_type;
+    if (!table.csv) {
+      table.dta.metadata.columns[*result].type = runner::StorageType::double_type;
+    }
   } else {
     data.add_column(options.result);
-    table.metadata.columns.emplace_back();
+    if (!table.csv) {
+      table.dta.metadata.columns.emplace_back();
+    }
   }
   if (dta_output) {
     check_dta_columns(data, data_name);
@@ -296,14 +333,15 @@ int run(const Options& options, const char* argv0, Progress& progress) {
     progress.stop();
   }
   progress.phase("writing " + output.name());
+  const auto written = [&](std::uint64_t rows) { progress.count(rows, "rows"); };
+  const char delimiter =
+      runner::output_delimiter(to_standard_output ? "-" : options.output, table.delimiter);
   if (dta_output) {
-    runner::write_dta(output, table);
+    runner::write_dta(output, table.dta);
+  } else if (table.csv) {
+    runner::write_csv_table(output, *table.csv, data, options.result, written, delimiter);
   } else {
-    const char input = runner::is_dta_name(options.data) && options.data != "-"
-                           ? ','
-                           : runner::input_delimiter(options.delimiter, options.data);
-    runner::write_csv(output, data, [&](std::uint64_t rows) { progress.count(rows, "rows"); },
-                      runner::output_delimiter(to_standard_output ? "-" : options.output, input));
+    runner::write_csv(output, data, written, delimiter);
   }
   output.commit();
   progress.clear();

@@ -64,7 +64,7 @@ TEST_F(RunnerTest, KeepsColumnsAndValuesItDoesNotStore) {
   EXPECT_EQ(r.out,
             "id,p,n,use,k\n"
             "1,0.1,10,1,.z\n"
-            "2,0.5,100,0,-7.25\n"
+            "2,0.5,1e2,0,-7.25\n"
             "3,.a,5,1,.\n"
             "4,0.25,.b,1,.\n"
             "5,0.125,8,1,123456789012345680\n");
@@ -298,6 +298,54 @@ TEST_F(RunnerTest, HelpStartsWithTheUsageLineAndVersionIsThePackages) {
   const ProcessRun shown = run("--version");
   EXPECT_EQ(shown.exit_code, 0);
   EXPECT_EQ(shown.out, "bnlrun " + version + "\n");
+}
+
+TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
+  // A study's own file: text beside the numbers, cells that need quotes,
+  // numbers in forms the writer would not choose; only RESULT is rewritten.
+  struct Case {
+    const char* what;
+    std::string arguments;
+    std::string input;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"text columns", "--seed 5 - p n k",
+       "id,name,p,n\n1,alice,0.25,20\n2,\"Smith, J.\",0.5,4\n3,\"say \"\"hi\"\"\",1.0,25.0\n"
+       "4,,909.210,0\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3\n",
+       "id,name,p,n,k\n1,alice,0.25,20,4\n2,\"Smith, J.\",0.5,4,2\n3,\"say \"\"hi\"\"\",1.0,25.0,25\n"
+       "4,,909.210,0,0\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3,.\n"},
+      {"line end inside a cell", "--seed 5 - p n k", "note,p,n\n\"two\nlines\",0.5,0\n",
+       "note,p,n,k\n\"two\nlines\",0.5,0,0\n"},
+      {"tabs by --delimiter", "--seed 5 --delimiter tab - p n k", "name\tp\tn\nx, y\t0.5\t0\n",
+       "name\tp\tn\tk\nx, y\t0.5\t0\t0\n"},
+      {"semicolons, numbers in the C locale", "--seed 5 --delimiter \";\" - p n k",
+       "name;w;p;n\nx,y;0,5;0.5;0\n", "name;w;p;n;k\nx,y;0,5;0.5;0;0\n"},
+      {"an existing result rewritten", "--seed 5 --in 2/2 - p n k", "p,n,k\n0.5,0,25.0\n0.5,0,9\n",
+       "p,n,k\n0.5,0,25\n0.5,0,0\n"},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun r = run(c.arguments, c.input);
+    EXPECT_EQ(r.exit_code, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, c.output) << c.what;
+  }
+  // A .tsv file by its name, written back as .tsv, and as CSV by a .csv name.
+  write("data.tsv", "name\tp\tn\nx, y\t0.5\t0\n");
+  EXPECT_EQ(run("--seed 5 -o " + path("out.tsv") + " " + path("data.tsv") + " p n k").exit_code, 0);
+  EXPECT_EQ(read_file(dir_ / "out.tsv"), "name\tp\tn\tk\nx, y\t0.5\t0\t0\n");
+  EXPECT_EQ(run("--seed 5 -o " + path("out.csv") + " " + path("data.tsv") + " p n k").exit_code, 0);
+  EXPECT_EQ(read_file(dir_ / "out.csv"), "name,p,n,k\n\"x, y\",0.5,0,0\n");
+  // The call's columns must hold numbers: the message names the column and
+  // its first other cell.
+  for (const auto& [arguments, message] : std::vector<std::pair<std::string, std::string>>{
+           {"--seed 5 - p n k", "line 3, column 3 (p): \"bob\" is not a number"},
+           {"--seed 5 --if name - p n k", "line 2, column 2 (name): \"alice\" is not a number"},
+           {"--seed 5 - p n name", "line 2, column 2 (name): \"alice\" is not a number"},
+       }) {
+    const ProcessRun r = run(arguments, "id,name,p,n\n1,alice,0.5,3\n2,bob,bob,3\n");
+    EXPECT_EQ(r.exit_code, 2) << arguments;
+    EXPECT_NE(r.err.find(message), std::string::npos) << arguments << ": " << r.err;
+  }
 }
 
 TEST_F(RunnerTest, EveryOptionRefusesAnEmptyValue) {
@@ -649,8 +697,8 @@ TEST_F(RunnerTest, FileNamesInMessagesAreEscaped) {
 }
 
 TEST_F(RunnerTest, MemoryEstimateCountsRecordsNotSkippedLines) {
-  // 10^5 columns and one observation after 10^6 blank lines: by lines,
-  // 10^6 x 10^5 doubles (800 GB).
+  // 10^5 columns and one observation after 10^6 blank lines, then with a
+  // quoted cell of 10^6 line ends: by lines, 10^6 x 10^5 doubles (800 GB).
   std::string header;
   std::string row;
   for (int c = 0; c < 100000; ++c) {
@@ -660,6 +708,11 @@ TEST_F(RunnerTest, MemoryEstimateCountsRecordsNotSkippedLines) {
   write("data.csv", header + "p,n\n" + std::string(1000000, '\n') + row + "0.5,0\n");
   const ProcessRun blank = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
   EXPECT_EQ(blank.exit_code, 0) << blank.err;
+  // A text cell of 10^6 line ends in quotes.
+  write("data.csv", header + "p,n,text\n" + row + "0.5,0,\"" + std::string(1000000, '\n') +
+                        "\"\n");
+  const ProcessRun quoted = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(quoted.exit_code, 0) << quoted.err;
 }
 
 #if !defined(BNLDEV_UNDER_ASAN)
