@@ -535,6 +535,15 @@ Dataset parse_csv(const std::string& text, const std::string& file) {
   return read_csv(source, file);
 }
 
+std::optional<double> read_number(const std::string& cell) {
+  static const std::string none;
+  try {
+    return parse_cell(cell, CellPlace{none, 0, 0, none});
+  } catch (const InputError&) {
+    return std::nullopt;
+  }
+}
+
 std::string format_value(double value) {
   char buffer[64];
   return std::string(buffer, format_into(buffer, value));

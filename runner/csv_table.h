@@ -95,6 +95,10 @@ std::uint64_t count_records(ByteSource& source, char delimiter = ',');
 void write_csv(Output& out, const emulated_host::Dataset& data,
                const std::function<void(std::uint64_t)>& progress = {}, char delimiter = ',');
 
+// The value of a cell as the reader reads a number (a missing code
+// included), or nothing for any other text.
+std::optional<double> read_number(const std::string& cell);
+
 // A cell as the CSV writer puts it.
 std::string format_value(double value);
 

@@ -158,17 +158,16 @@ void check_variable_name(const std::string& name, const std::string& role, bool 
 
 // Every variable of a .dta output: names the format holds, and no more of
 // them than it holds.
-void check_dta_columns(const Dataset& data, const std::string& data_name) {
+void check_dta_columns(const std::vector<std::string>& names, const std::string& data_name) {
   constexpr std::size_t most_variables = 32767;  // format 118
-  if (data.column_count() > most_variables) {
-    throw UsageError(data_name + " has " + std::to_string(data.column_count()) +
+  if (names.size() > most_variables) {
+    throw UsageError(data_name + " has " + std::to_string(names.size()) +
                      " columns with RESULT; a .dta file of format 118 holds at most " +
                      std::to_string(most_variables) + " variables");
   }
-  for (std::size_t c = 0; c < data.column_count(); ++c) {
-    if (!is_dta_variable_name(data.column_name(c))) {
-      throw UsageError("column " + shown_text(data.column_name(c)) + " of " + data_name +
-                       dta_name_rule);
+  for (const std::string& name : names) {
+    if (!is_dta_variable_name(name)) {
+      throw UsageError("column " + shown_text(name) + " of " + data_name + dta_name_rule);
     }
   }
 }
@@ -190,27 +189,128 @@ void check_plugin_file(const fs::path& path, const std::string& given) {
 }
 
 // The input as the run keeps it: a .dta table, or a CSV table with every
-// cell as read (for a CSV output) or with every column as numbers (for a
-// .dta output, whose variables are numeric).
+// cell as read.
 struct InputTable {
-  runner::DtaTable dta;
+  std::optional<runner::DtaTable> dta;
   std::optional<runner::CsvTable> csv;
   char delimiter = ',';
-  Dataset& data() { return csv ? csv->data : dta.data; }
-  std::vector<std::string> names() const {
-    if (csv) {
-      return csv->names;
-    }
-    std::vector<std::string> all;
-    for (std::size_t c = 0; c < dta.data.column_count(); ++c) {
-      all.push_back(dta.data.column_name(c));
-    }
-    return all;
-  }
+  Dataset& data() { return csv ? csv->data : dta->data; }
+  const std::vector<std::string>& names() const { return csv ? csv->names : dta->names; }
 };
 
+// A CSV table as a .dta table: the call's columns and every column whose
+// cells are all numbers become doubles, the others string variables (str#,
+// or strL beyond 2045 bytes).
+runner::DtaTable as_dta(const runner::CsvTable& csv) {
+  runner::DtaTable dta;
+  dta.data = Dataset(csv.data.rows());
+  for (std::size_t c = 0; c < csv.names.size(); ++c) {
+    const std::string& name = csv.names[c];
+    if (csv.data.column_index(name)) {
+      dta.add_numeric(name, csv.data.column(name));
+      continue;
+    }
+    std::vector<double> numbers;
+    numbers.reserve(csv.data.rows());
+    for (std::uint32_t r = 0; r < csv.data.rows(); ++r) {
+      const auto number = runner::read_number(std::string(csv.cells[c].cell(r)));
+      if (!number) {
+        break;
+      }
+      numbers.push_back(*number);
+    }
+    if (numbers.size() == csv.data.rows()) {
+      dta.add_numeric(name, std::move(numbers));
+      continue;
+    }
+    runner::DtaColumn column;
+    column.is_string = true;
+    for (std::uint32_t r = 0; r < csv.data.rows(); ++r) {
+      column.strings.emplace_back(csv.cells[c].cell(r));
+      column.width = std::max(column.width, column.strings.back().size());
+    }
+    column.is_strl = column.width > runner::widest_str;
+    dta.names.push_back(name);
+    dta.metadata.columns.push_back(std::move(column));
+  }
+  for (std::size_t c = 0; c < csv.data.column_count(); ++c) {
+    const std::string& name = csv.data.column_name(c);
+    if (std::find(csv.names.begin(), csv.names.end(), name) == csv.names.end()) {
+      dta.add_numeric(name, csv.data.column(c));  // a new RESULT
+    }
+  }
+  return dta;
+}
+
+// A .dta table as a CSV table: string values as they are, numbers as the
+// CSV writer writes them.
+runner::CsvTable as_csv(const runner::DtaTable& dta) {
+  runner::CsvTable csv;
+  csv.names = dta.names;
+  for (std::size_t c = 0; c < dta.names.size(); ++c) {
+    runner::TextColumn cells;
+    const runner::DtaColumn& column = dta.metadata.columns[c];
+    if (column.is_string) {
+      for (const std::string& text : column.strings) {
+        cells.push_back(text);
+      }
+    } else {
+      for (const double value : dta.data.column(dta.names[c])) {
+        cells.push_back(runner::format_value(value));
+      }
+    }
+    csv.cells.push_back(std::move(cells));
+  }
+  return csv;
+}
+
+// The call's variables of a .dta table must be numeric.
+void require_numeric(const runner::DtaTable& dta, const std::string& file, const std::string& name,
+                     const std::string& role) {
+  for (std::size_t c = 0; c < dta.names.size(); ++c) {
+    const runner::DtaColumn& column = dta.metadata.columns[c];
+    if (dta.names[c] == name && column.is_string) {
+      const auto first = std::find_if(column.strings.begin(), column.strings.end(),
+                                      [](const std::string& text) { return !text.empty(); });
+      throw UsageError(role + " " + shown_text(name) + " of " + file +
+                       " is a string variable" +
+                       (first == column.strings.end()
+                            ? std::string()
+                            : " (observation " +
+                                  std::to_string(first - column.strings.begin() + 1) + ": \"" +
+                                  shown_text(*first) + "\")") +
+                       "; the call's variables must be numeric");
+    }
+  }
+}
+
+// How RESULT was drawn, for a note of the .dta file it is written to.
+std::string drawing_note(const Options& options) {
+  std::string note = options.result + ": binomial deviates of " + options.pvar + " and " +
+                     options.nvar + " drawn by bnlrun " + BNLRUN_VERSION + " with the bnldev plug-in";
+  if (options.seed) {
+    note += ", seed " + *options.seed;
+  }
+  if (!options.arguments.empty()) {
+    note += options.seed ? ", and the plug-in arguments" : ", the plug-in arguments";
+    for (const std::string& argument : options.arguments) {
+      note += " \"" + argument + "\"";
+    }
+  }
+  if (!options.seed && options.arguments.empty()) {
+    note += ", the default seed -999";
+  }
+  if (!options.if_column.empty()) {
+    note += ", if " + options.if_column;
+  }
+  if (!options.in_range.empty()) {
+    note += ", in " + options.in_range;
+  }
+  return note;
+}
+
 // The input table: CSV, or a .dta file by its name; standard input is CSV.
-InputTable read_table(const Options& options, bool dta_output, Progress& progress) {
+InputTable read_table(const Options& options, Progress& progress) {
   const std::string& name = options.data;
   InputTable table;
   if (name != "-" && !fs::exists(fs::symlink_status(name))) {
@@ -235,16 +335,11 @@ InputTable read_table(const Options& options, bool dta_output, Progress& progres
     limits.memory = runner::available_memory().value_or(0);
   }
   try {
-    if (dta_output) {
-      table.dta.data = runner::read_csv(input, input.name(), limits);
-      table.dta.metadata.columns.resize(table.dta.data.column_count());
-    } else {
-      std::vector<std::string> numeric = {options.pvar, options.nvar, options.result};
-      if (!options.if_column.empty()) {
-        numeric.push_back(options.if_column);
-      }
-      table.csv = runner::read_csv_table(input, input.name(), limits, numeric);
+    std::vector<std::string> numeric = {options.pvar, options.nvar, options.result};
+    if (!options.if_column.empty()) {
+      numeric.push_back(options.if_column);
     }
+    table.csv = runner::read_csv_table(input, input.name(), limits, numeric);
     return table;
   } catch (const std::bad_alloc&) {
     throw InputError(input.name() + ": too large for memory: its values do not fit");
@@ -272,30 +367,42 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   check_plugin_file(plugin_path, options.plugin);
   const std::string data_name = options.data == "-" ? "standard input" : shown_name(options.data);
   progress.phase("reading " + data_name);
-  InputTable table = read_table(options, dta_output, progress);
-  Dataset& data = table.data();
+  InputTable table = read_table(options, progress);
   const std::vector<std::string> names = table.names();
   require_column(names, data_name, options.pvar, "PVAR");
   require_column(names, data_name, options.nvar, "NVAR");
   if (!options.if_column.empty()) {
     require_column(names, data_name, options.if_column, "--if");
   }
+  if (table.dta) {
+    for (const auto& [name, role] : {std::pair{options.pvar, "PVAR"}, {options.nvar, "NVAR"},
+                                     {options.result, "RESULT"}, {options.if_column, "--if"}}) {
+      require_numeric(*table.dta, data_name, name, role);
+    }
+  }
+  // The output's form: a .dta table for a .dta file, a CSV table otherwise.
+  if (dta_output && table.csv) {
+    table.dta = as_dta(*table.csv);
+    table.csv.reset();
+  }
+  Dataset& data = table.data();
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, data.rows());
   }
   if (const auto result = data.column_index(options.result)) {
-    if (!table.csv) {
-      table.dta.metadata.columns[*result].type = runner::StorageType::double_type;
+    if (table.dta) {
+      const auto at = std::find(table.dta->names.begin(), table.dta->names.end(), options.result);
+      table.dta->metadata.columns[static_cast<std::size_t>(at - table.dta->names.begin())].type =
+          runner::StorageType::double_type;
     }
+  } else if (table.dta) {
+    table.dta->add_numeric(options.result);
   } else {
     data.add_column(options.result);
-    if (!table.csv) {
-      table.dta.metadata.columns.emplace_back();
-    }
   }
   if (dta_output) {
-    check_dta_columns(data, data_name);
+    check_dta_columns(table.dta->names, data_name);
   }
 
   emulated_host::Plugin plugin(plugin_path.string());
@@ -337,11 +444,16 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   const char delimiter =
       runner::output_delimiter(to_standard_output ? "-" : options.output, table.delimiter);
   if (dta_output) {
-    runner::write_dta(output, table.dta);
-  } else if (table.csv) {
-    runner::write_csv_table(output, *table.csv, data, options.result, written, delimiter);
+    table.dta->metadata.notes.push_back(drawing_note(options));
+    runner::write_dta(output, *table.dta);
   } else {
-    runner::write_csv(output, data, written, delimiter);
+    if (!table.csv) {
+      runner::CsvTable csv = as_csv(*table.dta);
+      csv.data = std::move(table.dta->data);
+      table.csv = std::move(csv);
+    }
+    runner::write_csv_table(output, *table.csv, table.csv->data, options.result, written,
+                            delimiter);
   }
   output.commit();
   progress.clear();
