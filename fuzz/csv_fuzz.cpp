@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       fault("a name reads back differently", table.names[c]);
     }
     for (std::uint32_t r = 0; r < data.rows(); ++r) {
-      if (back.cells[c].cell(r) != table.cells[c].cell(r)) {
-        fault("a cell reads back differently", std::string(table.cells[c].cell(r)));
+      if (back.cell(c, r) != table.cell(c, r)) {
+        fault("a cell reads back differently", table.cell(c, r));
       }
     }
   }

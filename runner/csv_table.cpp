@@ -445,6 +445,11 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
   std::vector<std::vector<double>> columns(numeric_columns.size());
   if (keep_text) {
     table.cells.resize(names.size());
+    table.differing_rows.resize(names.size());
+    table.numeric.assign(names.size(), false);
+    for (const std::size_t c : numeric_columns) {
+      table.numeric[c] = true;
+    }
   }
   if (limits.line_estimate > 0) {
     // What the reader keeps: a double for each numeric cell and for the
@@ -453,7 +458,8 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
     const std::uint64_t rows = limits.line_estimate;
     std::uint64_t bytes = rows * (numeric_columns.size() + 1) * sizeof(double);
     if (keep_text) {
-      bytes += limits.text_bytes + rows * names.size() * sizeof(std::uint64_t);
+      bytes += limits.text_bytes +
+               rows * (names.size() - numeric_columns.size()) * sizeof(std::uint64_t);
     }
     if (limits.memory > 0 && bytes > limits.memory) {
       throw InputError(file + ": too large for memory: up to " + std::to_string(rows) +
@@ -465,8 +471,10 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
     for (auto& column : columns) {
       column.reserve(reserved);
     }
-    for (auto& cells : table.cells) {
-      cells.reserve(reserved);
+    for (std::size_t c = 0; c < table.cells.size(); ++c) {
+      if (!table.numeric[c]) {
+        table.cells[c].reserve(reserved);
+      }
     }
   }
   std::uint64_t rows = 0;
@@ -482,12 +490,23 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
       throw InputError(file + ": more observations than the host can number");
     }
     for (std::size_t c = 0; c < count; ++c) {
-      if (value_index[c] >= 0) {
-        columns[static_cast<std::size_t>(value_index[c])].push_back(
-            parse_cell(fields[c].text, CellPlace{file, line, c, names[c]}));
+      if (value_index[c] < 0) {
+        if (keep_text) {
+          table.cells[c].push_back(fields[c].text);
+        }
+        continue;
       }
+      const double value = parse_cell(fields[c].text, CellPlace{file, line, c, names[c]});
+      columns[static_cast<std::size_t>(value_index[c])].push_back(value);
       if (keep_text) {
-        table.cells[c].push_back(fields[c].text);
+        char written[64];
+        const std::string& text = fields[c].text;
+        const char* const end = format_into(written, value);
+        if (text.size() != static_cast<std::size_t>(end - written) ||
+            std::memcmp(text.data(), written, text.size()) != 0) {
+          table.cells[c].push_back(text);
+          table.differing_rows[c].push_back(static_cast<std::uint32_t>(rows));
+        }
       }
     }
     ++rows;
@@ -505,6 +524,18 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
 }  // namespace
 
 void TextColumn::reserve(std::size_t cells) { ends_.reserve(cells); }
+
+std::string CsvTable::cell(std::size_t column, std::uint32_t row) const {
+  if (!numeric[column]) {
+    return std::string(cells[column].cell(row));
+  }
+  const auto& rows = differing_rows[column];
+  const auto at = std::lower_bound(rows.begin(), rows.end(), row);
+  if (at != rows.end() && *at == row) {
+    return std::string(cells[column].cell(static_cast<std::size_t>(at - rows.begin())));
+  }
+  return format_value(data.column(names[column])[row]);
+}
 
 void TextColumn::push_back(const std::string& cell) {
   bytes_ += cell;
@@ -594,6 +625,27 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
   header += '\n';
   out.write(header.data(), header.size());
   const double* const results = data.column(result).data();
+  // Per column: RESULT's values; or a numeric column's values and where it
+  // is among its differing rows; or a text column's cells.
+  struct Source {
+    bool result = false;
+    const double* values = nullptr;
+    const std::vector<std::uint32_t>* differing = nullptr;
+    std::size_t next = 0;
+    const TextColumn* cells = nullptr;
+  };
+  std::vector<Source> sources(names.size());
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    Source& source = sources[c];
+    source.result = names[c] == result;
+    if (!source.result) {
+      source.cells = &table.cells[c];
+      if (table.numeric[c]) {
+        source.values = data.column(names[c]).data();
+        source.differing = &table.differing_rows[c];
+      }
+    }
+  }
   char number[66];
   std::string cell;
   for (std::uint32_t r = 0; r < data.rows(); ++r) {
@@ -601,15 +653,23 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
       if (c > 0) {
         out.write(&delimiter, 1);
       }
-      if (names[c] == result) {
-        char* const end = format_into(number, results[r]);
-        out.write(number, static_cast<std::size_t>(end - number));
+      Source& source = sources[c];
+      if (source.result || source.values != nullptr) {
+        const bool as_read = source.differing != nullptr &&
+                             source.next < source.differing->size() &&
+                             (*source.differing)[source.next] == r;
+        if (!as_read) {
+          char* const end = format_into(number, source.result ? results[r] : source.values[r]);
+          out.write(number, static_cast<std::size_t>(end - number));
+          continue;
+        }
+        cell.assign(source.cells->cell(source.next++));
       } else {
-        // As read, in quotes only where the cell needs them.
-        cell.assign(table.cells[c].cell(r));
-        const std::string written = quoted(cell, delimiter);
-        out.write(written.data(), written.size());
+        cell.assign(source.cells->cell(r));
       }
+      // As read, in quotes only where the cell needs them.
+      const std::string written = quoted(cell, delimiter);
+      out.write(written.data(), written.size());
     }
     out.write("\n", 1);
     if (progress && (r + 1) % 65536 == 0) {

@@ -56,12 +56,21 @@ class TextColumn {
   std::vector<std::uint64_t> ends_;
 };
 
-// A CSV table as the runner keeps it for a CSV output: every column's cells
-// as read, and the columns the call reads or stores as numbers.
+// A CSV table as the runner keeps it: every column's cells as read, and the
+// columns the call reads or stores as numbers. A numeric column keeps the
+// text only of the cells the writer would write otherwise (25.0, 1e2, an
+// empty cell), so that a column of plain numbers costs its doubles alone.
 struct CsvTable {
   std::vector<std::string> names;  // every column, in order
-  std::vector<TextColumn> cells;   // one per name
+  // One per name: a text column's every cell, a numeric column's cells
+  // whose text differs from the writer's (their rows in `differing_rows`).
+  std::vector<TextColumn> cells;
+  std::vector<std::vector<std::uint32_t>> differing_rows;
+  std::vector<bool> numeric;       // one per name
   emulated_host::Dataset data;     // the numeric columns, by name
+
+  // A cell as read, byte for byte.
+  std::string cell(std::size_t column, std::uint32_t row) const;
 };
 
 // Reads a CSV table, keeping every cell as read; the columns named in

@@ -247,6 +247,8 @@ runner::DtaTable as_dta(const runner::CsvTable& csv) {
 runner::CsvTable as_csv(const runner::DtaTable& dta) {
   runner::CsvTable csv;
   csv.names = dta.names;
+  csv.numeric.assign(dta.names.size(), false);
+  csv.differing_rows.resize(dta.names.size());
   for (std::size_t c = 0; c < dta.names.size(); ++c) {
     runner::TextColumn cells;
     const runner::DtaColumn& column = dta.metadata.columns[c];
