@@ -59,7 +59,7 @@ struct Variable {
   std::string label;
   std::string value_labels;
   std::vector<Cell> cells;
-  std::vector<std::string> strings;  // a string variable's values
+  std::vector<std::string> strings{};  // a string variable's values
   std::size_t width = 8;             // a str# variable's
 };
 
