@@ -297,10 +297,7 @@ bool needs_quotes(const std::string& text, char delimiter) {
          text != trimmed(text);
 }
 
-std::string quoted(const std::string& text, char delimiter) {
-  if (!needs_quotes(text, delimiter)) {
-    return text;
-  }
+std::string in_quotes(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
     out += c;
@@ -309,6 +306,19 @@ std::string quoted(const std::string& text, char delimiter) {
     }
   }
   return out + "\"";
+}
+
+std::string quoted(const std::string& text, char delimiter) {
+  if (!needs_quotes(text, delimiter)) {
+    return text;
+  }
+  return in_quotes(text);
+}
+
+// The first name of a header: quoted also when it starts with the bytes of
+// a byte order mark, which the reader skips at the start of a file.
+std::string quoted_first(const std::string& name, char delimiter) {
+  return name.compare(0, 3, "\xEF\xBB\xBF") == 0 ? in_quotes(name) : quoted(name, delimiter);
 }
 
 // A value into `buffer` (64 bytes) as the writer puts it; the end.
@@ -584,7 +594,8 @@ void write_csv(Output& out, const Dataset& data,
                const std::function<void(std::uint64_t)>& progress, char delimiter) {
   std::string header;
   for (std::size_t c = 0; c < data.column_count(); ++c) {
-    header += (c == 0 ? "" : std::string(1, delimiter)) + quoted(data.column_name(c), delimiter);
+    header += c == 0 ? quoted_first(data.column_name(c), delimiter)
+                     : std::string(1, delimiter) + quoted(data.column_name(c), delimiter);
   }
   header += '\n';
   out.write(header.data(), header.size());
@@ -620,7 +631,8 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
   }
   std::string header;
   for (std::size_t c = 0; c < names.size(); ++c) {
-    header += (c == 0 ? "" : std::string(1, delimiter)) + quoted(names[c], delimiter);
+    header += c == 0 ? quoted_first(names[c], delimiter)
+                     : std::string(1, delimiter) + quoted(names[c], delimiter);
   }
   header += '\n';
   out.write(header.data(), header.size());

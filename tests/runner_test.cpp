@@ -321,6 +321,8 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
        "name\tp\tn\tk\nx, y\t0.5\t0\t0\n"},
       {"semicolons, numbers in the C locale", "--seed 5 --delimiter \";\" - p n k",
        "name;w;p;n\nx,y;0,5;0.5;0\n", "name;w;p;n;k\nx,y;0,5;0.5;0;0\n"},
+      {"a first name that starts like a byte order mark", "--seed 5 - p n k",
+       "\xEF\xBB\xBF\xEF\xBB\xBF" "a,p,n\nx,0.5,0\n", "\"\xEF\xBB\xBF" "a\",p,n,k\nx,0.5,0,0\n"},
       {"an existing result rewritten", "--seed 5 --in 2/2 - p n k", "p,n,k\n0.5,0,25.0\n0.5,0,9\n",
        "p,n,k\n0.5,0,25\n0.5,0,0\n"},
   };
