@@ -5,8 +5,6 @@
 // sanitizer finding, another exception) is a fault. A table it gives is
 // written as the runner writes it and read back: the same names, the same
 // cells byte for byte, the same numbers to the bit.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -23,16 +21,6 @@ namespace {
 [[noreturn]] void fault(const char* what, const std::string& detail) {
   std::fprintf(stderr, "csv_fuzz: %s: %s\n", what, detail.c_str());
   std::abort();
-}
-
-// A file of this process for the written table.
-const std::string& scratch_file() {
-  static const std::string path = [] {
-    const char* folder = std::getenv("TMPDIR");
-    return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/csv_fuzz-" +
-           std::to_string(getpid()) + ".csv";
-  }();
-  return path;
 }
 
 runner::CsvTable read(const std::string& text, char delimiter, unsigned numeric_mask,
@@ -85,17 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   data.add_column(result);
   std::string written;
-  try {
-    runner::Output output(scratch_file());
+  {
+    runner::Output output(&written, "written.csv");
     runner::write_csv_table(output, table, data, result, {}, delimiter);
     output.commit();
-    runner::InputFile input(scratch_file());
-    std::vector<char> buffer(1 << 16);
-    for (std::size_t count; (count = input.read(buffer.data(), buffer.size())) > 0;) {
-      written.append(buffer.data(), count);
-    }
-  } catch (const runner::InputError& error) {
-    fault("cannot write or read the scratch file", error.what());
   }
   numeric.push_back(result);
   runner::CsvTable back;

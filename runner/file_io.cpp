@@ -498,8 +498,15 @@ void Output::discard() noexcept {
   temporary_.clear();
 }
 
+Output::Output(std::string* text, const std::string& name)
+    : name_(name), memory_(text), buffer_(output_buffer_size) {}
+
 void Output::write_through(const char* bytes, std::size_t size) {
   flush();
+  if (memory_ != nullptr) {
+    memory_->append(bytes, size);
+    return;
+  }
   while (size > 0) {
     const ssize_type count = raw_write(fd_, bytes, size);
     if (count < 0) {
@@ -514,6 +521,11 @@ void Output::write_through(const char* bytes, std::size_t size) {
 }
 
 void Output::flush() {
+  if (memory_ != nullptr) {
+    memory_->append(buffer_.data(), used_);
+    used_ = 0;
+    return;
+  }
   std::size_t done = 0;
   while (done < used_) {
     const ssize_type count = raw_write(fd_, buffer_.data() + done, used_ - done);

@@ -85,6 +85,9 @@ void check_output_target(const std::string& target, bool force);
 class Output {
  public:
   explicit Output(const std::string& target, bool force = false);
+  // An output into memory, appended to `text`, named `name` in messages;
+  // commit() only flushes. For the fuzz targets, which must not write files.
+  Output(std::string* text, const std::string& name);
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -109,6 +112,7 @@ class Output {
   std::string target_;
   std::string name_;
   std::string temporary_;  // empty for standard output
+  std::string* memory_ = nullptr;
   int fd_ = -1;
   bool committed_ = false;
   // The target's permission bits and owner, when it exists.
