@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "shown_text.h"
+
 namespace runner {
 
 namespace {
@@ -123,9 +125,9 @@ std::string checked_seed(const std::string& text) {
                       text.find_first_not_of("0123456789") == std::string::npos;
   const unsigned long long value = digits ? std::stoull(text) : 0;
   if (!digits || value < 1 || value > 2147483646ULL) {
-    throw CLI::ValidationError("--seed", "--seed " + text +
-                                             ": the seed is a whole number from 1 to "
-                                             "2147483646, in digits only");
+    throw CLI::ValidationError("--seed " + shown_text(text) +
+                               ": the seed is a whole number from 1 to 2147483646, in digits "
+                               "only (--arg passes a plug-in argument as written)");
   }
   return std::to_string(value);
 }
@@ -137,10 +139,9 @@ char checked_delimiter(const std::string& text) {
   if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n' ||
       text[0] == '.' || text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9') ||
       static_cast<unsigned char>(text[0]) >= 0x80) {
-    throw CLI::ValidationError("--delimiter",
-                               "--delimiter " + text +
-                                   ": give tab or one character that cannot be part of a number "
-                                   "or a quoted field, such as , or ;");
+    throw CLI::ValidationError("--delimiter " + shown_text(text) +
+                               ": give tab or one character that cannot be part of a number or "
+                               "a quoted field, such as ; or |");
   }
   return text[0];
 }
@@ -170,8 +171,10 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   std::string delimiter;
   app.add_option("--plugin", options.plugin,
                  "Plug-in file to load (default: bnldev.plugin next to bnlrun)")
+      ->type_name("FILE")
       ->check(not_empty);
   app.add_option("--seed", seed, "The seed, 1 to 2147483646 in digits, as the first plug-in argument")
+      ->type_name("N")
       ->check(not_empty);
   app.add_option("--arg", options.arguments,
                  "One plug-in argument exactly as written, after the seed; repeat for more")
@@ -179,15 +182,19 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
       ->check(not_empty);
   app.add_option("--if", options.if_column,
                  "Select observations where COLUMN is non-zero and not missing")
+      ->type_name("COLUMN")
       ->check(not_empty);
   app.add_option("--in", options.in_range,
                  "Observation range FIRST/LAST, 1-based and inclusive (f and l allowed)")
+      ->type_name("FIRST/LAST")
       ->check(not_empty);
   app.add_option("-o,--output", options.output,
                  "Write the table to FILE (.dta, .tsv by its name; - for stdout)")
+      ->type_name("FILE")
       ->check(not_empty);
   app.add_option("--delimiter", delimiter,
                  "Separator of the CSV cells: tab, or one character such as ; (default: ,)")
+      ->type_name("D")
       ->check(not_empty);
   app.add_flag("--force", options.force, "Replace FILE even where it is write-protected");
   app.add_flag("-q,--quiet", options.quiet, "No seed notice and no progress line");
