@@ -4,11 +4,13 @@
 # (bench/csv_baseline.cpp), measured with /usr/bin/time -v:
 #   - 10^7 rows of p,n (about 90 MB): bnlrun with deviates, bnlrun with
 #     every p missing (no deviate drawn), and the baseline;
+#   - the same rows with an identifier and a name as text columns;
 #   - one row of 10^6 columns.
 # Goals at 10^7 rows: bnlrun within 1.5 x the baseline plus the deviates'
 # own time (bnlrun with deviates minus bnlrun without), and a peak of at
 # most 40 bytes per row. BENCH_ROWS sets the rows (10^8 runs where memory
 # allows).
+# BENCH_JOBS sets the build jobs (default every core).
 #
 #   bash bench/runner_io.sh     # builds build-runner-bench/ first
 set -euo pipefail
@@ -20,12 +22,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBNLDEV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bnlrun >/dev/null
+cmake --build "$build" -j "${BENCH_JOBS:-$(nproc)}" --target bnlrun >/dev/null
 g++ -O2 -std=c++17 -ffp-contract=off bench/csv_baseline.cpp -o "$work/csv_baseline"
 
 awk -v rows="$rows" 'BEGIN { print "p,n"; for (i = 1; i <= rows; i++) printf "0.%03d,%d\n", (i * 7919) % 1000, i % 100 + 1 }' \
   >"$work/rows.csv"
 awk -F, 'NR == 1 { print; next } { print ".," $2 }' "$work/rows.csv" >"$work/missing.csv"
+# A study's own file: an identifier and a name beside the numbers, kept as text.
+awk -F, 'NR == 1 { print "id,name," $0; next } { printf "%d,subject %d,%s\n", NR - 1, (NR * 31) % 1000, $0 }' \
+  "$work/rows.csv" >"$work/text.csv"
 python3 -c "
 import sys
 n = 10**6
@@ -45,14 +50,17 @@ read -r base_s base_kb < <(measure "$work/csv_baseline" "$work/rows.csv" "$work/
 read -r run_s run_kb < <(measure "$build/bnlrun" --arg 12 -o "$work/out.csv" "$work/rows.csv" p n k)
 read -r missing_s missing_kb < <(measure "$build/bnlrun" --arg 12 -o "$work/out.csv" "$work/missing.csv" p n k)
 read -r wide_s wide_kb < <(measure "$build/bnlrun" --arg 12 -o "$work/out.csv" "$work/wide.csv" p n k)
+read -r text_s text_kb < <(measure "$build/bnlrun" --arg 12 -o "$work/out.csv" "$work/text.csv" p n k)
 
 awk -v rows="$rows" -v bs="$base_s" -v bk="$base_kb" -v rs="$run_s" -v rk="$run_kb" \
-  -v ms="$missing_s" -v mk="$missing_kb" -v ws="$wide_s" -v wk="$wide_kb" 'BEGIN {
+  -v ms="$missing_s" -v mk="$missing_kb" -v ws="$wide_s" -v wk="$wide_kb" \
+  -v ts="$text_s" -v tk="$text_kb" 'BEGIN {
   deviates = rs - ms
   printf "| run | rows | seconds | peak MB | bytes per row |\n|---|---:|---:|---:|---:|\n"
   printf "| csv_baseline | %d | %.2f | %.0f | %.1f |\n", rows, bs, bk / 1024, bk * 1024 / rows
   printf "| bnlrun, deviates | %d | %.2f | %.0f | %.1f |\n", rows, rs, rk / 1024, rk * 1024 / rows
   printf "| bnlrun, every p missing | %d | %.2f | %.0f | %.1f |\n", rows, ms, mk / 1024, mk * 1024 / rows
+  printf "| bnlrun, id and name as text beside p and n | %d | %.2f | %.0f | %.1f |\n", rows, ts, tk / 1024, tk * 1024 / rows
   printf "| bnlrun, 10^6 columns, one row | 1 | %.2f | %.0f | |\n\n", ws, wk / 1024
   limit = 1.5 * bs + deviates
   printf "time goal: %.2f s <= 1.5 x %.2f + %.2f (deviates) = %.2f s: %s\n", rs, bs, deviates, limit, rs <= limit ? "met" : "NOT MET"

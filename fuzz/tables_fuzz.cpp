@@ -67,8 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         fault("cannot write the scratch file", scratch_file());
       }
       const runner::DtaTable table = runner::read_dta(scratch_file());
-      if (table.metadata.columns.size() != table.data.column_count()) {
-        fault(".dta metadata", "one entry per column expected");
+      // One entry per variable; the numeric ones in the Dataset, each
+      // string one with a value for every observation.
+      if (table.metadata.columns.size() != table.names.size()) {
+        fault(".dta metadata", "one entry per variable expected");
+      }
+      std::size_t numeric = 0;
+      for (const runner::DtaColumn& column : table.metadata.columns) {
+        numeric += column.is_string ? 0 : 1;
+        if (column.is_string && column.strings.size() != table.data.rows()) {
+          fault(".dta strings", "one value per observation expected");
+        }
+      }
+      if (numeric != table.data.column_count()) {
+        fault(".dta metadata", "every numeric variable in the Dataset expected");
       }
     }
   } catch (const runner::InputError& error) {

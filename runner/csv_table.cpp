@@ -1,5 +1,6 @@
 #include "csv_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -30,8 +31,8 @@ struct Field {
 // skipped.
 class RecordReader {
  public:
-  RecordReader(ByteSource& source, const std::string& file)
-      : source_(source), file_(file), buffer_(read_block) {
+  RecordReader(ByteSource& source, const std::string& file, char delimiter)
+      : source_(source), file_(file), delimiter_(delimiter), buffer_(read_block) {
     // The first three bytes, even from a source that gives fewer at a time.
     while (end_ < 3) {
       const std::size_t count = source_.read(buffer_.data() + end_, buffer_.size() - end_);
@@ -83,13 +84,13 @@ class RecordReader {
           field.text += static_cast<char>(c);
         }
         c = get();
-        if (c >= 0 && c != ',' && c != '\n' && c != '\r') {
+        if (c >= 0 && c != delimiter_ && c != '\n' && c != '\r') {
           fail(record_line, "text after the closing quote of a field");
         }
       } else {
         c = take_plain(field.text);
       }
-      if (c == ',') {
+      if (c == delimiter_) {
         continue;
       }
       if (c == '\r' && peek() == '\n') {
@@ -142,7 +143,7 @@ class RecordReader {
       const char* begin = buffer_.data() + position_;
       const char* stop = buffer_.data() + end_;
       const char* p = begin;
-      while (p != stop && *p != ',' && *p != '\n' && *p != '\r') {
+      while (p != stop && *p != delimiter_ && *p != '\n' && *p != '\r') {
         ++p;
       }
       text.append(begin, p);
@@ -156,6 +157,7 @@ class RecordReader {
 
   ByteSource& source_;
   const std::string& file_;
+  char delimiter_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
@@ -273,16 +275,31 @@ double parse_cell(const std::string& raw, const CellPlace& place) {
   return value;
 }
 
-bool needs_quotes(const std::string& name) {
-  return name.find_first_of(",\"\r\n") != std::string::npos || name != trimmed(name);
+// Whether a file name ends in the suffix, in any letter case.
+bool has_suffix(const std::string& name, const std::string& suffix) {
+  if (name.size() < suffix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = name[name.size() - suffix.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != suffix[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
-std::string quoted(const std::string& name) {
-  if (!needs_quotes(name)) {
-    return name;
-  }
+// A cell or a name as the writer puts it: in quotes, with "" for a quote
+// inside, when it holds the separator, a quote or a line end, or starts or
+// ends with a space or a tab (which the reader would trim from a name).
+bool needs_quotes(const std::string& text, char delimiter) {
+  return text.find_first_of(std::string("\"\r\n") + delimiter) != std::string::npos ||
+         text != trimmed(text);
+}
+
+std::string in_quotes(const std::string& text) {
   std::string out = "\"";
-  for (const char c : name) {
+  for (const char c : text) {
     out += c;
     if (c == '"') {
       out += '"';
@@ -291,38 +308,17 @@ std::string quoted(const std::string& name) {
   return out + "\"";
 }
 
-// The bytes of a valid UTF-8 sequence starting at text[i], or 0.
-std::size_t utf8_length(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0FU;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07U;
-  } else {
-    return 0;
+std::string quoted(const std::string& text, char delimiter) {
+  if (!needs_quotes(text, delimiter)) {
+    return text;
   }
-  if (i + length > text.size()) {
-    return 0;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0U) != 0x80U) {
-      return 0;
-    }
-    code = (code << 6) | (byte(i + k) & 0x3FU);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return 0;
-  }
-  return length;
+  return in_quotes(text);
+}
+
+// The first name of a header: quoted also when it starts with the bytes of
+// a byte order mark, which the reader skips at the start of a file.
+std::string quoted_first(const std::string& name, char delimiter) {
+  return name.compare(0, 3, "\xEF\xBB\xBF") == 0 ? in_quotes(name) : quoted(name, delimiter);
 }
 
 // A value into `buffer` (64 bytes) as the writer puts it; the end.
@@ -344,56 +340,81 @@ char* format_into(char* buffer, double value) {
 
 }  // namespace
 
-std::string shown_text(const std::string& text) {
-  constexpr std::size_t shown_characters = 40;
-  std::string out;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++characters) {
-    if (characters == shown_characters) {
-      return out + "\xE2\x80\xA6";  // …
-    }
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-      ++i;
-    } else if (const std::size_t length = c >= 0x80 ? utf8_length(text, i) : 0) {
-      out.append(text, i, length);
-      i += length;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      out += escaped;
-      ++i;
-    }
-  }
-  return out;
-}
-
-std::uint64_t count_lines(ByteSource& source) {
+std::uint64_t count_records(ByteSource& source, char delimiter) {
+  // The reader's states, byte by byte: at the start of a field, inside an
+  // unquoted one, inside a quoted one, and just after a quote inside one.
+  enum class State { field_start, plain, quoted, quote_in_quoted };
+  State state = State::field_start;
+  bool something = false;  // the record holds a byte
+  std::uint64_t records = 0;
   std::vector<char> buffer(read_block);
-  std::uint64_t line_feeds = 0;
-  std::uint64_t returns = 0;
   for (;;) {
     const std::size_t count = source.read(buffer.data(), buffer.size());
     if (count == 0) {
       break;
     }
     for (std::size_t i = 0; i < count; ++i) {
-      line_feeds += buffer[i] == '\n';
-      returns += buffer[i] == '\r';
+      const char c = buffer[i];
+      const bool line_end = c == '\n' || c == '\r';
+      switch (state) {
+        case State::quoted:
+          state = c == '"' ? State::quote_in_quoted : State::quoted;
+          continue;
+        case State::quote_in_quoted:
+          if (c == '"') {
+            state = State::quoted;
+            continue;
+          }
+          break;
+        case State::field_start:
+          if (c == '"') {
+            state = State::quoted;
+            something = true;
+            continue;
+          }
+          break;
+        case State::plain: break;
+      }
+      if (line_end) {
+        records += something;
+        something = false;
+        state = State::field_start;
+      } else {
+        something = true;
+        state = c == delimiter ? State::field_start : State::plain;
+      }
     }
   }
-  // CR LF counts once; LF alone or CR alone count each.
-  return std::max(line_feeds, returns) + 1;
+  return records + something;
 }
 
-Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& limits) {
-  RecordReader reader(source, file);
+char input_delimiter(const std::optional<char>& given, const std::string& name) {
+  if (given) {
+    return *given;
+  }
+  return has_suffix(name, ".tsv") ? '\t' : ',';
+}
+
+char output_delimiter(const std::string& name, char input) {
+  if (has_suffix(name, ".tsv")) {
+    return '\t';
+  }
+  return has_suffix(name, ".csv") ? ',' : input;
+}
+
+namespace {
+
+// The reader proper: the header, then every record. The columns that
+// `numeric` picks are read as numbers into the Dataset; with `keep_text`
+// every column's cells are kept as read as well.
+CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimits& limits,
+                      const std::function<bool(const std::string&)>& numeric, bool keep_text) {
+  RecordReader reader(source, file, limits.delimiter);
   std::vector<Field> fields;
   std::size_t count = 0;
   std::uint64_t line = 0;
   // Blank lines carry no observation; a missing cell is written as "." or
-  // left empty between commas.
+  // left empty between separators.
   const auto blank = [&] { return count == 1 && !fields[0].quoted && fields[0].text.empty(); };
   bool have_header = false;
   while (reader.next(fields, count, line)) {
@@ -406,7 +427,8 @@ Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& l
     throw InputError(file + ": no header line");
   }
   const std::uint64_t header_line = line;
-  std::vector<std::string> names;
+  CsvTable table;
+  std::vector<std::string>& names = table.names;
   names.reserve(count);
   std::unordered_set<std::string> seen;
   for (std::size_t c = 0; c < count; ++c) {
@@ -421,19 +443,48 @@ Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& l
   }
   seen.clear();
 
-  std::vector<std::vector<double>> columns(names.size());
+  // The columns read as numbers, by their place among all.
+  std::vector<std::size_t> numeric_columns;
+  std::vector<std::ptrdiff_t> value_index(names.size(), -1);
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    if (numeric(names[c])) {
+      value_index[c] = static_cast<std::ptrdiff_t>(numeric_columns.size());
+      numeric_columns.push_back(c);
+    }
+  }
+  std::vector<std::vector<double>> columns(numeric_columns.size());
+  if (keep_text) {
+    table.cells.resize(names.size());
+    table.differing_rows.resize(names.size());
+    table.numeric.assign(names.size(), false);
+    for (const std::size_t c : numeric_columns) {
+      table.numeric[c] = true;
+    }
+  }
   if (limits.line_estimate > 0) {
-    // One more column for the result.
+    // What the reader keeps: a double for each numeric cell and for the
+    // result, and with the text the cells' bytes (no more than the file's)
+    // and the end of each.
     const std::uint64_t rows = limits.line_estimate;
-    const std::uint64_t bytes = rows * (names.size() + 1) * sizeof(double);
+    std::uint64_t bytes = rows * (numeric_columns.size() + 1) * sizeof(double);
+    if (keep_text) {
+      bytes += limits.text_bytes +
+               rows * (names.size() - numeric_columns.size()) * sizeof(std::uint64_t);
+    }
     if (limits.memory > 0 && bytes > limits.memory) {
       throw InputError(file + ": too large for memory: up to " + std::to_string(rows) +
                        " observations of " + std::to_string(names.size()) + " columns need " +
                        std::to_string(bytes >> 20) + " MiB, and " +
                        std::to_string(limits.memory >> 20) + " MiB are available");
     }
+    const auto reserved = static_cast<std::size_t>(std::min<std::uint64_t>(rows, INT32_MAX));
     for (auto& column : columns) {
-      column.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(rows, INT32_MAX)));
+      column.reserve(reserved);
+    }
+    for (std::size_t c = 0; c < table.cells.size(); ++c) {
+      if (!table.numeric[c]) {
+        table.cells[c].reserve(reserved);
+      }
     }
   }
   std::uint64_t rows = 0;
@@ -449,23 +500,89 @@ Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& l
       throw InputError(file + ": more observations than the host can number");
     }
     for (std::size_t c = 0; c < count; ++c) {
-      columns[c].push_back(parse_cell(fields[c].text, CellPlace{file, line, c, names[c]}));
+      if (value_index[c] < 0) {
+        if (keep_text) {
+          table.cells[c].push_back(fields[c].text);
+        }
+        continue;
+      }
+      const double value = parse_cell(fields[c].text, CellPlace{file, line, c, names[c]});
+      columns[static_cast<std::size_t>(value_index[c])].push_back(value);
+      if (keep_text) {
+        char written[64];
+        const std::string& text = fields[c].text;
+        const char* const end = format_into(written, value);
+        if (text.size() != static_cast<std::size_t>(end - written) ||
+            std::memcmp(text.data(), written, text.size()) != 0) {
+          table.cells[c].push_back(text);
+          table.differing_rows[c].push_back(static_cast<std::uint32_t>(rows));
+        }
+      }
     }
     ++rows;
     if (limits.progress && rows % 65536 == 0) {
       limits.progress(rows);
     }
   }
-  Dataset data(static_cast<std::uint32_t>(rows));
-  for (std::size_t c = 0; c < names.size(); ++c) {
-    data.add_column(names[c], std::move(columns[c]));
+  table.data = Dataset(static_cast<std::uint32_t>(rows));
+  for (std::size_t k = 0; k < numeric_columns.size(); ++k) {
+    table.data.add_column(names[numeric_columns[k]], std::move(columns[k]));
   }
-  return data;
+  return table;
+}
+
+}  // namespace
+
+void TextColumn::reserve(std::size_t cells) { ends_.reserve(cells); }
+
+std::string CsvTable::cell(std::size_t column, std::uint32_t row) const {
+  if (!numeric[column]) {
+    return std::string(cells[column].cell(row));
+  }
+  const auto& rows = differing_rows[column];
+  const auto at = std::lower_bound(rows.begin(), rows.end(), row);
+  if (at != rows.end() && *at == row) {
+    return std::string(cells[column].cell(static_cast<std::size_t>(at - rows.begin())));
+  }
+  return format_value(data.column(names[column])[row]);
+}
+
+void TextColumn::push_back(const std::string& cell) {
+  bytes_ += cell;
+  ends_.push_back(bytes_.size());
+}
+
+std::string_view TextColumn::cell(std::size_t row) const {
+  const std::uint64_t begin = row == 0 ? 0 : ends_[row - 1];
+  return std::string_view(bytes_).substr(begin, ends_[row] - begin);
+}
+
+Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& limits) {
+  return read_records(source, file, limits, [](const std::string&) { return true; }, false).data;
+}
+
+CsvTable read_csv_table(ByteSource& source, const std::string& file, const CsvLimits& limits,
+                        const std::vector<std::string>& numeric) {
+  return read_records(
+      source, file, limits,
+      [&](const std::string& name) {
+        return std::find(numeric.begin(), numeric.end(), name) != numeric.end();
+      },
+      true);
 }
 
 Dataset parse_csv(const std::string& text, const std::string& file) {
   TextSource source(text);
   return read_csv(source, file);
+}
+
+std::optional<double> read_number(const std::string& cell) {
+  static const std::string none;
+  try {
+    return parse_cell(cell, CellPlace{none, 0, 0, none});
+  } catch (const InputError&) {
+    return std::nullopt;
+  }
 }
 
 std::string format_value(double value) {
@@ -474,10 +591,11 @@ std::string format_value(double value) {
 }
 
 void write_csv(Output& out, const Dataset& data,
-               const std::function<void(std::uint64_t)>& progress) {
+               const std::function<void(std::uint64_t)>& progress, char delimiter) {
   std::string header;
   for (std::size_t c = 0; c < data.column_count(); ++c) {
-    header += (c == 0 ? "" : ",") + quoted(data.column_name(c));
+    header += c == 0 ? quoted_first(data.column_name(c), delimiter)
+                     : std::string(1, delimiter) + quoted(data.column_name(c), delimiter);
   }
   header += '\n';
   out.write(header.data(), header.size());
@@ -490,9 +608,82 @@ void write_csv(Output& out, const Dataset& data,
     for (std::size_t c = 0; c < columns.size(); ++c) {
       char* const begin = cell + 1;
       char* const end = format_into(begin, columns[c][r]);
-      *end = c + 1 == columns.size() ? '\n' : ',';
+      *end = c + 1 == columns.size() ? '\n' : delimiter;
       out.write(begin, static_cast<std::size_t>(end + 1 - begin));
     }
+    if (progress && (r + 1) % 65536 == 0) {
+      progress(r + 1);
+    }
+  }
+}
+
+}  // namespace runner
+
+namespace runner {
+
+void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Dataset& data,
+                     const std::string& result, const std::function<void(std::uint64_t)>& progress,
+                     char delimiter) {
+  // Every column of the file in its order, then RESULT when it is new.
+  std::vector<std::string> names = table.names;
+  if (std::find(names.begin(), names.end(), result) == names.end()) {
+    names.push_back(result);
+  }
+  std::string header;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    header += c == 0 ? quoted_first(names[c], delimiter)
+                     : std::string(1, delimiter) + quoted(names[c], delimiter);
+  }
+  header += '\n';
+  out.write(header.data(), header.size());
+  const double* const results = data.column(result).data();
+  // Per column: RESULT's values; or a numeric column's values and where it
+  // is among its differing rows; or a text column's cells.
+  struct Source {
+    bool result = false;
+    const double* values = nullptr;
+    const std::vector<std::uint32_t>* differing = nullptr;
+    std::size_t next = 0;
+    const TextColumn* cells = nullptr;
+  };
+  std::vector<Source> sources(names.size());
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    Source& source = sources[c];
+    source.result = names[c] == result;
+    if (!source.result) {
+      source.cells = &table.cells[c];
+      if (table.numeric[c]) {
+        source.values = data.column(names[c]).data();
+        source.differing = &table.differing_rows[c];
+      }
+    }
+  }
+  char number[66];
+  std::string cell;
+  for (std::uint32_t r = 0; r < data.rows(); ++r) {
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      if (c > 0) {
+        out.write(&delimiter, 1);
+      }
+      Source& source = sources[c];
+      if (source.result || source.values != nullptr) {
+        const bool as_read = source.differing != nullptr &&
+                             source.next < source.differing->size() &&
+                             (*source.differing)[source.next] == r;
+        if (!as_read) {
+          char* const end = format_into(number, source.result ? results[r] : source.values[r]);
+          out.write(number, static_cast<std::size_t>(end - number));
+          continue;
+        }
+        cell.assign(source.cells->cell(source.next++));
+      } else {
+        cell.assign(source.cells->cell(r));
+      }
+      // As read, in quotes only where the cell needs them.
+      const std::string written = quoted(cell, delimiter);
+      out.write(written.data(), written.size());
+    }
+    out.write("\n", 1);
     if (progress && (r + 1) % 65536 == 0) {
       progress(r + 1);
     }

@@ -5,21 +5,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "emulated_host.h"
+#include "errors.h"
+#include "shown_text.h"
 
 namespace runner {
 
 class ByteSource;
 class Output;
-
-// A bad input file; the message names the file, line and column.
-class InputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // How the reader sizes its columns.
 struct CsvLimits {
@@ -30,7 +29,61 @@ struct CsvLimits {
   std::uint64_t memory = 0;
   // Called with the number of rows read so far, every 65536 rows.
   std::function<void(std::uint64_t)> progress;
+  // The separator of the cells.
+  char delimiter = ',';
+  // The bytes of the source, which bound the text of its cells.
+  std::uint64_t text_bytes = 0;
 };
+
+// The separator of a CSV input: the one given, else a tab for a name ending
+// in .tsv, else a comma.
+char input_delimiter(const std::optional<char>& given, const std::string& name);
+
+// The separator of a CSV output: a tab for a name ending in .tsv, a comma
+// for one ending in .csv, else the input's.
+char output_delimiter(const std::string& name, char input);
+
+// The cells of one column as read, byte for byte, one after the other.
+class TextColumn {
+ public:
+  void reserve(std::size_t cells);
+  void push_back(const std::string& cell);
+  std::string_view cell(std::size_t row) const;
+  std::size_t size() const { return ends_.size(); }
+
+ private:
+  std::string bytes_;
+  std::vector<std::uint64_t> ends_;
+};
+
+// A CSV table as the runner keeps it: every column's cells as read, and the
+// columns the call reads or stores as numbers. A numeric column keeps the
+// text only of the cells the writer would write otherwise (25.0, 1e2, an
+// empty cell), so that a column of plain numbers costs its doubles alone.
+struct CsvTable {
+  std::vector<std::string> names;  // every column, in order
+  // One per name: a text column's every cell, a numeric column's cells
+  // whose text differs from the writer's (their rows in `differing_rows`).
+  std::vector<TextColumn> cells;
+  std::vector<std::vector<std::uint32_t>> differing_rows;
+  std::vector<bool> numeric;       // one per name
+  emulated_host::Dataset data;     // the numeric columns, by name
+
+  // A cell as read, byte for byte.
+  std::string cell(std::size_t column, std::uint32_t row) const;
+};
+
+// Reads a CSV table, keeping every cell as read; the columns named in
+// `numeric` (those the file has) must hold numbers, read into the Dataset.
+CsvTable read_csv_table(ByteSource& source, const std::string& file, const CsvLimits& limits,
+                        const std::vector<std::string>& numeric);
+
+// Writes a table read by read_csv_table: every column's cells as read
+// (quoted where they need it), and `result` from the Dataset, written as
+// write_csv writes numbers and last when the file has no such column.
+void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Dataset& data,
+                     const std::string& result,
+                     const std::function<void(std::uint64_t)>& progress, char delimiter);
 
 // Reads a CSV table from the source as it comes, holding only the values.
 // `file` names the source in messages.
@@ -40,23 +93,23 @@ emulated_host::Dataset read_csv(ByteSource& source, const std::string& file,
 // Reads a whole CSV text.
 emulated_host::Dataset parse_csv(const std::string& text, const std::string& file);
 
-// Counts the line ends of a source: CR LF, LF and CR alone each end a line.
-std::uint64_t count_lines(ByteSource& source);
+// Counts the records of a source that hold something, as the reader reads
+// them: blank lines and line ends inside quoted fields do not count.
+std::uint64_t count_records(ByteSource& source, char delimiter = ',');
 
 // Writes every column: missing values as their codes, whole numbers without
 // a decimal point, others in the shortest form that reads back exactly.
 // `progress`, when given, is called with the rows written so far, every
 // 65536 rows.
 void write_csv(Output& out, const emulated_host::Dataset& data,
-               const std::function<void(std::uint64_t)>& progress = {});
+               const std::function<void(std::uint64_t)>& progress = {}, char delimiter = ',');
+
+// The value of a cell as the reader reads a number (a missing code
+// included), or nothing for any other text.
+std::optional<double> read_number(const std::string& cell);
 
 // A cell as the CSV writer puts it.
 std::string format_value(double value);
-
-// A text from a file as a message shows it: control characters, NUL and
-// bytes that are not UTF-8 escaped as \xNN, cut after 40 characters with
-// "…".
-std::string shown_text(const std::string& text);
 
 }  // namespace runner
 

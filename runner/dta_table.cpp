@@ -20,9 +20,17 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <unordered_set>
 #endif
 
 namespace runner {
+
+void DtaTable::add_numeric(const std::string& name, std::vector<double> values,
+                           DtaColumn column) {
+  data.add_column(name, std::move(values));
+  names.push_back(name);
+  metadata.columns.push_back(std::move(column));
+}
 
 bool is_dta_name(const std::string& file) {
   if (file.size() < 4) {
@@ -40,7 +48,7 @@ bool dta_supported() { return false; }
 
 namespace {
 [[noreturn]] void unsupported(const std::string& file) {
-  throw InputError(file +
+  throw InputError(shown_name(file) +
                    ": .dta files need bnlrun built with libreadstat (Debian package "
                    "libreadstat-dev); this build reads and writes CSV only");
 }
@@ -78,6 +86,14 @@ struct Reader {
   std::string library_message;
 };
 
+// The bytes of one entry of a .dta file's value-label list, by its format.
+std::size_t value_label_entry(int format) {
+  if (format >= 118) {
+    return 129;
+  }
+  return format >= 110 ? 33 : 9;
+}
+
 int on_metadata_unguarded(readstat_metadata_t* metadata, void* context) {
   auto& reader = *static_cast<Reader*>(context);
   reader.rows = readstat_get_row_count(metadata);
@@ -110,10 +126,22 @@ int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_
       column.type = StorageType::double_type;
       reader.row_bytes += 8;
       break;
+    case READSTAT_TYPE_STRING:
+      // The library counts the NUL in a str# variable's storage width, and
+      // gives a strL the width 0.
+      column.is_string = true;
+      column.width = readstat_variable_get_storage_width(variable);
+      column.is_strl = column.width == 0;
+      column.width -= column.width > 0 ? 1 : 0;
+      reader.row_bytes += column.is_strl ? 8 : std::max<std::size_t>(column.width, 1);
+      break;
+    case READSTAT_TYPE_STRING_REF:
+      column.is_string = true;
+      column.is_strl = true;
+      reader.row_bytes += 8;
+      break;
     default:
-      reader.fault = "variable " + shown_text(name) +
-                     " is a string variable; bnlrun handles numeric variables only "
-                     "(drop it or encode it in the host first)";
+      reader.fault = "variable " + shown_text(name) + " has a storage type bnlrun does not know";
       return READSTAT_HANDLER_ABORT;
   }
   if (const char* format = readstat_variable_get_format(variable)) {
@@ -123,10 +151,12 @@ int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_
     column.label = label;
   }
   if (value_labels) {
-    // The library hands over the file's own entry, which a damaged file
-    // leaves without its terminating NUL: read no further than the entry.
-    const std::size_t entry = reader.format >= 118 ? 129 : reader.format >= 108 ? 33 : 9;
-    column.value_labels.assign(value_labels, strnlen(value_labels, entry));
+    // The library hands over the file's own entry of the value-label list,
+    // in place, which a damaged file leaves without its terminating NUL. The
+    // list holds one entry per variable, each as long as the format makes
+    // it (a name of 8 bytes before format 110, of 32 in formats 110 to 117,
+    // of 128 from 118 on, and its NUL): no read goes beyond this entry.
+    column.value_labels.assign(value_labels, strnlen(value_labels, value_label_entry(reader.format)));
   }
   reader.names.emplace_back(name);
   // The values come as the file holds them; see on_value.
@@ -155,8 +185,24 @@ int on_value_unguarded(int observation, readstat_variable_t* variable, readstat_
       values.reserve(rows);
     }
   }
-  auto& values = reader.values[column];
   const auto at = static_cast<std::size_t>(observation);
+  DtaColumn& meta = reader.metadata.columns[column];
+  if (meta.is_string) {
+    if (at >= meta.strings.size()) {
+      meta.strings.resize(at + 1);
+    }
+    const char* text = readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING
+                           ? readstat_string_value(value)
+                           : nullptr;
+    meta.strings[at] = text ? text : "";
+    // The numeric side stays empty but counts the observation.
+    auto& count = reader.values[column];
+    if (at >= count.size()) {
+      count.resize(at + 1, 0.0);
+    }
+    return READSTAT_HANDLER_OK;
+  }
+  auto& values = reader.values[column];
   if (at >= values.size()) {
     values.resize(at + 1, emulated_host::system_missing());
   }
@@ -184,6 +230,12 @@ int on_value_unguarded(int observation, readstat_variable_t* variable, readstat_
   return READSTAT_HANDLER_OK;
 }
 
+int on_note_unguarded(const char* note, void* context) {
+  auto& reader = *static_cast<Reader*>(context);
+  reader.metadata.notes.emplace_back(note ? note : "");
+  return READSTAT_HANDLER_OK;
+}
+
 int on_value_label_unguarded(const char* set_name, readstat_value_t value, const char* text,
                    void* context) {
   auto& reader = *static_cast<Reader*>(context);
@@ -191,11 +243,14 @@ int on_value_label_unguarded(const char* set_name, readstat_value_t value, const
     reader.fault = "a value label set has no name (a damaged value-label table)";
     return READSTAT_HANDLER_ABORT;
   }
+  // The table's name as the file holds it, in a field of the format's entry
+  // length that a damaged file leaves without its NUL.
+  const std::string name(set_name, strnlen(set_name, value_label_entry(reader.format)));
   auto& sets = reader.metadata.value_label_sets;
   auto set = std::find_if(sets.begin(), sets.end(),
-                          [&](const ValueLabelSet& s) { return s.name == set_name; });
+                          [&](const ValueLabelSet& s) { return s.name == name; });
   if (set == sets.end()) {
-    sets.push_back({set_name, {}});
+    sets.push_back({name, {}});
     set = sets.end() - 1;
   }
   ValueLabel label;
@@ -248,6 +303,10 @@ int on_value(int observation, readstat_variable_t* variable, readstat_value_t va
 int on_value_label(const char* set_name, readstat_value_t value, const char* text,
                    void* context) {
   return guarded(context, [&] { return on_value_label_unguarded(set_name, value, text, context); });
+}
+
+int on_note(int, const char* note, void* context) {
+  return guarded(context, [&] { return on_note_unguarded(note, context); });
 }
 
 void on_read_error(const char* message, void* context) {
@@ -435,29 +494,30 @@ DtaTable read_dta(const std::string& file) {
   struct stat status;
   if (::stat(file.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
-      throw InputError(file + ": is a folder, not a data file");
+      throw InputError(shown_name(file) + ": is a folder, not a data file");
     }
     reader.file_size = static_cast<std::uint64_t>(status.st_size);
   }
   readstat_parser_t* parser = readstat_parser_init();
   if (!parser) {
-    throw InputError(file + ": out of memory");
+    throw InputError(shown_name(file) + ": out of memory");
   }
   readstat_set_metadata_handler(parser, on_metadata);
   readstat_set_variable_handler(parser, on_variable);
   readstat_set_value_handler(parser, on_value);
   readstat_set_value_label_handler(parser, on_value_label);
+  readstat_set_note_handler(parser, on_note);
   readstat_set_error_handler(parser, on_read_error);
   errno = 0;
   const readstat_error_t code = readstat_parse_dta(parser, file.c_str(), &reader);
   const int open_error = errno;  // the library opens the file with open(2)
   readstat_parser_free(parser);
   if (!reader.fault.empty()) {
-    throw InputError(file + ": " + reader.fault);
+    throw InputError(shown_name(file) + ": " + reader.fault);
   }
   if (code != READSTAT_OK) {
     if (code == READSTAT_ERROR_OPEN) {
-      throw InputError(file + ": cannot open" +
+      throw InputError(shown_name(file) + ": cannot open" +
                        (open_error != 0 ? std::string(": ") + std::strerror(open_error) : ""));
     }
     if (code == READSTAT_ERROR_READ && reader.rows > 0) {
@@ -467,33 +527,37 @@ DtaTable read_dta(const std::string& file) {
         complete = std::min(complete, values.size());
       }
       if (complete < static_cast<std::size_t>(reader.rows)) {
-        throw InputError(file + ": the file is cut short: its data end after observation " +
+        throw InputError(shown_name(file) + ": the file is cut short: its data end after observation " +
                          std::to_string(complete) + " of the " + std::to_string(reader.rows) +
                          " its header declares");
       }
     }
-    throw InputError(file + ": not a readable .dta file: " +
+    throw InputError(shown_name(file) + ": not a readable .dta file: " +
                      library_failure(code, reader.library_message));
   }
   if (reader.values.size() != reader.metadata.columns.size()) {
-    throw InputError(file + ": not a readable .dta file");
+    throw InputError(shown_name(file) + ": not a readable .dta file");
   }
   for (const auto& values : reader.values) {
     if (values.size() != static_cast<std::size_t>(reader.rows)) {
-      throw InputError(file + ": the file is cut short: its data end after observation " +
+      throw InputError(shown_name(file) + ": the file is cut short: its data end after observation " +
                        std::to_string(values.size()) + " of the " + std::to_string(reader.rows) +
                        " its header declares");
     }
   }
   if (const std::string fault = check_complete(file, reader.file_size); !fault.empty()) {
-    throw InputError(file + ": " + fault);
+    throw InputError(shown_name(file) + ": " + fault);
   }
-  DtaTable table{Dataset(static_cast<std::uint32_t>(reader.rows)), std::move(reader.metadata)};
+  DtaTable table{Dataset(static_cast<std::uint32_t>(reader.rows)), std::move(reader.metadata),
+                 reader.names};
+  std::unordered_set<std::string> seen;
   for (std::size_t c = 0; c < reader.names.size(); ++c) {
-    try {
+    if (!seen.insert(reader.names[c]).second) {
+      throw InputError(shown_name(file) + ": variable " + shown_text(reader.names[c]) +
+                       " appears twice");
+    }
+    if (!table.metadata.columns[c].is_string) {
       table.data.add_column(reader.names[c], std::move(reader.values[c]));
-    } catch (const std::invalid_argument&) {
-      throw InputError(file + ": variable " + reader.names[c] + " appears twice");
     }
   }
   return table;
@@ -514,15 +578,15 @@ void write_dta(Output& destination, const DtaTable& table) {
     // at fault when there is one.
     for (std::size_t c = 0; c < variables.size() && !output.failed; ++c) {
       if (const auto column_code = readstat_validate_variable(writer.get(), variables[c])) {
-        throw InputError(file + ": column " + data.column_name(c) +
+        throw InputError(shown_name(file) + ": column " + shown_text(table.names[c]) +
                          " cannot be a variable of a .dta file: " +
                          readstat_error_message(column_code));
       }
     }
-    throw InputError(file + ": " + what + ": " + library_failure(code, output.detail));
+    throw InputError(shown_name(file) + ": " + what + ": " + library_failure(code, output.detail));
   };
   if (!writer) {
-    throw InputError(file + ": out of memory");
+    throw InputError(shown_name(file) + ": out of memory");
   }
   readstat_set_data_writer(writer.get(), write_bytes);
   readstat_writer_set_error_handler(writer.get(), on_write_error);
@@ -553,32 +617,67 @@ void write_dta(Output& destination, const DtaTable& table) {
     label_sets.emplace_back(set.name, added);
   }
 
+  for (const std::string& note : table.metadata.notes) {
+    readstat_add_note(writer.get(), note.c_str());
+  }
+
+  // Each variable in order: a string variable from its metadata, a numeric
+  // one from the Dataset.
   std::vector<StorageType> types;
-  for (std::size_t c = 0; c < data.column_count(); ++c) {
+  std::vector<const std::vector<double>*> values;
+  std::vector<std::vector<readstat_string_ref_t*>> references(table.names.size());
+  for (std::size_t c = 0; c < table.names.size(); ++c) {
     const DtaColumn column =
         c < table.metadata.columns.size() ? table.metadata.columns[c] : DtaColumn{};
-    // A value the storage type cannot hold promotes the variable to double,
-    // as the host promotes a variable on replace.
-    StorageType type = column.type;
-    for (const double value : data.column(c)) {
-      if (!emulated_host::is_missing(value) && !std::isnan(value) && !fits(type, value)) {
-        type = StorageType::double_type;
-        break;
+    const std::string& name = table.names[c];
+    readstat_variable_t* variable = nullptr;
+    if (column.is_string) {
+      std::size_t width = std::max<std::size_t>(column.width, 1);
+      for (const std::string& text : column.strings) {
+        width = std::max(width, text.size());
+      }
+      const bool strl = column.is_strl || width > widest_str;
+      variable = readstat_add_variable(writer.get(), name.c_str(),
+                                       strl ? READSTAT_TYPE_STRING_REF : READSTAT_TYPE_STRING,
+                                       strl ? 0 : width);
+      if (strl) {
+        // The long strings go to the file's table of strings, one each.
+        for (const std::string& text : column.strings) {
+          references[c].push_back(readstat_add_string_ref(writer.get(), text.c_str()));
+        }
+      }
+      const std::string format =
+          column.format.empty() || (!column.is_strl && width != column.width)
+              ? "%" + std::to_string(strl ? 9 : std::min<std::size_t>(width, 2045)) + "s"
+              : column.format;
+      readstat_variable_set_format(variable, format.c_str());
+      types.push_back(StorageType::double_type);
+      values.push_back(nullptr);
+    } else {
+      const std::vector<double>& column_values = data.column(name);
+      // A value the storage type cannot hold promotes the variable to
+      // double, as the host promotes a variable on replace.
+      StorageType type = column.type;
+      for (const double value : column_values) {
+        if (!emulated_host::is_missing(value) && !std::isnan(value) && !fits(type, value)) {
+          type = StorageType::double_type;
+          break;
+        }
+      }
+      types.push_back(type);
+      values.push_back(&column_values);
+      variable = readstat_add_variable(writer.get(), name.c_str(), readstat_type(type), 0);
+      const std::string format =
+          column.format.empty() || type != column.type ? default_format(type) : column.format;
+      readstat_variable_set_format(variable, format.c_str());
+      for (const auto& [set_name, set] : label_sets) {
+        if (set_name == column.value_labels) {
+          readstat_variable_set_label_set(variable, set);
+        }
       }
     }
-    types.push_back(type);
-    readstat_variable_t* variable = readstat_add_variable(
-        writer.get(), data.column_name(c).c_str(), readstat_type(type), 0);
-    const std::string format =
-        column.format.empty() || type != column.type ? default_format(type) : column.format;
-    readstat_variable_set_format(variable, format.c_str());
     if (!column.label.empty()) {
       readstat_variable_set_label(variable, column.label.c_str());
-    }
-    for (const auto& [name, set] : label_sets) {
-      if (name == column.value_labels) {
-        readstat_variable_set_label_set(variable, set);
-      }
     }
     variables.push_back(variable);
   }
@@ -588,9 +687,17 @@ void write_dta(Output& destination, const DtaTable& table) {
   }
   for (std::uint32_t r = 0; r < data.rows(); ++r) {
     readstat_error_t code = readstat_begin_row(writer.get());
-    for (std::size_t c = 0; c < data.column_count() && code == READSTAT_OK; ++c) {
-      const double value = data.column(c)[r];
+    for (std::size_t c = 0; c < table.names.size() && code == READSTAT_OK; ++c) {
       const readstat_variable_t* variable = variables[c];
+      if (values[c] == nullptr) {
+        const DtaColumn& column = table.metadata.columns[c];
+        code = !references[c].empty()
+                   ? readstat_insert_string_ref(writer.get(), variable, references[c][r])
+                   : readstat_insert_string_value(writer.get(), variable,
+                                                  column.strings[r].c_str());
+        continue;
+      }
+      const double value = (*values[c])[r];
       if (const auto missing = emulated_host::missing_code_text(value)) {
         code = missing->size() == 1
                    ? readstat_insert_missing_value(writer.get(), variable)

@@ -34,6 +34,12 @@ struct ValueLabelSet {
 
 struct DtaColumn {
   StorageType type = StorageType::double_type;
+  // A string variable: str# of `width` bytes, or strL; its values, one per
+  // observation, are in `strings` (a numeric variable is in the Dataset).
+  bool is_string = false;
+  bool is_strl = false;
+  std::size_t width = 0;
+  std::vector<std::string> strings;
   std::string format;       // display format such as %9.0g; empty for the default
   std::string label;        // variable label
   std::string value_labels; // name of the attached value label set, if any
@@ -41,14 +47,24 @@ struct DtaColumn {
 
 struct DtaMetadata {
   std::string data_label;
-  std::vector<DtaColumn> columns;  // one per Dataset column, in order
+  std::vector<DtaColumn> columns;  // one per name, in order
   std::vector<ValueLabelSet> value_label_sets;
+  std::vector<std::string> notes;  // the data's notes, in order
 };
 
+// The variables of a file in order: the numeric ones in the Dataset by
+// name, the string ones in their metadata.
 struct DtaTable {
   emulated_host::Dataset data;
   DtaMetadata metadata;
+  std::vector<std::string> names;
+  // Adds a numeric column to both, all missing, or with its metadata.
+  void add_numeric(const std::string& name, std::vector<double> values = {},
+                   DtaColumn column = {});
 };
+
+// The widest str# variable of format 118; longer strings go to strL.
+constexpr std::size_t widest_str = 2045;
 
 // Whether this build can read and write .dta files.
 bool dta_supported();
@@ -59,9 +75,8 @@ void require_dta_support(const std::string& file);
 // Whether a file name ends in .dta (in any letter case).
 bool is_dta_name(const std::string& file);
 
-// Reads a whole .dta file. Throws InputError (csv_table.h) naming the file,
-// and the variable where one is at fault: a string variable, for instance,
-// which the runner does not handle. Memory grows with the observations the
+// Reads a whole .dta file, numeric and string variables. Throws InputError
+// naming the file, and the variable where one is at fault. Memory grows with the observations the
 // file holds, whatever its header declares; a file that ends early or is
 // cut anywhere (its value labels included) is an error.
 DtaTable read_dta(const std::string& file);

@@ -15,7 +15,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "csv_table.h"
+#include "errors.h"
+#include "shown_text.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -84,42 +85,133 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 #if !defined(_WIN32)
 // The temporary file of the output in progress, removed when a signal ends
-// the process (Ctrl-C, kill, a closed terminal), so that none is left
-// beside the target. The handler touches only these two and async-signal-
-// safe calls.
+// the process, so that none is left beside the target. The handler touches
+// only these and async-signal-safe calls; the message it writes is made
+// before, when the file is recorded.
 char pending_temporary[4096];
+char pending_target[1024];
 volatile std::sig_atomic_t has_pending_temporary = 0;
+
+// Every signal whose default action ends the process and that a handler
+// can catch: the ones a user sends, the limits of the system (CPU time, file
+// size), the timers, a broken pipe, and the faults of the process itself.
+// (Under AddressSanitizer the faults stay with the sanitizer, which reports
+// them.)
+struct EndingSignal {
+  int number;
+  const char* name;
+};
+const EndingSignal ending_signals[] = {
+    {SIGINT, "SIGINT (an interrupt)"},
+    {SIGTERM, "SIGTERM"},
+    {SIGHUP, "SIGHUP (the terminal closed)"},
+    {SIGQUIT, "SIGQUIT"},
+    {SIGPIPE, "SIGPIPE (a broken pipe)"},
+    {SIGALRM, "SIGALRM"},
+    {SIGUSR1, "SIGUSR1"},
+    {SIGUSR2, "SIGUSR2"},
+    {SIGXCPU, "SIGXCPU (the CPU time limit)"},
+    {SIGXFSZ, "SIGXFSZ (the file size limit)"},
+    {SIGVTALRM, "SIGVTALRM"},
+    {SIGPROF, "SIGPROF"},
+#if defined(SIGPOLL)
+    {SIGPOLL, "SIGPOLL"},
+#endif
+#if defined(SIGPWR)
+    {SIGPWR, "SIGPWR"},
+#endif
+#if defined(SIGSTKFLT)
+    {SIGSTKFLT, "SIGSTKFLT"},
+#endif
+    {SIGSYS, "SIGSYS"},
+    {SIGTRAP, "SIGTRAP"},
+    {SIGABRT, "SIGABRT (an abort)"},
+#if !defined(__SANITIZE_ADDRESS__) && !defined(BNLRUN_UNDER_ASAN)
+    {SIGSEGV, "SIGSEGV (a memory fault)"},
+    {SIGBUS, "SIGBUS (a bus error)"},
+    {SIGFPE, "SIGFPE"},
+    {SIGILL, "SIGILL"},
+#endif
+};
+
+void write_all(const char* text) {
+  std::size_t size = std::strlen(text);
+  while (size > 0) {
+    const ssize_t count = ::write(STDERR_FILENO, text, size);
+    if (count <= 0) {
+      return;
+    }
+    text += count;
+    size -= static_cast<std::size_t>(count);
+  }
+}
 
 extern "C" void remove_pending_temporary(int signal_number) {
   if (has_pending_temporary) {
     ::unlink(pending_temporary);
+    has_pending_temporary = 0;
+    const char* name = "a signal";
+    for (const EndingSignal& ending : ending_signals) {
+      if (ending.number == signal_number) {
+        name = ending.name;
+      }
+    }
+    write_all("\nbnlrun: ended by ");
+    write_all(name);
+    write_all("; ");
+    write_all(pending_target);
+    write_all(" is left as it was\n");
   }
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
 }
 
-void guard_temporary(const std::string& path) {
+// The ending signals as a set, to block them while the file is created.
+sigset_t ending_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const EndingSignal& ending : ending_signals) {
+    sigaddset(&set, ending.number);
+  }
+  // The real-time signals end the process too.
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigaddset(&set, number);
+  }
+  return set;
+}
+
+void install(int signal_number) {
+  struct sigaction action {};
+  struct sigaction previous {};
+  action.sa_handler = remove_pending_temporary;
+  sigfillset(&action.sa_mask);
+  // A signal the caller ignores (nohup) stays ignored.
+  if (::sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void guard_temporary(const std::string& path, const std::string& target) {
   if (path.size() >= sizeof pending_temporary) {
     return;
   }
   std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
+  const std::size_t shown = std::min(target.size(), sizeof pending_target - 1);
+  std::memcpy(pending_target, target.data(), shown);
+  pending_target[shown] = '\0';
   has_pending_temporary = 1;
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction action {};
-    struct sigaction previous {};
-    action.sa_handler = remove_pending_temporary;
-    sigemptyset(&action.sa_mask);
-    // A signal the caller ignores (nohup) stays ignored.
-    if (::sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
-      ::sigaction(signal_number, &action, nullptr);
-    }
+  for (const EndingSignal& ending : ending_signals) {
+    install(ending.number);
+  }
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    install(number);
   }
 }
 
 void release_temporary() { has_pending_temporary = 0; }
 #else
 // Windows has no such signals; a console's Ctrl-C ends the process there.
-void guard_temporary(const std::string&) {}
+void guard_temporary(const std::string&, const std::string&) {}
 void release_temporary() {}
 #endif
 
@@ -140,7 +232,7 @@ InputFile::InputFile(const std::string& name) {
     _setmode(0, _O_BINARY);
 #endif
   } else {
-    name_ = name;
+    name_ = shown_name(name);
 #if defined(_WIN32)
     fd_ = _open(name.c_str(), _O_RDONLY | _O_BINARY);
 #else
@@ -151,9 +243,9 @@ InputFile::InputFile(const std::string& name) {
       // Windows refuses to open a folder as a file.
       struct stat status;
       if (::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        throw InputError(name + ": is a folder, not a data file");
+        throw InputError(name_ + ": is a folder, not a data file");
       }
-      throw InputError(name + ": cannot open: " + system_reason(error));
+      throw InputError(name_ + ": cannot open: " + system_reason(error));
     }
     owned_ = true;
   }
@@ -233,10 +325,26 @@ std::optional<std::uint64_t> available_memory() {
 #endif
 }
 
-void check_output_target(const std::string& target) {
+std::string file_kind(unsigned mode) {
+#if defined(_WIN32)
+  return (mode & _S_IFDIR) ? "a folder" : "not a regular file";
+#else
+  const auto kind = static_cast<mode_t>(mode);
+  return S_ISDIR(kind)    ? "a folder"
+         : S_ISCHR(kind)  ? "a character device"
+         : S_ISBLK(kind)  ? "a block device"
+         : S_ISFIFO(kind) ? "a FIFO"
+         : S_ISSOCK(kind) ? "a socket"
+         : S_ISLNK(kind)  ? "a symbolic link"
+                          : "not a regular file";
+#endif
+}
+
+void check_output_target(const std::string& target, bool force) {
   if (target == "-") {
     return;
   }
+  const std::string shown = shown_name(target);
   const std::string advice = "; give a regular file, or -o - for standard output";
 #if defined(_WIN32)
   const DWORD attributes = GetFileAttributesA(target.c_str());
@@ -244,11 +352,14 @@ void check_output_target(const std::string& target) {
     return;
   }
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    throw InputError(target + ": is a symbolic link or junction, which bnlrun does not replace" +
+    throw InputError(shown + ": is a symbolic link or junction, which bnlrun does not replace" +
                      advice);
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    throw InputError(target + ": is a folder" + advice);
+    throw InputError(shown + ": is a folder" + advice);
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) && !force) {
+    throw InputError(shown + ": is write-protected; bnlrun replaces it only with --force");
   }
   const HANDLE handle = CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -256,7 +367,7 @@ void check_output_target(const std::string& target) {
     const DWORD type = GetFileType(handle);
     CloseHandle(handle);
     if (type != FILE_TYPE_DISK) {
-      throw InputError(target + ": is a device, not a regular file" + advice);
+      throw InputError(shown + ": is a device, not a regular file" + advice);
     }
   }
 #else
@@ -265,27 +376,35 @@ void check_output_target(const std::string& target) {
     if (errno == ENOENT) {
       return;
     }
-    throw InputError(target + ": cannot write: " + system_reason(errno));
+    throw InputError(shown + ": cannot write: " + system_reason(errno));
   }
   if (S_ISLNK(status.st_mode)) {
-    throw InputError(target + ": is a symbolic link, which bnlrun does not replace or follow" +
+    throw InputError(shown + ": is a symbolic link, which bnlrun does not replace or follow" +
                      advice);
   }
   if (S_ISDIR(status.st_mode)) {
-    throw InputError(target + ": is a folder" + advice);
+    throw InputError(shown + ": is a folder" + advice);
   }
   if (!S_ISREG(status.st_mode)) {
-    const char* kind = S_ISCHR(status.st_mode)    ? "a character device"
-                       : S_ISBLK(status.st_mode)  ? "a block device"
-                       : S_ISFIFO(status.st_mode) ? "a FIFO"
-                       : S_ISSOCK(status.st_mode) ? "a socket"
-                                                  : "not a regular file";
-    throw InputError(target + ": is " + kind + ", which bnlrun does not replace" + advice);
+    throw InputError(shown + ": is " + file_kind(status.st_mode) +
+                     ", which bnlrun does not replace" + advice);
+  }
+  // Write-protected: cp and the shell's > refuse it, and so does bnlrun
+  // unless told. The superuser may write to any file; for it a file with
+  // no write permission bit at all counts as protected.
+  const bool protected_file = ::geteuid() == 0 ? (status.st_mode & 0222) == 0
+                                               : ::access(target.c_str(), W_OK) != 0 &&
+                                                     errno == EACCES;
+  if (protected_file && !force) {
+    throw InputError(shown + ": is write-protected; bnlrun replaces it only with --force "
+                             "(the new file keeps its permissions)");
   }
 #endif
+  (void)force;
 }
 
-Output::Output(const std::string& target) : target_(target), buffer_(output_buffer_size) {
+Output::Output(const std::string& target, bool force)
+    : target_(target), buffer_(output_buffer_size) {
   if (target == "-") {
     name_ = "standard output";
     fd_ = 1;
@@ -294,8 +413,8 @@ Output::Output(const std::string& target) : target_(target), buffer_(output_buff
 #endif
     return;
   }
-  name_ = target;
-  check_output_target(target);
+  name_ = shown_name(target);
+  check_output_target(target, force);
 #if !defined(_WIN32)
   struct stat status;
   if (::lstat(target.c_str(), &status) == 0) {
@@ -323,30 +442,26 @@ Output::Output(const std::string& target) : target_(target), buffer_(output_buff
                                    _SH_DENYWR, _S_IREAD | _S_IWRITE);
     if (error == 0) {
       temporary_ = path;
-      guard_temporary(temporary_);
+      guard_temporary(temporary_, name_);
     } else if (error != EEXIST) {
       fd_ = -1;
-      throw InputError(target + ": cannot create a temporary file in " + folder + ": " +
+      throw InputError(name_ + ": cannot create a temporary file in " + shown_name(folder) + ": " +
                        system_reason(error));
     } else {
       fd_ = -1;
     }
   }
   if (fd_ < 0) {
-    throw InputError(target + ": cannot create a temporary file in " + folder);
+    throw InputError(name_ + ": cannot create a temporary file in " + shown_name(folder));
   }
 #else
   std::string path = joined(folder, ".bnlrun-XXXXXX");
   // The signals that remove the temporary file wait while it is created and
   // its name recorded: one arriving in between would otherwise end the
   // process before the handler knows the file.
-  sigset_t ending_signals;
+  const sigset_t blocked = ending_signal_set();
   sigset_t previous_mask;
-  sigemptyset(&ending_signals);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    sigaddset(&ending_signals, signal_number);
-  }
-  ::sigprocmask(SIG_BLOCK, &ending_signals, &previous_mask);
+  ::sigprocmask(SIG_BLOCK, &blocked, &previous_mask);
   // mkstemp creates the file exclusively (O_EXCL), so a name planted in the
   // folder, a symbolic link among them, is never opened.
   fd_ = ::mkstemp(path.data());
@@ -354,11 +469,11 @@ Output::Output(const std::string& target) : target_(target), buffer_(output_buff
   if (fd_ >= 0) {
     ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
     temporary_ = path;
-    guard_temporary(temporary_);
+    guard_temporary(temporary_, name_);
   }
   ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
   if (fd_ < 0) {
-    throw InputError(target + ": cannot create a temporary file in " + folder + ": " +
+    throw InputError(name_ + ": cannot create a temporary file in " + shown_name(folder) + ": " +
                      system_reason(create_error));
   }
 #endif
@@ -383,8 +498,15 @@ void Output::discard() noexcept {
   temporary_.clear();
 }
 
+Output::Output(std::string* text, const std::string& name)
+    : name_(name), memory_(text), buffer_(output_buffer_size) {}
+
 void Output::write_through(const char* bytes, std::size_t size) {
   flush();
+  if (memory_ != nullptr) {
+    memory_->append(bytes, size);
+    return;
+  }
   while (size > 0) {
     const ssize_type count = raw_write(fd_, bytes, size);
     if (count < 0) {
@@ -399,6 +521,11 @@ void Output::write_through(const char* bytes, std::size_t size) {
 }
 
 void Output::flush() {
+  if (memory_ != nullptr) {
+    memory_->append(buffer_.data(), used_);
+    used_ = 0;
+    return;
+  }
   std::size_t done = 0;
   while (done < used_) {
     const ssize_type count = raw_write(fd_, buffer_.data() + done, used_ - done);

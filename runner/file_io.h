@@ -62,20 +62,32 @@ class InputFile : public ByteSource {
 // where it says; nothing where it cannot tell.
 std::optional<std::uint64_t> available_memory();
 
+// What a file that is not a regular file is, for messages: "a FIFO", "a
+// character device", ...
+std::string file_kind(unsigned mode);
+
 // Refuses an output target that bnlrun will not replace: a symbolic link
 // (the link would be replaced by a file, or a file elsewhere written
-// through it) and anything but a regular file (a device, a FIFO, a folder).
-// Standard output ("-") takes every stream.
-void check_output_target(const std::string& target);
+// through it), anything but a regular file (a device, a FIFO, a folder),
+// and, unless `force`, a write-protected file (one this user may not write
+// to, as cp and the shell's > see it; for the superuser, a file with no
+// write permission bit at all). Standard output ("-") takes every stream.
+void check_output_target(const std::string& target, bool force);
 
 // The output of one run. To standard output for "-", written as it comes;
 // otherwise to a new file of a unique name beside the target, which
 // commit() flushes to the disk and renames over the target (keeping the
 // target's permission bits), so the target is either its old self or the
-// whole new table. An output destroyed uncommitted removes its file.
+// whole new table. An output destroyed uncommitted removes its file, and so
+// does every signal that ends the process and can be caught; kill -9 leaves
+// it behind under its name .bnlrun-XXXXXX. `force` as for
+// check_output_target.
 class Output {
  public:
-  explicit Output(const std::string& target);
+  explicit Output(const std::string& target, bool force = false);
+  // An output into memory, appended to `text`, named `name` in messages;
+  // commit() only flushes. For the fuzz targets, which must not write files.
+  Output(std::string* text, const std::string& name);
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -100,6 +112,7 @@ class Output {
   std::string target_;
   std::string name_;
   std::string temporary_;  // empty for standard output
+  std::string* memory_ = nullptr;
   int fd_ = -1;
   bool committed_ = false;
   // The target's permission bits and owner, when it exists.

@@ -59,6 +59,8 @@ struct Variable {
   std::string label;
   std::string value_labels;
   std::vector<Cell> cells;
+  std::vector<std::string> strings{};  // a string variable's values
+  std::size_t width = 8;             // a str# variable's
 };
 
 struct LabelEntry {
@@ -74,6 +76,7 @@ struct File {
   std::string data_label;
   std::vector<Variable> variables;
   std::map<std::string, std::vector<LabelEntry>> label_sets;
+  std::vector<std::string> notes;
 };
 
 // --- writing fixtures with the library ---
@@ -104,7 +107,7 @@ void write_file(const fs::path& path, const File& file, long format = 118) {
   std::vector<readstat_variable_t*> added;
   for (const Variable& v : file.variables) {
     readstat_variable_t* variable = readstat_add_variable(
-        writer, v.name.c_str(), v.type, v.type == READSTAT_TYPE_STRING ? 8 : 0);
+        writer, v.name.c_str(), v.type, v.type == READSTAT_TYPE_STRING ? v.width : 0);
     if (!v.format.empty()) {
       readstat_variable_set_format(variable, v.format.c_str());
     }
@@ -115,6 +118,18 @@ void write_file(const fs::path& path, const File& file, long format = 118) {
       readstat_variable_set_label_set(variable, sets.at(v.value_labels));
     }
     added.push_back(variable);
+  }
+  for (const std::string& note : file.notes) {
+    readstat_add_note(writer, note.c_str());
+  }
+  // strL values, one string each.
+  std::map<std::pair<std::size_t, std::size_t>, readstat_string_ref_t*> references;
+  for (std::size_t c = 0; c < file.variables.size(); ++c) {
+    if (file.variables[c].type == READSTAT_TYPE_STRING_REF) {
+      for (std::size_t r = 0; r < file.variables[c].strings.size(); ++r) {
+        references[{c, r}] = readstat_add_string_ref(writer, file.variables[c].strings[r].c_str());
+      }
+    }
   }
   std::FILE* out = std::fopen(path.string().c_str(), "wb");
   ASSERT_NE(out, nullptr);
@@ -144,7 +159,15 @@ void write_file(const fs::path& path, const File& file, long format = 118) {
             error = readstat_insert_float_value(writer, added[c], static_cast<float>(cell.value));
             break;
           case READSTAT_TYPE_STRING:
-            error = readstat_insert_string_value(writer, added[c], "text");
+            error = readstat_insert_string_value(
+                writer, added[c],
+                file.variables[c].strings.empty()
+                    ? "text"
+                    : file.variables[c].strings[static_cast<std::size_t>(r)].c_str());
+            break;
+          case READSTAT_TYPE_STRING_REF:
+            error = readstat_insert_string_ref(writer, added[c],
+                                               references.at({c, static_cast<std::size_t>(r)}));
             break;
           default:
             error = readstat_insert_double_value(writer, added[c], cell.value);
@@ -174,6 +197,7 @@ int on_variable(int, readstat_variable_t* variable, const char* value_labels, vo
   Variable v;
   v.name = readstat_variable_get_name(variable);
   v.type = readstat_variable_get_type(variable);
+  v.width = readstat_variable_get_storage_width(variable);
   const char* format = readstat_variable_get_format(variable);
   const char* label = readstat_variable_get_label(variable);
   v.format = format ? format : "";
@@ -186,6 +210,11 @@ int on_variable(int, readstat_variable_t* variable, const char* value_labels, vo
 int on_value(int, readstat_variable_t* variable, readstat_value_t value, void* context) {
   auto& file = *static_cast<File*>(context);
   Variable& v = file.variables[static_cast<std::size_t>(readstat_variable_get_index(variable))];
+  if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+    const char* text = readstat_string_value(value);
+    v.strings.push_back(text ? text : "");
+    return READSTAT_HANDLER_OK;
+  }
   if (readstat_value_is_tagged_missing(value)) {
     v.cells.push_back(code(readstat_value_tag(value)));
   } else if (readstat_value_is_system_missing(value)) {
@@ -217,6 +246,10 @@ File read_file_dta(const fs::path& path) {
   readstat_set_variable_handler(parser, on_variable);
   readstat_set_value_handler(parser, on_value);
   readstat_set_value_label_handler(parser, on_value_label);
+  readstat_set_note_handler(parser, [](int, const char* note, void* context) {
+    static_cast<File*>(context)->notes.emplace_back(note);
+    return static_cast<int>(READSTAT_HANDLER_OK);
+  });
   const readstat_error_t error = readstat_parse_dta(parser, path.string().c_str(), &file);
   readstat_parser_free(parser);
   EXPECT_EQ(error, READSTAT_OK) << path << ": " << readstat_error_message(error);
@@ -442,11 +475,12 @@ TEST_F(DtaTest, FaultsAreOneMessageAndNoOutput) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"string variable", path("strings.dta") + " p n k", "",
-       "strings.dta: variable name is a string variable"},
+      {"string variable as NVAR", path("strings.dta") + " p name k", "",
+       "NVAR name of " + (dir_ / "strings.dta").string() +
+           " is a string variable (observation 1: \"text\"); the call's variables must be numeric"},
       {"not a .dta file", path("text.dta") + " p n k", "", "text.dta: not a readable .dta file"},
       {"absent file", path("absent.dta") + " p n k", "", "absent.dta: cannot open"},
-      {"name the host refuses", "-", "p,n,2x\n0.5,3,1\n", "column 2x cannot be a variable"},
+      {"name the host refuses", "-", "p,n,2x\n0.5,3,1\n", "column 2x of standard input cannot be a variable"},
       {"no such column", path("plain.dta") + " p trials k", "", "NVAR trials: no such column"},
   };
   for (const Case& c : cases) {
@@ -579,6 +613,148 @@ TEST_F(DtaTest, FileCutInsideItsValueLabelsIsAnError) {
       EXPECT_NE(r.err.find("cut.dta: "), std::string::npos) << r.err;
     }
     fs::remove(dir_ / "out.csv");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DtaTest, ValueLabelNamesWithoutTheirNulAreReadWithinTheirEntry) {
+  // In every format the last variable's entry of the value-label list, and
+  // the value-label table's own name field, filled to the end with no NUL.
+  // The name fields are 9 bytes before format 110, 33 in formats 110 to 117
+  // and 129 from 118 on; a read beyond them (AddressSanitizer in the
+  // sanitizer build) is the fault.
+  for (const long format : {105L, 108L, 111L, 114L, 117L, 118L}) {
+    const std::size_t field = format >= 118 ? 129 : format >= 110 ? 33 : 9;
+    const std::string name(std::min<std::size_t>(field - 1, 32), 'v');
+    File file = small_labelled_file();
+    // (Extended missing codes are labelled from format 113 on only.)
+    file.label_sets = {{name, {{0, 0, "no"}, {0, 1, "yes"}}}};
+    file.variables[1].value_labels = name;
+    write_file(dir_ / "in.dta", file, format);
+    std::string bytes = bytes_of(dir_ / "in.dta");
+    // The list's entry and the table's name: every NUL up to the field's end
+    // made a letter.
+    for (std::size_t at = bytes.find(name); at != std::string::npos;
+         at = bytes.find(name, at + field)) {
+      for (std::size_t k = at + name.size(); k < at + field && k < bytes.size(); ++k) {
+        if (bytes[k] == '\0') {
+          bytes[k] = 'w';
+        }
+      }
+    }
+    put_bytes(dir_ / "damaged.dta", bytes);
+    const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("damaged.dta") + " p n k");
+    EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 2) << format << ": " << r.err;
+    EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << format << ": " << r.err;
+    fs::remove(dir_ / "out.csv");
+  }
+  // The fuzzers' find: a damaged file of format 108 with two variables.
+  const std::string found = test_support::read_file(DTA_OVERREAD_FILE);
+  ASSERT_FALSE(found.empty());
+  put_bytes(dir_ / "found.dta", found.substr(1));
+  const ProcessRun r = run("--arg 1 " + path("found.dta") + " p n k");
+  EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("found.dta: "), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DtaTest, EveryVariableOfADtaOutputMustBeANameTheFormatHolds) {
+  std::string wide;
+  for (int c = 0; c < 32767; ++c) {
+    wide += "c" + std::to_string(c) + ",";
+  }
+  struct Case {
+    std::string csv;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"p,n,a b\n0.5,3,1\n", "column a b of standard input cannot be a variable of a .dta file"},
+      {"p,n,\xff\n0.5,3,1\n", "column \\xFF of standard input cannot be a variable"},
+      {"p,n,x\xC3\n0.5,3,1\n", "column x\\xC3 of standard input cannot be a variable"},
+      {"p,n," + std::string(33, 'x') + "\n0.5,3,1\n", "cannot be a variable"},
+      {wide + "p,n\n", "standard input has 32770 columns with RESULT; a .dta file of format 118 "
+                       "holds at most 32767 variables"},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun r = run("--arg 1 -o " + path("out.dta") + " - p n k", c.csv);
+    EXPECT_EQ(r.exit_code, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dta"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
+  File in;
+  in.notes = {"collected in 2026"};
+  in.variables.push_back({"id", READSTAT_TYPE_STRING, "%-12s", "identifier", "", {num(0), num(0), num(0)},
+                          {"alice", "Smith, J.", ""}, 12});
+  in.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", {num(0.25), num(0.5), num(0.5)}});
+  in.variables.push_back({"memo", READSTAT_TYPE_STRING_REF, "%9s", "long text", "",
+                          {num(0), num(0), num(0)},
+                          {std::string(3000, 'm'), "d\xC3\xA9j\xC3\xA0", "say \"hi\""}});
+  in.variables.push_back({"n", READSTAT_TYPE_INT16, "", "", "", {num(20), num(4), num(0)}});
+  write_file(dir_ / "in.dta", in);
+
+  const ProcessRun r = run("--seed 5 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const File out = read_file_dta(dir_ / "out.dta");
+  ASSERT_EQ(out.variables.size(), 5u);
+  for (std::size_t c = 0; c < in.variables.size(); ++c) {
+    const Variable& want = in.variables[c];
+    const Variable& got = out.variables[c];
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.label, want.label) << want.name;
+    EXPECT_EQ(got.strings, want.strings) << want.name;
+    // The library reads a strL as a string of storage width 0, and counts
+    // the NUL in a str# variable's width.
+    if (want.type == READSTAT_TYPE_STRING_REF) {
+      EXPECT_EQ(got.type, READSTAT_TYPE_STRING);
+      EXPECT_EQ(got.width, 0u);
+    } else if (want.type == READSTAT_TYPE_STRING) {
+      EXPECT_EQ(got.type, want.type);
+      EXPECT_EQ(got.width, want.width + 1);
+      EXPECT_EQ(got.format, want.format);
+    } else {
+      EXPECT_EQ(got.type, want.type) << want.name;
+    }
+  }
+  // The data's notes, then one that says how RESULT was drawn.
+  ASSERT_EQ(out.notes.size(), 2u);
+  EXPECT_EQ(out.notes[0], "collected in 2026");
+  EXPECT_NE(out.notes[1].find("k: binomial deviates of p and n drawn by bnlrun "), std::string::npos)
+      << out.notes[1];
+  EXPECT_NE(out.notes[1].find(", seed 5"), std::string::npos) << out.notes[1];
+
+  // As CSV: the strings are cells, quoted where they need it.
+  const ProcessRun csv = run("--seed 5 " + path("in.dta") + " p n k");
+  ASSERT_EQ(csv.exit_code, 0) << csv.err;
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "id,p,memo,n,k");
+  EXPECT_NE(csv.out.find("\n\"Smith, J.\",0.5,d\xC3\xA9j\xC3\xA0,4,"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n,0.5,\"say \"\"hi\"\"\",0,0\n"), std::string::npos) << csv.out;
+
+  // And back from CSV: text columns become string variables, numbers doubles.
+  const ProcessRun back = run("--seed 5 -o " + path("back.dta") + " - p n k", csv.out);
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  const File again = read_file_dta(dir_ / "back.dta");
+  ASSERT_EQ(again.variables.size(), 5u);
+  EXPECT_EQ(again.variables[0].type, READSTAT_TYPE_STRING);
+  EXPECT_EQ(again.variables[0].strings, in.variables[0].strings);
+  EXPECT_EQ(again.variables[2].width, 0u);  // 3000 bytes: a strL
+  EXPECT_EQ(again.variables[2].strings, in.variables[2].strings);
+  EXPECT_EQ(again.variables[3].type, READSTAT_TYPE_DOUBLE);
+  for (std::size_t row = 0; row < 3; ++row) {
+    EXPECT_EQ(again.variables[4].cells[row], out.variables[4].cells[row]) << row;
   }
 }
 

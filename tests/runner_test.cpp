@@ -64,7 +64,7 @@ TEST_F(RunnerTest, KeepsColumnsAndValuesItDoesNotStore) {
   EXPECT_EQ(r.out,
             "id,p,n,use,k\n"
             "1,0.1,10,1,.z\n"
-            "2,0.5,100,0,-7.25\n"
+            "2,0.5,1e2,0,-7.25\n"
             "3,.a,5,1,.\n"
             "4,0.25,.b,1,.\n"
             "5,0.125,8,1,123456789012345680\n");
@@ -165,7 +165,7 @@ TEST_F(RunnerTest, SecondArgAccurateReachesThePlugin) {
   EXPECT_EQ(accurate.err, "");
   const std::vector<std::string> lines = {"p,n,k", "0.3,10,5", "0.7,25,15", "0.5,100,50",
                                           "0.01,50,0", "0.9,1000,909", "0.2,24,6", "0.04,25,1",
-                                          "1,7,7", ".,30,.", "0.35,3.9,2"};
+                                          "1.0,7,7", ".,30,.", "0.35,3.9,2"};
   std::string expected;
   for (const std::string& line : lines) {
     expected += line + "\n";
@@ -208,7 +208,7 @@ TEST_F(RunnerTest, MessagesShowCellsSafelyAndReadEveryLineEnd) {
       {"CR alone ends lines", "p,n\r0.5,0\r1,3\r", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n1,3,3\n"},
       {"CR alone counted in messages", "p,n\r0.5,0\r\r0.5,x\r", "", 2, "line 4, column 2 (n)"},
       {"quoted field before CR", "\"p\",\"n\"\r0.5,0\r", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n"},
-      {"empty range", "p,n\n0.5,0\n", "--in \"\" ", 2, "--in is empty"},
+      {"empty range", "p,n\n0.5,0\n", "--in \"\" ", 2, "--in: is empty"},
       {"empty RESULT", "p,n\n0.5,0\n", "", 2, "RESULT is empty"},
       {"- is standard output", "p,n\n0.5,0\n", "--arg 1 -o - ", 0, "p,n,k\n0.5,0,0\n"},
   };
@@ -279,9 +279,8 @@ TEST_F(RunnerTest, NewcomerGetsOneMessageSayingWhatToDoNext) {
   };
   const std::vector<Case> cases = {
       {"", "bnlrun: give a data file and three of its columns: bnlrun [OPTIONS] DATA PVAR NVAR "
-           "RESULT (for example: bnlrun --arg 12 examples/ten.csv p n k"},
-      {"--seed 12 " + path("data.csv") + " p n k", "bnlrun: unknown option --seed (the seed is "
-                                                    "the first --arg, as in --arg 12)"},
+           "RESULT (for example: bnlrun --seed 12 examples/ten.csv p n k"},
+      {"--sed 12 " + path("data.csv") + " p n k", "bnlrun: unknown option --sed;"},
       {"--arg 1 --colour=red " + path("data.csv") + " p n k", "bnlrun: unknown option --colour=red;"},
       {path("absent.csv") + " p n k", "absent.csv: cannot open: No such file or directory; DATA is "
                                       "a CSV file, a .dta file, or - for standard input"},
@@ -319,6 +318,102 @@ TEST_F(RunnerTest, HelpStartsWithTheUsageLineAndVersionIsThePackages) {
   const ProcessRun shown = run("--version");
   EXPECT_EQ(shown.exit_code, 0);
   EXPECT_EQ(shown.out, "bnlrun " + version + "\n");
+}
+
+TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
+  // A study's own file: text beside the numbers, cells that need quotes,
+  // numbers in forms the writer would not choose; only RESULT is rewritten.
+  struct Case {
+    const char* what;
+    std::string arguments;
+    std::string input;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"text columns", "--seed 5 - p n k",
+       "id,name,p,n\n1,alice,0.25,20\n2,\"Smith, J.\",0.5,4\n3,\"say \"\"hi\"\"\",1.0,25.0\n"
+       "4,,909.210,0\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3\n",
+       "id,name,p,n,k\n1,alice,0.25,20,4\n2,\"Smith, J.\",0.5,4,2\n3,\"say \"\"hi\"\"\",1.0,25.0,25\n"
+       "4,,909.210,0,0\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3,.\n"},
+      {"line end inside a cell", "--seed 5 - p n k", "note,p,n\n\"two\nlines\",0.5,0\n",
+       "note,p,n,k\n\"two\nlines\",0.5,0,0\n"},
+      {"tabs by --delimiter", "--seed 5 --delimiter tab - p n k", "name\tp\tn\nx, y\t0.5\t0\n",
+       "name\tp\tn\tk\nx, y\t0.5\t0\t0\n"},
+      {"semicolons, numbers in the C locale", "--seed 5 --delimiter \";\" - p n k",
+       "name;w;p;n\nx,y;0,5;0.5;0\n", "name;w;p;n;k\nx,y;0,5;0.5;0;0\n"},
+      {"a first name that starts like a byte order mark", "--seed 5 - p n k",
+       "\xEF\xBB\xBF\xEF\xBB\xBF" "a,p,n\nx,0.5,0\n", "\"\xEF\xBB\xBF" "a\",p,n,k\nx,0.5,0,0\n"},
+      {"an existing result rewritten", "--seed 5 --in 2/2 - p n k", "p,n,k\n0.5,0,25.0\n0.5,0,9\n",
+       "p,n,k\n0.5,0,25\n0.5,0,0\n"},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun r = run(c.arguments, c.input);
+    EXPECT_EQ(r.exit_code, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, c.output) << c.what;
+  }
+  // A .tsv file by its name, written back as .tsv, and as CSV by a .csv name.
+  write("data.tsv", "name\tp\tn\nx, y\t0.5\t0\n");
+  EXPECT_EQ(run("--seed 5 -o " + path("out.tsv") + " " + path("data.tsv") + " p n k").exit_code, 0);
+  EXPECT_EQ(read_file(dir_ / "out.tsv"), "name\tp\tn\tk\nx, y\t0.5\t0\t0\n");
+  EXPECT_EQ(run("--seed 5 -o " + path("out.csv") + " " + path("data.tsv") + " p n k").exit_code, 0);
+  EXPECT_EQ(read_file(dir_ / "out.csv"), "name,p,n,k\n\"x, y\",0.5,0,0\n");
+  // The call's columns must hold numbers: the message names the column and
+  // its first other cell.
+  for (const auto& [arguments, message] : std::vector<std::pair<std::string, std::string>>{
+           {"--seed 5 - p n k", "line 3, column 3 (p): \"bob\" is not a number"},
+           {"--seed 5 --if name - p n k", "line 2, column 2 (name): \"alice\" is not a number"},
+           {"--seed 5 - p n name", "line 2, column 2 (name): \"alice\" is not a number"},
+       }) {
+    const ProcessRun r = run(arguments, "id,name,p,n\n1,alice,0.5,3\n2,bob,bob,3\n");
+    EXPECT_EQ(r.exit_code, 2) << arguments;
+    EXPECT_NE(r.err.find(message), std::string::npos) << arguments << ": " << r.err;
+  }
+}
+
+TEST_F(RunnerTest, EveryOptionRefusesAnEmptyValue) {
+  write("data.csv", one_row_csv());
+  for (const std::string option :
+       {"--if \"\"", "-o \"\"", "--output=", "--plugin \"\"", "--arg \"\"", "--in \"\"",
+        "--seed \"\"", "--delimiter \"\""}) {
+    const ProcessRun r = run(option + " " + path("data.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 2) << option;
+    EXPECT_NE(r.err.find("is empty"), std::string::npos) << option << ": " << r.err;
+    EXPECT_EQ(r.out, "") << option;
+  }
+}
+
+TEST_F(RunnerTest, SeedIsDigitsOnlyAndGoesFirst) {
+  const std::string ten = "\"" + examples + "/ten.csv\" p n k";
+  for (const std::string bad : {"12O", "abc", "1e3", "-5", "+5", "0", "2147483647", "12.0", " 12",
+                                "99999999999999999999"}) {
+    const ProcessRun r = run("--seed \"" + bad + "\" " + ten);
+    EXPECT_EQ(r.exit_code, 2) << bad;
+    EXPECT_NE(r.err.find("the seed is a whole number from 1 to 2147483646, in digits only"),
+              std::string::npos)
+        << bad << ": " << r.err;
+    EXPECT_EQ(r.out, "") << bad;
+  }
+  const ProcessRun seed = run("--seed 12 " + ten);
+  EXPECT_EQ(seed.exit_code, 0) << seed.err;
+  EXPECT_EQ(seed.out, read_file(test_support::ten_result_seed_12_file));
+  EXPECT_EQ(seed.err, "");
+  EXPECT_EQ(run("--seed 2147483646 " + ten).exit_code, 0);
+  // The seed is the first argument and every --arg follows it, in order:
+  // this plug-in returns its first argument and reads its second.
+  write("data.csv", one_row_csv());
+  const std::string failing = "--plugin \"" + std::string(FAILING_PLUGIN_FILE) + "\" ";
+  const ProcessRun code = run(failing + "--seed 7 " + path("data.csv") + " p n k");
+  EXPECT_EQ(code.exit_code, 1);
+  EXPECT_EQ(code.err, "r(7);\n");
+  const ProcessRun second = run(failing + "--arg outside --seed 7 " + path("data.csv") + " p n k");
+  EXPECT_EQ(second.exit_code, 3) << second.err;
+}
+
+TEST_F(RunnerTest, QuietLeavesOutTheSeedNotice) {
+  const ProcessRun r = run("--quiet \"" + examples + "/ten.csv\" p n k");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, read_file(test_support::ten_result_file));
+  EXPECT_EQ(r.err, "");
 }
 
 #if !defined(_WIN32)
@@ -444,7 +539,19 @@ TEST_F(RunnerTest, ReplacementKeepsPermissionsAndTakesTheLongestName) {
   for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
     write("out.csv", "old\n");
     fs::permissions(dir_ / "out.csv", mode);
-    const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+    // A write-protected file is replaced only when told, as cp -f would.
+    const bool protected_file = mode == fs::perms(0444);
+    if (protected_file) {
+      const ProcessRun refused =
+          run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+      EXPECT_EQ(refused.exit_code, 2);
+      EXPECT_NE(refused.err.find("out.csv: is write-protected; bnlrun replaces it only with --force"),
+                std::string::npos)
+          << refused.err;
+      EXPECT_EQ(read_file(dir_ / "out.csv"), "old\n");
+    }
+    const ProcessRun r = run(std::string(protected_file ? "--force " : "") + "--arg 1 -o " +
+                             path("out.csv") + " " + path("data.csv") + " p n k");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(read_file(dir_ / "out.csv"), one_row_result);
     EXPECT_EQ(fs::status(dir_ / "out.csv").permissions() & fs::perms::all, mode)
@@ -512,13 +619,13 @@ TEST_F(RunnerTest, SignalDuringTheWriteLeavesTheTargetAndNoTemporaryFile) {
       out << block;
     }
   }
-  for (const char* signal_name : {"TERM", "HUP"}) {
+  for (const char* signal_name : {"TERM", "HUP", "USR1", "ALRM", "PIPE"}) {
     write("out.csv", "old\n");
     // Started in the background; the signal comes once the temporary file
     // is there, that is while the table is written.
     const std::string command =
         launcher + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") + " " + path("data.csv") +
-        " p n k 2>/dev/null & pid=$!; "
+        " p n k 2>" + path("err.txt") + " & pid=$!; "
         "while kill -0 $pid 2>/dev/null && ! ls \"" + dir_.string() + "\"/.bnlrun-* >/dev/null 2>&1; "
         "do :; done; kill -" + signal_name + " $pid 2>/dev/null; wait $pid; echo $? >" +
         path("status");
@@ -529,7 +636,10 @@ TEST_F(RunnerTest, SignalDuringTheWriteLeavesTheTargetAndNoTemporaryFile) {
       continue;
     }
     EXPECT_EQ(read_file(dir_ / "out.csv"), "old\n") << signal_name;
-    expect_only(dir_, {"data.csv", "out.csv", "status"}, signal_name);
+    expect_only(dir_, {"data.csv", "out.csv", "status", "err.txt"}, signal_name);
+    EXPECT_NE(read_file(dir_ / "err.txt").find(std::string("bnlrun: ended by SIG") + signal_name),
+              std::string::npos)
+        << read_file(dir_ / "err.txt");
   }
 }
 
@@ -548,6 +658,83 @@ TEST_F(RunnerTest, WriteErrorsGiveTheSystemsReason) {
   EXPECT_NE(missing_folder.err.find("absent/out.csv: "), std::string::npos) << missing_folder.err;
   EXPECT_NE(missing_folder.err.find("No such file or directory"), std::string::npos)
       << missing_folder.err;
+}
+
+TEST_F(RunnerTest, FileSizeLimitEndsTheRunWithAMessageAndNoTemporaryFile) {
+  // 10^6 rows, some 10 MB of output, against a limit of 1 MB: the system
+  // ends the process with SIGXFSZ part-way through the write.
+  {
+    std::ofstream out(dir_ / "data.csv", std::ios::binary);
+    out << "p,n\n";
+    for (int r = 0; r < 1000000; ++r) {
+      out << "0.5,0\n";
+    }
+  }
+  write("out.csv", "old\n");
+  const std::string command = "ulimit -f 1024 && " + launcher + "\"" + bnlrun + "\" --arg 1 -o " +
+                              path("out.csv") + " " + path("data.csv") + " p n k 2>" +
+                              path("err.txt");
+  const int status = std::system(command.c_str());
+  EXPECT_NE(status, 0);
+  EXPECT_NE(read_file(dir_ / "err.txt").find("bnlrun: ended by SIGXFSZ (the file size limit); "),
+            std::string::npos)
+      << read_file(dir_ / "err.txt");
+  EXPECT_EQ(read_file(dir_ / "out.csv"), "old\n");
+  expect_only(dir_, {"data.csv", "out.csv", "err.txt"}, "file size limit");
+}
+
+TEST_F(RunnerTest, SpecialFilesAsThePluginAreRefusedBeforeTheyAreOpened) {
+  write("data.csv", one_row);
+  ASSERT_EQ(mkfifo((dir_ / "fifo.plugin").c_str(), 0644), 0);
+  for (const auto& [plugin, message] :
+       std::vector<std::pair<std::string, std::string>>{
+           {path("fifo.plugin"), "fifo.plugin: a FIFO, not a plug-in file"},
+           {"/dev/zero", "--plugin /dev/zero: a character device, not a plug-in file"},
+           {path(""), "not a plug-in file"}}) {
+    // A run that blocks on the FIFO is ended after 20 s.
+    const ProcessRun r =
+        run_command("timeout 20 " + launcher + "\"" + bnlrun + "\" --plugin " + plugin +
+                    " --arg 1 " + path("data.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 2) << plugin << ": " << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << plugin << ": " << r.err;
+  }
+}
+
+TEST_F(RunnerTest, FileNamesInMessagesAreEscaped) {
+  write("data.csv", one_row);
+  const std::string strange = "a\x1b[2Jb\nc.csv";
+  fs::create_symlink(dir_ / "data.csv", dir_ / strange);
+  for (const auto& [arguments, message] : std::vector<std::pair<std::string, std::string>>{
+           {"--arg 1 " + path("x\x1b]0;title\x07\n.csv") + " p n k",
+            "x\\x1B]0;title\\x07\\x0A.csv: cannot open"},
+           {"--arg 1 -o " + path(strange) + " " + path("data.csv") + " p n k",
+            "a\\x1B[2Jb\\x0Ac.csv: is a symbolic link"},
+       }) {
+    const ProcessRun r = run(arguments);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST_F(RunnerTest, MemoryEstimateCountsRecordsNotSkippedLines) {
+  // 10^5 columns and one observation after 10^6 blank lines, then with a
+  // quoted cell of 10^6 line ends: by lines, 10^6 x 10^5 doubles (800 GB).
+  std::string header;
+  std::string row;
+  for (int c = 0; c < 100000; ++c) {
+    header += "c" + std::to_string(c) + ",";
+    row += "1,";
+  }
+  write("data.csv", header + "p,n\n" + std::string(1000000, '\n') + row + "0.5,0\n");
+  const ProcessRun blank = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(blank.exit_code, 0) << blank.err;
+  // A text cell of 10^6 line ends in quotes.
+  write("data.csv", header + "p,n,text\n" + row + "0.5,0,\"" + std::string(1000000, '\n') +
+                        "\"\n");
+  const ProcessRun quoted = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(quoted.exit_code, 0) << quoted.err;
 }
 
 #if !defined(BNLDEV_UNDER_ASAN)

@@ -288,7 +288,7 @@ class TheCheckItself(unittest.TestCase):
             ("python3 tools/assemble_package.py --bulid build", "has no option --bulid"),
             ("cmake -S . -B build -DBNLDEV_NO_SUCH=ON", "no CMake variable BNLDEV_NO_SUCH"),
             ("cmake --preset no-such-preset", "no CMake preset no-such-preset"),
-            ("build/bnlrun --seed 12 examples/ten.csv p n k", "bnlrun has no option --seed"),
+            ("build/bnlrun --sead 12 examples/ten.csv p n k", "bnlrun has no option --sead"),
             ("build/bnlrun examples/eleven.csv p n k", "no such path: examples/eleven.csv"),
             ("cat docs/nothing.md && echo", "no such path: docs/nothing.md"),
             ("tools/cross_build.sh \\\n  -j 6 --fast", "has no option --fast"),

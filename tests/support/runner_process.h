@@ -71,12 +71,16 @@ class RunnerProcessTest : public testing::Test {
 
   // Runs bnlrun with the arguments (already quoted where needed).
   ProcessRun run(const std::string& arguments, const std::string& input = "") {
+    return run_command(bnlrun_launcher + "\"" + bnlrun_file + "\" " + arguments, input);
+  }
+
+  // Runs a command line of the shell, with the same redirections.
+  ProcessRun run_command(const std::string& command_line, const std::string& input = "") {
     const std::filesystem::path in = write("stdin.txt", input);
     const std::filesystem::path out = dir_ / "stdout.txt";
     const std::filesystem::path err = dir_ / "stderr.txt";
-    const std::string command = bnlrun_launcher + "\"" + bnlrun_file + "\" " + arguments +
-                                " <\"" + in.string() + "\" >\"" + out.string() + "\" 2>\"" + err.string() +
-                                "\"";
+    const std::string command = command_line + " <\"" + in.string() + "\" >\"" + out.string() +
+                                "\" 2>\"" + err.string() + "\"";
 #if defined(_WIN32)
     // cmd /c drops the first and the last quote of a line that holds more
     // than two; one more pair around the whole line keeps the others.
