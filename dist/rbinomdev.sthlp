@@ -1,16 +1,19 @@
 {smcl}
-{* *! version 1.0.0 18dec2026}{...}
+{* *! version 2.0.0 19dec2026}{...}
 {vieweralsosee "[R] set seed" "help set seed"}{...}
 {vieweralsosee "[FN] Random-number functions" "help random_number_functions"}{...}
+{vieweralsosee "rbinomial()" "help rbinomial()"}{...}
 {vieweralsosee "" "--"}{...}
 {vieweralsosee "[D] sort" "help sort"}{...}
 {viewerjumpto "Syntax" "rbinomdev##syntax"}{...}
 {viewerjumpto "Description" "rbinomdev##description"}{...}
 {viewerjumpto "Options" "rbinomdev##options"}{...}
 {viewerjumpto "Remarks" "rbinomdev##remarks"}{...}
+{viewerjumpto "Methods and formulas" "rbinomdev##methods"}{...}
 {viewerjumpto "Examples" "rbinomdev##examples"}{...}
 {viewerjumpto "Stored results" "rbinomdev##results"}{...}
 {viewerjumpto "References" "rbinomdev##references"}{...}
+{viewerjumpto "Change history" "rbinomdev##history"}{...}
 {viewerjumpto "Author and support" "rbinomdev##author"}{...}
 {title:Title}
 
@@ -22,12 +25,18 @@
 {title:Syntax}
 
 {p 8 17 2}
+[{cmd:by} {varlist}{cmd::}]
 {cmd:rbinomdev}
 {it:pvar} {it:nvar}
 {ifin}{cmd:,}
 {opth gen:erate(newvar)}
 [{opt seed(#)}
+{opt stream(#)}
+{opt accurate}
 {opt replace}]
+
+{p 8 17 2}
+{cmd:rbinomdev}{cmd:,} {opt check}
 
 {synoptset 20 tabbed}{...}
 {synopthdr}
@@ -36,15 +45,19 @@
 {p2coldent:* {opth gen:erate(newvar)}}variable that receives the deviates{p_end}
 {synopt:{opt seed(#)}}seed of the plug-in's generator, a whole number from 1 to 2,147,483,646;
 without it, the seed is taken from Stata's generator{p_end}
-{synopt:{opt replace}}overwrite {it:newvar} if it exists{p_end}
+{synopt:{opt stream(#)}}stream of the seed, 0 to 1,000; streams of one seed draw from disjoint stretches of the generator{p_end}
+{synopt:{opt accurate}}draw with the methods that follow the binomial law, not the frozen default stream{p_end}
+{synopt:{opt replace}}change {it:newvar} in the selected observations if it exists{p_end}
 {synoptline}
 {p2colreset}{...}
 {p 4 6 2}
 * {opt generate()} is required.{p_end}
 {p 4 6 2}
 {it:pvar} holds the probability of success and {it:nvar} the number of trials,
-in this order: the reverse of {cmd:rbinomial(n, p)}.
+in this order: the reverse of {help rbinomial():rbinomial(n, p)}.
 Both must be numeric.{p_end}
+{p 4 6 2}
+{cmd:by} is allowed; see {help rbinomdev##by:by}.{p_end}
 
 
 {marker description}{...}
@@ -53,7 +66,7 @@ Both must be numeric.{p_end}
 {pstd}
 {cmd:rbinomdev} draws, for each observation, a random number of successes in
 {it:nvar} independent trials that each succeed with probability {it:pvar},
-and stores it in the double variable named in {opt generate()}.
+and stores it in the variable named in {opt generate()}.
 Probability and number of trials may differ from one observation to the next.
 
 {pstd}
@@ -61,8 +74,23 @@ The deviates come from a generator of the plug-in's own that is started afresh
 from the seed at every call. The same seed and the same data therefore give
 the same results on every platform the package installs on, on every run and
 whatever was run before. The variable label of {it:newvar} records the call
-with its seed, for example {cmd:rbinomdev p n, seed(12)}, so the data say how
-they were drawn.
+with its seed, for example {cmd:rbinomdev p n, seed(12)}, and its
+characteristics hold a receipt of how it was drawn
+(see {help rbinomdev##receipt:the receipt}).
+
+{pstd}
+By default the deviates reproduce the plug-in's frozen stream, bit for bit, so
+that stored results and published studies can be repeated. That stream departs
+from the binomial distribution for means n*p below 1 with 25 trials or more
+(it draws a capped Poisson distribution there), and measurably so from about
+30,000 to 16,777,215 trials; option {opt accurate} draws from the binomial
+distribution there. See
+{help rbinomdev##methods:Methods and formulas}.
+
+{pstd}
+{cmd:rbinomdev, check} is the self-test of the installation: it draws the
+ten observations of the first example below, compares them with the known
+deviates and prints your platform with {cmd:PASS} or {cmd:FAIL}.
 
 
 {marker options}{...}
@@ -70,8 +98,8 @@ they were drawn.
 
 {phang}
 {opth generate(newvar)} names the variable to create. It is created as a
-{cmd:double}; observations outside {ifin} and observations with a missing input
-hold missing ({cmd:.}).
+{cmd:double}; observations outside {ifin}, observations with a missing input
+and observations outside the domain hold missing ({cmd:.}).
 
 {phang}
 {opt seed(#)} sets the seed: a whole number from 1 to 2,147,483,646, written
@@ -89,9 +117,47 @@ shown, returned in {cmd:r(seed)} and recorded in the variable label:
 {cmd:seed(}{it:that number}{cmd:)} repeats the draws, on any platform.
 
 {phang}
-{opt replace} allows {it:newvar} to exist; it is replaced only when the draws
-have succeeded. Observations outside {ifin} become missing, as in a new
-variable.
+{opt stream(#)} draws from stream {it:#} of the seed, a whole number from 0
+to 1,000; it needs {opt seed()}. Stream {it:j} starts the generator
+2,097,152 {it:j} steps after the seed, so the streams of one seed draw from
+disjoint stretches of the generator's period as long as each call uses at
+most 2,097,112 uniform draws (see
+{help rbinomdev##methods:Methods and formulas}). Stream 0 is the seed
+itself. {cmd:r(stream_seed)} returns the seed at which the stream starts:
+{cmd:seed(}{it:that number}{cmd:)} draws the same. Give every replication
+of a simulation its own stream: {cmd:stream(`r')} with one seed.
+A call that needs more uniform draws than a stream holds is an error
+(return code 198); one that is likely to need more gets a note.
+
+{phang}
+{opt accurate} draws with the accurate methods, which follow the binomial
+distribution where the default methods depart from it (see
+{help rbinomdev##methods:Methods and formulas}). They give a stream of their
+own: the same seed gives other deviates than without {opt accurate}, except
+with up to 24 trials and with 16,777,216 trials or more and a mean of at least
+1. The variable label ends in {cmd:accurate}, the characteristic
+{it:newvar}{cmd:[rbinomdev_methods]} holds {cmd:accurate} (or {cmd:default}),
+and so does {cmd:r(methods)}. Use {opt accurate} for new work that needs the
+binomial distribution; leave it out only to reproduce results drawn without
+it. It combines with {opt stream()}.
+
+{phang}
+{opt replace} allows {it:newvar} to exist. As with Stata's {helpb replace},
+only the observations that {ifin} selects change (to the new deviate, or to
+missing where an input is missing or outside the domain); the other
+observations keep their values, and the variable keeps its place in the
+dataset, its display format and its notes. Its label is kept too, unless an
+earlier {cmd:rbinomdev} call wrote it; then it records the new call. A
+{cmd:byte}, {cmd:int} or {cmd:long} variable is promoted to the smallest type
+that holds every result (a {cmd:byte} cannot hold 1000); a {cmd:float} holds
+every result exactly. {cmd:rbinomdev} reports the number of real changes as
+{cmd:replace} does. Nothing changes when the plug-in call fails.
+
+{phang}
+{opt check} runs the self-test described above; the data in memory are not
+touched. On {cmd:PASS} it returns {cmd:r(result)} and {cmd:r(platform)}; on
+{cmd:FAIL} it lists the cases that differ and exits with return code 9, so a
+do-file stops there.
 
 
 {marker remarks}{...}
@@ -101,67 +167,198 @@ variable.
 {ul:Reproducibility and the sort order.}
 Each call starts the generator from its seed and then walks the selected
 observations in their current sort order. Every observation with two
-nonmissing inputs takes its turn in the random sequence, also when its result
-is certain (for example a probability of 0). The results therefore depend on
-the seed, on the input values, on the sort order and on which observations
-{ifin} selects; with all of these the same, they are identical, bit for bit,
-on every platform. Sort on a unique key, or with {cmd:sort} {it:varlist}{cmd:, stable},
-before drawing, so that the order can be recreated; a plain {cmd:sort} on a
-key with ties orders the ties at random. When you publish results, report the
-seed (it is in the variable label) and the sort key.
+nonmissing inputs inside the domain takes its turn in the random sequence,
+also when its result is certain (for example a probability of 0). The results
+therefore depend on the seed, on the input values, on the sort order and on
+which observations {ifin} selects; with all of these the same, they are
+identical, bit for bit, on every platform. Sort on a unique key, or with
+{cmd:sort} {it:varlist}{cmd:, stable}, before drawing, so that the order can
+be recreated; a plain {cmd:sort} on a key with ties orders the ties at random.
+When you publish results, report the seed (it is in the variable label) and
+the sort key.
 
 {pstd}
 {ul:The order of the arguments.}
 {it:pvar} comes first. If every number of trials lies between 0 and 1 while
 the probabilities do not look like probabilities (some lie outside [0, 1], or
 all are whole numbers while some trial counts are fractions), the variables are
-probably swapped: {cmd:rbinomdev} shows a warning and draws anyway, since such
-data are within what the plug-in accepts.
+probably swapped: {cmd:rbinomdev} shows a warning.
 
 {pstd}
-{ul:Missing and out-of-range inputs.}
-Where the probability or the number of trials is missing ({cmd:.} or any of
-{cmd:.a} to {cmd:.z}), the result is missing and the generator does not
-advance, so the other observations receive the same deviates as when that
-observation is left out with {cmd:if}. Inputs outside their range are not
-rejected; {cmd:rbinomdev} shows a note with the number of observations of each
-kind:
+{ul:Missing values and the domain.}
+As with {help rbinomial():rbinomial()}, the result is missing where an input
+is missing ({cmd:.} or any of {cmd:.a} to {cmd:.z}) or outside the domain: a
+probability below 0 or above 1 (a percentage such as 25 for 0.25 is outside
+it), a negative number of trials, one that is not a whole number, or one of
+2,147,483,648 or more. A probability of 0 or 1 and 0 trials are inside it and
+give their exact answers. {cmd:rbinomdev} shows one note per kind with the
+number of observations, and the number of missing values generated. Such
+observations do not advance the generator, so the other observations receive
+the same deviates as when those observations are left out with {cmd:if}.
+(The plug-in itself, called directly with {cmd:plugin call}, accepts every
+input; the command applies the domain.)
 
-{p2colset 8 36 38 2}{...}
-{p2col:probability below 0}0 successes{p_end}
-{p2col:probability above 1}the number of trials{p_end}
-{p2col:trials not a whole number}truncated toward zero: 3.9 means 3 trials{p_end}
-{p2col:negative number of trials}0 where the probability is at most 0.5; missing where it is above{p_end}
-{p2col:2,147,483,648 or more trials}2,147,483,647 trials{p_end}
-{p2colreset}{...}
+{marker by}{...}
+{pstd}
+{ul:by.}
+Under {cmd:by} {it:varlist}{cmd::}, {cmd:rbinomdev} makes one call over the
+whole sample in the data's order, as {cmd:generate} does with
+{cmd:rbinomial()}: the groups receive exactly the deviates of the same call
+without {cmd:by}, and the label records the prefix. {cmd:in} cannot be
+combined with {cmd:by}. To give each group a sequence of its own, draw each
+group with its own stream, for example
+{cmd:rbinomdev p n if g == 1, generate(k) seed(5) stream(1)}, then
+{cmd:... if g == 2, generate(k) seed(5) stream(2) replace}.
 
+{marker precision}{...}
 {pstd}
 {ul:Precision.}
 The probability is used in single precision, as the single-precision number
-nearest its value; 0.3 means the single nearest 0.3. For numbers of trials up
-to 2^24-1 (16,777,215) the log-factorials of the method used for large counts
-are computed in single precision, which biases the distribution slightly for
-very large counts below 2^24; from 2^24 on they are computed in double
-precision. The results are whole numbers up to 2^31.
+nearest its value; 0.3 means the single nearest 0.3. By default, for numbers of
+trials from 25 to 2^24-1 (16,777,215) the log-factorials of the method used
+for large counts are computed in single precision; from about 30,000 trials on
+this bends the distribution well beyond sampling noise, and more the larger
+the count (see {help rbinomdev##methods:Methods and formulas} for the
+figures). From 2^24 on, and with {opt accurate} from 25 trials, they are
+computed in double precision. From 2^24 (16,777,216) trials on, the results
+are single-precision numbers: whole numbers, but with gaps of 2 from 2^24,
+of 4 from 2^25, and so on (at n = 10^8 and p = 0.5 every draw is a multiple
+of 4). {cmd:rbinomdev} shows a note when a call draws for such numbers of
+trials. The results are whole numbers up to 2^31.
+
+{pstd}
+{ul:Break and long calls.}
+The plug-in draws all selected observations in one call and does not ask
+Stata whether Break was pressed, so a call cannot be interrupted once it
+has started; it takes about 0.4 microseconds per observation (40 seconds for
+10^8 observations). Splitting a call would change the draws, since every call
+starts the generator afresh. The plug-in uses only the entries of Stata's
+plug-in interface that it needs to read and store the data; asking for Break
+would need one more, whose place in that interface cannot be verified without
+Stata, and a wrong one would end the Stata session instead.
+
+{marker receipt}{...}
+{pstd}
+{ul:The receipt.}
+{cmd:rbinomdev} records on {it:newvar} how it was drawn, in characteristics
+that are saved with the data ({cmd:char list} {it:newvar}{cmd:[]} shows
+them): {cmd:rbinomdev_call} (the call with its seed), {cmd:rbinomdev_version},
+{cmd:rbinomdev_seed}, {cmd:rbinomdev_stream}, {cmd:rbinomdev_stream_seed},
+{cmd:rbinomdev_platform} ({cmd:c(os)}, {cmd:c(machine_type)}, {cmd:c(bit)} and
+the Stata version), {cmd:rbinomdev_sortedby} (the sort order, if any),
+{cmd:rbinomdev_drawn} (the number of deviates drawn), {cmd:rbinomdev_methods}
+({cmd:default} or {cmd:accurate}) and {cmd:rbinomdev_date}.
+After {opt replace} they describe the last call; the observations it did not
+select keep values drawn earlier.
 
 {pstd}
 {ul:Installation and platforms.}
-The package installs the plug-in for your platform as {cmd:bnldev.plugin}:
-64-bit Windows; Linux on x86-64 with glibc 2.17 or newer; macOS on Intel
-(macOS 10.13 or newer) and on Apple silicon (macOS 11 or newer). The macOS
-plug-ins are built and checked without a Mac: loaded on Linux into the
-project's test host through its own Mach-O loader, they give the same
-results as the other platforms' plug-ins, bit for bit. They have not been run
-inside Stata on a Mac, so macOS's own loader, its checks of signatures
-(the Apple-silicon plug-in carries an ad-hoc signature) and of downloaded
-files are untested. On a platform without a plug-in, {cmd:net install}
-refuses to install the package. If the plug-in
-cannot be loaded, {cmd:rbinomdev} shows your platform ({cmd:c(os)},
-{cmd:c(machine_type)}, {cmd:c(bit)}), the file it looked for and how to
-reinstall. If Stata refuses the plug-in a read or a store of the data, the
-command stops with Stata's return code; {it:newvar} is not created and the
-data are unchanged.
+The package installs the plug-in for your platform as {cmd:bnldev.plugin}
+into Stata's system folders: 64-bit Windows (named {cmd:WIN64A} by Stata 14,
+{cmd:WIN64} by later versions); Linux on x86-64 with glibc 2.17 or newer;
+macOS on Intel (macOS 10.13 or newer) and on Apple silicon (macOS 11 or
+newer). The macOS plug-ins are built and checked without a Mac: loaded on
+Linux into the project's test host through its own Mach-O loader, they give
+the same results as the other platforms' plug-ins, bit for bit. They have not
+been run inside Stata on a Mac, so macOS's own loader, its checks of
+signatures (the Apple-silicon plug-in carries an ad-hoc signature) and of
+downloaded files are untested. On a platform without a plug-in,
+{cmd:net install} refuses to install the package. {cmd:rbinomdev, check}
+proves an installation. If the plug-in cannot be loaded, {cmd:rbinomdev}
+shows your platform ({cmd:c(os)}, {cmd:c(machine_type)}, {cmd:c(bit)}), the
+file it looked for and how to reinstall. If Stata refuses the plug-in a read
+or a store of the data, the command stops with Stata's return code;
+{it:newvar} is not created or changed.
 
+
+{marker methods}{...}
+{title:Methods and formulas}
+
+{pstd}
+{ul:The generator.}
+The uniform deviates come from the minimal standard multiplicative
+congruential generator x = 16807 x mod (2^31 - 1) (Park and Miller 1988),
+computed exactly in 32-bit integers by Schrage's (1979) factorization, whose
+outputs pass through a 32-entry shuffle table (Bays and Durham 1976). Its
+period is 2^31 - 2 = 2,147,483,646 steps. A call starts at its seed, fills
+the table with 40 steps and then takes one step per uniform draw.
+
+{pstd}
+{ul:Default methods} (the frozen stream). Write p for the probability as used
+(the single nearest {it:pvar}, replaced by 1 - p above 0.5, and the result by
+n - k) and n for the number of trials. Up to 24 trials, each trial is a
+uniform below p (n uniforms); this is exact. With 25 trials or more and a mean
+np below 1, the method multiplies uniforms until their product falls below
+exp(-np) (about 1 + np uniforms): it counts the events of a Poisson process of
+rate np in unit time, capped at n, so the deviates follow that capped Poisson
+distribution, not the binomial one, and their variance is about np instead of
+np(1-p). With 10^6 deviates this shows at n = 25, p = 0.01 (chi-square p-value
+7e-13, variance 0.2503 against 0.2475) and at n = 50, p = 0.01 (p-value 9e-12,
+variance 0.5009 against 0.495). Otherwise a rejection method with a Lorentzian
+comparison function centred on the mean draws the deviate, with the
+log-factorials from Lanczos's (1964) approximation of the gamma function, in
+single precision below 2^24 trials: about 5 uniforms per deviate for up to
+10^6 trials and from 2^24 trials on, and up to about 35 in between (measured).
+Up to about 10,000 trials its deviates pass the project's goodness-of-fit
+grid; at 30,000 trials and p = 0.01 the p-value is 4e-12; at 100,000 trials
+and p = 0.3 it is 4e-48, with a variance of 21,026 against 21,000; the total
+variation distance from the binomial distribution is 0.047 at 300,000 trials
+(sampling noise 0.014), 0.17 at 1,000,000 and about 0.8 from 12,000,000 to
+16,777,215 trials, where the deviates fall on a comb of values and the
+variance reaches up to 2.4 times np(1-p). The mean stays close to np
+throughout. From 2^24 trials on, the same method runs in double precision
+and its deviates pass the grid.
+
+{pstd}
+{ul:Accurate methods} (option {opt accurate}). Up to 24 trials, the same
+direct method. With 25 trials or more and a mean np below 1, inversion: one
+uniform u, and the result is the number of k >= 1 for which u is below
+P(X >= k), the upper tails of the binomial distribution, computed in double
+precision from P(X = 0) = (1-p)^n = exp(n ln(1-p)) and
+P(X = k) = P(X = k-1) (n-k+1) p / ((1-p) k), with the plug-in's own correctly
+rounded exp and log. Otherwise the rejection method in double precision, the
+one the default methods use from 2^24 trials on; its acceptance bound stays
+below 1 for every mean from 1, so it draws from the binomial distribution.
+In the same grid every cell of the accurate methods passes (at n = 25,
+p = 0.01: p-value 0.66, variance 0.2481 against 0.2475; at 100,000 trials and
+p = 0.3: p-value 0.82, variance 20,994 against 21,000), at about 5 uniform
+draws per deviate at every number of trials (one for inversion), and their
+results are the same on every platform. What limits inversion is the uniform
+random number itself: values whose upper tail probability is below about
+5e-10 are not drawn.
+
+{pstd}
+The grid, 140 cells of 10^6 deviates for each set of methods, is in the file
+{cmd:validate/results/results.md} of the package's source (see
+{help rbinomdev##author:Author and support}).
+
+{pstd}
+{ul:Overlap between calls.}
+The period is finite, so two calls with different seeds can draw from the
+same stretch of it. Two calls of U uniforms each whose seeds are taken at
+random overlap with probability about 2U / (2^31 - 2); among R calls the
+expected number of overlapping pairs is about R(R - 1)/2 × 2U / (2^31 - 2).
+For R = 1,000 unseeded calls of U = 20,000 uniforms each this is
+499,500 × 40,000 / 2,147,483,646, about 9 pairs; with
+U = 10^6 uniforms per call, about 465. Such overlaps make replications of a
+simulation share their randomness.
+
+{pstd}
+{ul:Streams.}
+{opt stream(j)} removes the overlap between the replications of one seed:
+stream {it:j} starts at s × 16807^(2,097,152 j) mod (2^31 - 1), the
+state of the generator 2,097,152 {it:j} steps after the seed s, computed
+exactly (16807^2,097,152 mod (2^31 - 1) = 1,987,420,232, raised to the power
+{it:j} by repeated squaring with products reduced exactly in double
+precision). Streams 0 to 1,000 occupy 1,001 × 2,097,152 = 2,099,249,152
+steps, less than the period, so their stretches are disjoint if each call
+takes at most 2,097,152 steps: 40 for the table and at most 2,097,112
+uniforms. That is, per call: 2,097,112 / n observations of n trials up to 24
+(87,379 for n = 24, 104,855 for n = 20); about 1 million observations for
+25 or more trials with a mean below 1; about 400,000 observations for the
+rejection method up to 10^6 trials, and about 60,000 between 10^6 and 2^24
+trials. The number of uniforms of the last two methods is random, so those
+figures are averages, not bounds.
 
 {marker examples}{...}
 {title:Examples}
@@ -181,31 +378,46 @@ data are unchanged.
 {phang3}{cmd:0.35 3.9}{p_end}
 {phang3}{cmd:end}{p_end}
 
-{pstd}Draw with seed 12; {cmd:k} holds 5, 15, 50, 2, 896, 5, 0, 7, ., 3{p_end}
-{phang2}{cmd:. rbinomdev p n, generate(k) seed(12)}{p_end}
-{phang2}{cmd:. list}{p_end}
-{phang2}{cmd:. return list}{p_end}
+{pstd}Draw with seed 12; {cmd:k} holds 5, 15, 50, 2, 896, 5, 0, 7, ., . (3.9
+trials are outside the domain){p_end}
+{phang2}{stata "rbinomdev p n, generate(k) seed(12)":. rbinomdev p n, generate(k) seed(12)}{p_end}
+{phang2}{stata "list":. list}{p_end}
+{phang2}{stata "return list":. return list}{p_end}
+{phang2}{stata "char list k[]":. char list k[]}{p_end}
 
 {pstd}Without {opt seed()}, {cmd:set seed} governs the draws{p_end}
-{phang2}{cmd:. set seed 20261218}{p_end}
-{phang2}{cmd:. rbinomdev p n, generate(k1)}{p_end}
-{phang2}{cmd:. display r(seed)}{p_end}
+{phang2}{stata "set seed 20261218":. set seed 20261218}{p_end}
+{phang2}{stata "rbinomdev p n, generate(k1)":. rbinomdev p n, generate(k1)}{p_end}
+{phang2}{stata "display r(seed)":. display r(seed)}{p_end}
 
-{pstd}Draw again into {cmd:k}, only for the first five observations{p_end}
-{phang2}{cmd:. rbinomdev p n in 1/5, generate(k) seed(7) replace}{p_end}
+{pstd}The same data with the accurate methods; {cmd:k_acc} holds 5, 15, 50, 0, 909, 6, 1, 7, ., .{p_end}
+{phang2}{stata "rbinomdev p n, generate(k_acc) seed(12) accurate":. rbinomdev p n, generate(k_acc) seed(12) accurate}{p_end}
+{phang2}{stata "display r(methods)":. display r(methods)}{p_end}
 
-{pstd}A larger simulation: 1,000 draws of 20 trials with probability 0.25{p_end}
-{phang2}{cmd:. clear}{p_end}
-{phang2}{cmd:. set obs 1000}{p_end}
-{phang2}{cmd:. generate long id = _n}{p_end}
-{phang2}{cmd:. generate p = 0.25}{p_end}
-{phang2}{cmd:. generate n = 20}{p_end}
-{phang2}{cmd:. sort id}{p_end}
-{phang2}{cmd:. rbinomdev p n, generate(k) seed(20261218)}{p_end}
-{phang2}{cmd:. summarize k}{p_end}
+{pstd}Draw again into {cmd:k}, only for the first five observations; the others keep their values{p_end}
+{phang2}{stata "rbinomdev p n in 1/5, generate(k) seed(7) replace":. rbinomdev p n in 1/5, generate(k) seed(7) replace}{p_end}
+
+{pstd}A simulation: 100 replications of 1,000 draws of 20 trials with probability 0.25, each replication on its own stream{p_end}
+{phang2}{stata "clear":. clear}{p_end}
+{phang2}{stata "set obs 1000":. set obs 1000}{p_end}
+{phang2}{stata "generate long id = _n":. generate long id = _n}{p_end}
+{phang2}{stata "generate p = 0.25":. generate p = 0.25}{p_end}
+{phang2}{stata "generate n = 20":. generate n = 20}{p_end}
+{phang2}{stata "sort id":. sort id}{p_end}
+{phang2}{stata "rbinomdev p n, generate(k) seed(20261218)":. rbinomdev p n, generate(k) seed(20261218)}{p_end}
+{phang2}{stata "summarize k":. summarize k}{p_end}
+{phang2}{cmd:. forvalues r = 1/100 {c -(}}{p_end}
+{phang3}{cmd:. quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') replace}{p_end}
+{phang3}{cmd:. quietly summarize k}{p_end}
+{phang3}{cmd:. display `r', r(mean)}{p_end}
+{phang2}{cmd:. {c )-}}{p_end}
+
+{pstd}Prove the installation{p_end}
+{phang2}{stata "rbinomdev, check":. rbinomdev, check}{p_end}
 
 {pstd}These examples are in the file {cmd:rbinomdev_examples.do}, which
-{cmd:net get rbinomdev} copies to the current folder.{p_end}
+{cmd:net get rbinomdev} copies to the current folder together with the
+certification script {cmd:rbinomdev_cert.do}.{p_end}
 
 
 {marker results}{...}
@@ -217,9 +429,19 @@ data are unchanged.
 {synoptset 16 tabbed}{...}
 {p2col 5 16 20 2: Scalars}{p_end}
 {synopt:{cmd:r(seed)}}the seed used: the one given in {opt seed()}, or the one taken from Stata's generator{p_end}
+{synopt:{cmd:r(stream)}}the stream, 0 without {opt stream()}{p_end}
+{synopt:{cmd:r(stream_seed)}}the seed at which the stream starts; {cmd:r(seed)} for stream 0{p_end}
 {synopt:{cmd:r(N)}}number of deviates drawn: selected observations with a nonmissing result{p_end}
-{synopt:{cmd:r(N_missing)}}selected observations with a missing result (a missing input, or a negative number of trials with a probability above 0.5){p_end}
+{synopt:{cmd:r(N_missing)}}selected observations with a missing result (a missing input or one outside the domain){p_end}
 {p2colreset}{...}
+
+{synoptset 16 tabbed}{...}
+{p2col 5 16 20 2: Macros}{p_end}
+{synopt:{cmd:r(methods)}}{cmd:accurate} with option {opt accurate}, otherwise {cmd:default}{p_end}
+{p2colreset}{...}
+
+{pstd}
+{cmd:rbinomdev, check} stores {cmd:r(result)} ({cmd:PASS}) and {cmd:r(platform)}.
 
 
 {marker references}{...}
@@ -230,8 +452,32 @@ Bays, C., and S. D. Durham. 1976. Improving a poor random number generator.
 {it:ACM Transactions on Mathematical Software} 2: 59-64.
 
 {phang}
+Lanczos, C. 1964. A precision approximation of the gamma function.
+{it:SIAM Journal on Numerical Analysis, Series B} 1: 86-96.
+
+{phang}
 Park, S. K., and K. W. Miller. 1988. Random number generators: Good ones are
 hard to find. {it:Communications of the ACM} 31: 1192-1201.
+
+{phang}
+Schrage, L. 1979. A more portable Fortran random number generator.
+{it:ACM Transactions on Mathematical Software} 5: 132-138.
+
+
+{marker history}{...}
+{title:Change history}
+
+{phang}
+{bf:2.0.0} (19 December 2026): inputs outside the domain give missing (the
+deviates of data that hold them change, hence the major version);
+{opt replace} changes only the selected observations and promotes the storage
+type; {opt stream()}; option {opt accurate}, the methods that follow the
+binomial law beside the frozen default stream; the receipt; {cmd:rbinomdev, check}; {cmd:by}; the
+package installs on Stata 14's 64-bit Windows ({cmd:WIN64A}) and puts the
+plug-in into the system folders.
+
+{phang}
+{bf:1.0.0} (18 December 2026): first release.
 
 
 {marker author}{...}
@@ -244,12 +490,12 @@ Support and bug reports: {browse "https://example.org/bnldev/issues"}
 
 {pstd}
 To cite: the bnldev project. 2026. rbinomdev: binomially distributed random
-deviates, reproducible on every platform. Version 1.0.0.
+deviates, reproducible on every platform. Version 2.0.0.
 {browse "https://example.org/bnldev"}.
 
 
 {title:Also see}
 
 {psee}
-Help: {manhelp set_seed R:set seed}, {help random_number_functions:random-number functions}, {manhelp sort D}
+Help: {manhelp set_seed R:set seed}, {help rbinomial():rbinomial()}, {help random_number_functions:random-number functions}, {manhelp sort D}, {manhelp replace D:replace}
 {p_end}

@@ -1,4 +1,5 @@
 * Examples of rbinomdev (help rbinomdev). Run with: do rbinomdev_examples.do
+version 14
 
 * Ten observations with the probability in p and the number of trials in n
 clear
@@ -15,20 +16,29 @@ input double p double n
 0.35 3.9
 end
 
-* Draw with seed 12; k holds 5, 15, 50, 2, 896, 5, 0, 7, ., 3
+* Draw with seed 12; k holds 5, 15, 50, 2, 896, 5, 0, 7, ., . (3.9 trials
+* are outside the domain)
 rbinomdev p n, generate(k) seed(12)
 list
 return list
+char list k[]
 
 * Without seed(), set seed governs the draws
 set seed 20261218
 rbinomdev p n, generate(k1)
 display r(seed)
 
-* Draw again into k, only for the first five observations
+* The same data with the accurate methods; k_acc holds 5, 15, 50, 0, 909,
+* 6, 1, 7, ., .
+rbinomdev p n, generate(k_acc) seed(12) accurate
+display r(methods)
+
+* Draw again into k, only for the first five observations; the others keep
+* their values
 rbinomdev p n in 1/5, generate(k) seed(7) replace
 
-* A larger simulation: 1,000 draws of 20 trials with probability 0.25
+* A simulation: 100 replications of 1,000 draws of 20 trials with
+* probability 0.25, each replication on its own stream
 clear
 set obs 1000
 generate long id = _n
@@ -37,3 +47,11 @@ generate n = 20
 sort id
 rbinomdev p n, generate(k) seed(20261218)
 summarize k
+forvalues r = 1/100 {
+	quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') replace
+	quietly summarize k
+	display `r', r(mean)
+}
+
+* Prove the installation
+rbinomdev, check

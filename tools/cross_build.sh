@@ -119,8 +119,9 @@ for target in "${targets[@]}"; do
   case "$target" in
     macos-*)
       step "$target" "plug-in"
-      tools/drop_stale_cache.sh "$dir/plugin"
-      cmake --preset cross -B "$dir/plugin" -DBNLDEV_PLUGIN_ONLY=ON \
+      # Configured afresh every time: the toolchain's flags are cached at the
+      # first configure, and this build takes seconds.
+      cmake --fresh --preset cross -B "$dir/plugin" -DBNLDEV_PLUGIN_ONLY=ON \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake" > "$dir/plugin-configure.log"
       if ! cmake --build "$dir/plugin" -j "$jobs" > "$dir/plugin-build.log" 2>&1; then
         tail -n 40 "$dir/plugin-build.log"
