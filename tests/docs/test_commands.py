@@ -263,6 +263,8 @@ class DocumentedCommands(unittest.TestCase):
 
     def test_named_paths_exist(self):
         for document in documents():
+            if document.name == "CHANGELOG.md":
+                continue  # history: it names the paths of earlier releases
             for word in named_paths(document.read_text(encoding="utf-8")):
                 with self.subTest(document=str(document.relative_to(REPO)), path=word):
                     self.assertTrue(any(REPO.glob(word.rstrip("/"))), f"no such path: {word}")
