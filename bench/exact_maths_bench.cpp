@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "bit_cast.h"
 #include "maths/exact_maths.h"
 #include "splitmix64.h"
 
@@ -45,7 +45,7 @@ std::vector<double> log_args_wide() {
   SplitMix64 s(4);
   for (double& x : v) {
     std::uint64_t b = s.next() % 0x7fefffffffffffffULL + 1;  // positive finite
-    std::memcpy(&x, &b, sizeof x);
+    x = deviates::bit_cast<double>(b);
   }
   return v;
 }

@@ -5,26 +5,19 @@
 #define BNLDEV_HOST_MISSING_VALUES_H
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
+
+#include "bit_cast.h"
 
 namespace emulated_host {
 
 constexpr std::uint64_t system_missing_bits = 0x7fe0000000000000ULL;
 constexpr std::uint64_t extended_missing_step = 0x0000010000000000ULL;
 
-inline double from_bits(std::uint64_t bits) {
-  double value = 0.0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+inline double from_bits(std::uint64_t bits) { return deviates::bit_cast<double>(bits); }
 
-inline std::uint64_t to_bits(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+inline std::uint64_t to_bits(double value) { return deviates::bit_cast<std::uint64_t>(value); }
 
 // `.`
 inline double system_missing() { return from_bits(system_missing_bits); }

@@ -9,11 +9,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <vector>
 
+#include "bit_cast.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
@@ -31,17 +31,9 @@ std::uint64_t mix(std::uint64_t z) {
   return z ^ (z >> 31);
 }
 
-float single_of(std::uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
+float single_of(std::uint32_t bits) { return deviates::bit_cast<float>(bits); }
 
-std::uint32_t bits_of(float f) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
+std::uint32_t bits_of(float f) { return deviates::bit_cast<std::uint32_t>(f); }
 
 using BracketFunction = bool (*)(double, Bracket&);
 

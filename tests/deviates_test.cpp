@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #if BNLDEV_HAVE_MPFR
 #include <mpfr.h>
 #endif
 
+#include "bit_cast.h"
 #include "bnldev.h"
 #include "internal.h"
 #include "uniform.h"
@@ -23,11 +23,7 @@ namespace {
 using deviates::gammaln;
 using deviates::ran1;
 
-std::uint32_t bits(float value) {
-  std::uint32_t out = 0;
-  std::memcpy(&out, &value, sizeof out);
-  return out;
-}
+std::uint32_t bits(float value) { return deviates::bit_cast<std::uint32_t>(value); }
 
 std::vector<float> draws(std::int32_t state, int count) {
   std::vector<float> out;

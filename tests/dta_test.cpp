@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bit_cast.h"
 #include "runner_process.h"
 #include "ten_observations.h"
 
@@ -270,11 +271,7 @@ const Variable* find(const File& file, const std::string& name) {
 using DtaTest = test_support::RunnerProcessTest;
 using test_support::ProcessRun;
 
-double bits(std::uint64_t pattern) {
-  double value;
-  std::memcpy(&value, &pattern, sizeof value);
-  return value;
-}
+double bits(std::uint64_t pattern) { return deviates::bit_cast<double>(pattern); }
 
 // The bundled ten observations (n stored as a whole number: 3.9 as 3, the
 // same trial count), and then one row per missing code in both inputs;

@@ -18,11 +18,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "bit_cast.h"
 #include "emulated_host.h"
 #include "missing_values.h"
 #include "reference.h"
@@ -311,10 +311,8 @@ TEST(Identity, ExportedBnldevAndItsStatesEqualTheReference) {
                                                                    : random.below(300));
     const float got = bnldev(p, n, &state);
     const float expected = reference::bnldev(p, n, &expected_state);
-    std::uint32_t got_bits = 0;
-    std::uint32_t expected_bits = 0;
-    std::memcpy(&got_bits, &got, 4);
-    std::memcpy(&expected_bits, &expected, 4);
+    const auto got_bits = deviates::bit_cast<std::uint32_t>(got);
+    const auto expected_bits = deviates::bit_cast<std::uint32_t>(expected);
     ASSERT_EQ(got_bits, expected_bits) << "call " << i << ": p = " << p << ", n = " << n;
     ASSERT_EQ(state, expected_state) << "call " << i << ": p = " << p << ", n = " << n;
     hash.add(got_bits, 4);

@@ -4,21 +4,14 @@
 #define BNLDEV_DEVIATES_MATHS_BITS_H
 
 #include <cstdint>
-#include <cstring>
+
+#include "bit_cast.h"
 
 namespace deviates::maths::detail {
 
-inline std::uint64_t to_bits(double x) {
-  std::uint64_t u;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
+inline std::uint64_t to_bits(double x) { return bit_cast<std::uint64_t>(x); }
 
-inline double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
+inline double from_bits(std::uint64_t u) { return bit_cast<double>(u); }
 
 // 2^e for -1022 <= e <= 1023.
 inline double pow2(int e) {

@@ -29,10 +29,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "bit_cast.h"
 #include "exact_maths.h"
 #include "exp_bracket.h"
 #include "tan_bracket.h"
@@ -43,11 +43,7 @@ using deviates::maths::Bracket;
 
 constexpr double pi = 3.141592654;  // as the rejection method takes it
 
-float single_of(std::uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
+float single_of(std::uint32_t bits) { return deviates::bit_cast<float>(bits); }
 
 struct Tally {
   std::uint64_t checked = 0;
@@ -166,8 +162,7 @@ std::uint64_t tan_check(unsigned threads) {
 std::uint64_t exp_single_check(unsigned threads) {
   // Every single in [-650, 650]: the non-negative ones up to 650 and their
   // negatives.
-  std::uint32_t top = 0;
-  std::memcpy(&top, &(const float&)650.0F, sizeof top);
+  const auto top = deviates::bit_cast<std::uint32_t>(650.0F);
   const std::uint64_t count = 2ULL * (static_cast<std::uint64_t>(top) + 1);
   const auto tallies = parallel(threads, count, 2, [top](std::uint64_t begin, std::uint64_t end,
                                                          std::vector<Tally>& t) {

@@ -1,3 +1,4 @@
+#include "bit_cast.h"
 #include "table_maker.h"
 
 #include <gmp.h>
@@ -5,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,11 +27,7 @@ class Big {
   mpfr_t v_;
 };
 
-double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
+double from_bits(std::uint64_t u) { return deviates::bit_cast<double>(u); }
 
 // v as a triple-double: h = RN(v), m = RN(v - h), l = RN(v - h - m). The
 // subtractions are exact at 600 bits.

@@ -10,12 +10,12 @@
 //                  maths_bundle.cpp), loaded with the Mach-O loader, in
 //                  place of those linked into this program
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "bit_cast.h"
 #include "double_bits.h"
 #include "expected_digest.h"
 #include "maths/exact_maths.h"
@@ -48,8 +48,7 @@ class Digest {
  public:
   explicit Digest(std::ofstream* values) : values_(values) {}
   void add(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
+    const auto bits = deviates::bit_cast<std::uint64_t>(value);
     unsigned char bytes[8];
     for (int i = 0; i < 8; ++i) {
       bytes[i] = static_cast<unsigned char>(bits >> (8 * i));

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "bit_cast.h"
 #include "maths/bits.h"
 
 namespace test_support {
@@ -16,11 +16,7 @@ namespace test_support {
 inline std::uint64_t bits(double x) { return deviates::maths::detail::to_bits(x); }
 using deviates::maths::detail::from_bits;
 
-inline float float_from_bits(std::uint32_t u) {
-  float x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
+inline float float_from_bits(std::uint32_t u) { return deviates::bit_cast<float>(u); }
 
 inline std::string hex(double x) {
   char text[64];
