@@ -1,4 +1,4 @@
-"""Writes bench/RESULTS.md from one run of bench/run.sh.
+"""Writes bench/results/speed.md from one run of bench/run.sh.
 
 Usage: report.py WORK_DIR CPU REPETITIONS LOAD_BEFORE LOAD_AFTER
 """
@@ -235,11 +235,11 @@ w("Counted by `bench/profile.sh` on the same build; stable from run to run, unli
   "profile below).\n")
 w(open(f"{work}/profile.md").read())
 w("\nThe straightforward code, as kept in tests/reference, counted the same way "
-  "(bench/profile-before.md):\n")
-w(open("bench/profile-before.md").read())
+  "(bench/results/profile_before.md):\n")
+w(open("bench/results/profile_before.md").read())
 
 w("\n## Where the time of `bnldev` goes (perf)\n")
-w(open("bench/perf-profile.md").read())
+w(open("bench/results/perf_profile.md").read())
 w("\n## Identity\n")
 w("```")
 for line in open(f"{work}/identity.txt"):

@@ -12,8 +12,8 @@
 # --cpu: the core the timed runs are pinned to (default: the last one);
 # --repetitions: runs per measurement, 2 or more, of which the median is
 # reported (default 5); -j: build jobs (default: every core). The report goes to
-# build-bench/RESULTS.md, or with --update-results to the committed
-# bench/RESULTS.md.
+# build-bench/speed.md, or with --update-results to the committed
+# bench/results/speed.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,7 +21,7 @@ build=$root/build-bench
 cpu=$(($(nproc) - 1))
 repetitions=5
 jobs=$(nproc)
-report=$build/RESULTS.md
+report=$build/speed.md
 usage() {
   echo "usage: bench/run.sh [--cpu N] [--repetitions N] [-j JOBS] [--update-results]" >&2
   exit 2
@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
     --cpu) [ $# -ge 2 ] || usage; cpu=$2; shift 2 ;;
     --repetitions) [ $# -ge 2 ] || usage; repetitions=$2; shift 2 ;;
     -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
-    --update-results) report=$root/bench/RESULTS.md; shift ;;
+    --update-results) report=$root/bench/results/speed.md; shift ;;
     *) usage ;;
   esac
 done
