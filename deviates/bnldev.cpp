@@ -43,10 +43,8 @@ InversionState inversion_state;
 RejectionState rejection_state;
 RejectionDoubleState rejection_double_state;
 
-}  // namespace
-}  // namespace deviates
-
-float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
+// The default methods' frame: the reflection and the choice of method.
+inline float default_deviate(float pp, std::int32_t n, Draws& draws) {
   // Work with a probability of at most one half and reflect the result back.
   // A NaN probability takes the reflected branch.
   const float p = static_cast<double>(pp) <= 0.5
@@ -54,7 +52,6 @@ float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) 
                       : static_cast<float>(1.0 - static_cast<double>(pp));
   const float m = static_cast<float>(n) * p;
   float b = 0.0F;
-  Draws draws(*state);
   if (n < direct_method_limit) {
     b = direct_method(direct_state, p, n, draws);
   } else if (static_cast<double>(m) < 1.0) {
@@ -64,14 +61,14 @@ float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) 
   } else {
     b = rejection_method_double(rejection_double_state, p, n, draws);
   }
-  draws.finish(*state);
   if (p != pp) {
     b = static_cast<float>(n) - b;
   }
   return b;
 }
 
-float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
+// The accurate methods' frame.
+inline float accurate_deviate(float pp, std::int32_t n, Draws& draws) {
   // The same reflection as above.
   const float p = static_cast<double>(pp) <= 0.5
                       ? pp
@@ -80,7 +77,6 @@ float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t
   // a NaN p takes the rejection method, whose result is that NaN.
   const double m = static_cast<double>(n) * static_cast<double>(p);
   float b = 0.0F;
-  Draws draws(*state);
   if (n < direct_method_limit) {
     b = direct_method(direct_state, p, n, draws);
   } else if (m < 1.0) {
@@ -88,9 +84,42 @@ float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t
   } else {
     b = rejection_method_double(rejection_double_state, p, n, draws);
   }
-  draws.finish(*state);
   if (p != pp) {
     b = static_cast<float>(n) - b;
   }
   return b;
+}
+
+}  // namespace
+}  // namespace deviates
+
+float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
+  Draws draws(*state);
+  const float b = default_deviate(pp, n, draws);
+  draws.finish(*state);
+  return b;
+}
+
+float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
+  Draws draws(*state);
+  const float b = accurate_deviate(pp, n, draws);
+  draws.finish(*state);
+  return b;
+}
+
+void deviates::DeviateStream::start(std::int32_t state) {
+  state_ = state;
+  word_ = shuffle_table.word;
+}
+
+float deviates::DeviateStream::next(float pp, std::int32_t n) {
+  Draws draws(state_, word_);
+  const float b = accurate_ ? accurate_deviate(pp, n, draws) : default_deviate(pp, n, draws);
+  draws.finish(state_, word_);
+  return b;
+}
+
+std::int32_t deviates::DeviateStream::finish() {
+  shuffle_table.word = word_;
+  return state_;
 }

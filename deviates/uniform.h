@@ -84,10 +84,17 @@ inline std::uint32_t words_below(float p) {
 class Draws {
  public:
   explicit Draws(std::int32_t state) : state_(state), word_(shuffle_table.word) {}
+  // From a state and a shuffle word that a caller holds for the table.
+  Draws(std::int32_t state, std::int32_t word) : state_(state), word_(word) {}
   // Hands the state back to the caller and the word back to the table.
   void finish(std::int32_t& state) const {
     state = state_;
     shuffle_table.word = word_;
+  }
+  // Hands both back to a caller that holds the word for the table.
+  void finish(std::int32_t& state, std::int32_t& word) const {
+    state = state_;
+    word = word_;
   }
 
   // One draw, as the table word it takes out.
