@@ -112,11 +112,26 @@ void deviates::DeviateStream::start(std::int32_t state) {
   word_ = shuffle_table.word;
 }
 
-float deviates::DeviateStream::next(float pp, std::int32_t n) {
-  Draws draws(state_, word_);
-  const float b = accurate_ ? accurate_deviate(pp, n, draws) : default_deviate(pp, n, draws);
-  draws.finish(state_, word_);
+namespace deviates {
+namespace {
+
+// One deviate of a stream. The two sets of methods in functions of their
+// own: both inlined into one, the direct method's loop came out slower.
+template <float (*frame)(float, std::int32_t, Draws&)>
+__attribute__((noinline)) float stream_deviate(float pp, std::int32_t n, std::int32_t& state,
+                                               std::int32_t& word) {
+  Draws draws(state, word);
+  const float b = frame(pp, n, draws);
+  draws.finish(state, word);
   return b;
+}
+
+}  // namespace
+}  // namespace deviates
+
+float deviates::DeviateStream::next(float pp, std::int32_t n) {
+  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
+                   : stream_deviate<default_deviate>(pp, n, state_, word_);
 }
 
 std::int32_t deviates::DeviateStream::finish() {
