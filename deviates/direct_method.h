@@ -22,7 +22,7 @@ struct DirectState {
     bool known;  // false: p_bits was met once, words not yet searched
   };
   static constexpr unsigned table_bits = 4;
-  Entry thresholds[1U << table_bits];
+  Entry thresholds[1U << table_bits] = {};
 };
 
 // n draws, one success for each uniform below p. The successes are counted

@@ -37,7 +37,7 @@ struct RejectionState {
     float pclog;
   };
   static constexpr unsigned table_bits = 4;
-  Entry probabilities[1U << table_bits];
+  Entry probabilities[1U << table_bits] = {};
 };
 
 // Rejection from a Lorentzian centred on the mean m with half-width
