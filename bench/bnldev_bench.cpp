@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bnldev.h"
 #include "emulated_host.h"
 #include "internal.h"
 #include "regimes.h"
@@ -84,6 +85,22 @@ benchmark::IterationCount deviates_per_run = 10000000;
 
 benchmark::IterationCount plugin_deviates_per_run() {
   return std::max<benchmark::IterationCount>(deviates_per_run * 3 / 10, 1);
+}
+
+// The deviates of bnldev_alone from the stream that the plug-in's loop
+// draws from (the deviate library linked in, built as the plug-in's is).
+void stream_alone(benchmark::State& state, const bench::Regime& r) {
+  const Inputs in = inputs(r);
+  deviates::DeviateStream stream(false);
+  stream.start(-999);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(stream.next(in.p_single[i], in.n[i]));
+    if (++i == cycle) {
+      i = 0;
+    }
+  }
+  stream.finish();
 }
 
 void bnldev_alone(benchmark::State& state, const bench::Regime& r) {
@@ -243,6 +260,8 @@ int register_all() {
   for (const bench::Regime& r : regimes) {
     const std::string name = r.name;
     benchmark::RegisterBenchmark(("bnldev/" + name).c_str(), bnldev_alone, r)
+        ->Iterations(plugin_deviates_per_run());
+    benchmark::RegisterBenchmark(("stream/" + name).c_str(), stream_alone, r)
         ->Iterations(plugin_deviates_per_run());
     benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, r)
         ->Iterations(plugin_deviates_per_run());

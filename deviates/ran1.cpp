@@ -17,8 +17,7 @@ constexpr int warm_up_steps = 8;
 
 }  // namespace
 
-std::int32_t iy = 0;
-std::int32_t iv[table_size];
+ShuffleTable shuffle_table;
 
 // Fills the shuffle table from a fresh state. The negation of a negative
 // seed starts the generator; a zero seed, INT32_MIN (whose negation does not
@@ -32,15 +31,15 @@ void build_table(std::int32_t& state) {
   for (int j = table_size + warm_up_steps - 1; j >= 0; --j) {
     state = generator_step(state);
     if (j < table_size) {
-      iv[j] = state;
+      shuffle_table.entries[j] = state;
     }
   }
-  iy = iv[0];
+  shuffle_table.word = shuffle_table.entries[0];
 }
 
 __attribute__((cold)) Rebuilt rebuilt_table(std::int32_t state) {
   build_table(state);
-  return {state, iy};
+  return {state, shuffle_table.word};
 }
 
 float ran1(std::int32_t& state) {

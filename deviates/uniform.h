@@ -11,15 +11,20 @@ namespace deviates {
 
 constexpr std::int32_t modulus = 2147483647;
 constexpr int table_size = 32;
-// slot = iy / (1 + (modulus - 1) / 32) = iy / 2^26; iy is never negative.
+// slot = word / (1 + (modulus - 1) / 32) = word / 2^26; the word is never
+// negative.
 constexpr int slot_shift = 26;
 constexpr double scale = 1.0 / modulus;        // the double nearest 1/(2^31 - 1)
 constexpr double cap_threshold = 0.99999988;   // 1 - 1.2e-7
 constexpr float capped_result = 0.99999988F;   // 1 - 2^-23, the largest single below 1
 
-// The shuffle table of ran1 and the word last taken out of it.
-extern std::int32_t iy;
-extern std::int32_t iv[table_size];
+// The generator's state beside the caller's: the shuffle table of ran1 and
+// the word last taken out of it (0 before the first table is built).
+struct ShuffleTable {
+  std::int32_t word;
+  std::int32_t entries[table_size];
+};
+extern ShuffleTable shuffle_table;
 
 // Rebuilds the shuffle table from a fresh state (ran1.cpp).
 void build_table(std::int32_t& state);
@@ -78,11 +83,18 @@ inline std::uint32_t words_below(float p) {
 
 class Draws {
  public:
-  explicit Draws(std::int32_t state) : state_(state), word_(iy) {}
+  explicit Draws(std::int32_t state) : state_(state), word_(shuffle_table.word) {}
+  // From a state and a shuffle word that a caller holds for the table.
+  Draws(std::int32_t state, std::int32_t word) : state_(state), word_(word) {}
   // Hands the state back to the caller and the word back to the table.
   void finish(std::int32_t& state) const {
     state = state_;
-    iy = word_;
+    shuffle_table.word = word_;
+  }
+  // Hands both back to a caller that holds the word for the table.
+  void finish(std::int32_t& state, std::int32_t& word) const {
+    state = state_;
+    word = word_;
   }
 
   // One draw, as the table word it takes out.
@@ -92,8 +104,8 @@ class Draws {
     }
     state_ = generator_step(state_);
     const unsigned slot = static_cast<std::uint32_t>(word_) >> slot_shift;
-    word_ = iv[slot];
-    iv[slot] = state_;
+    word_ = shuffle_table.entries[slot];
+    shuffle_table.entries[slot] = state_;
     return word_;
   }
 

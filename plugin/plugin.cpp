@@ -240,15 +240,9 @@ double stored_deviate(float deviate) {
   return static_cast<double>(static_cast<std::uint32_t>(deviate));
 }
 
-}  // namespace
-
-std::int32_t stata_call(std::int32_t argc, char* argv[]) {
-  std::int32_t state = seed_state(argc, argv);
-  const auto deviate = accurate_methods(argc, argv) ? deviates::accurate_binomial_deviate
-                                                    : deviates::binomial_deviate;
-  if (_stata_->variable_count() != 3) {
-    return wrong_variable_count;
-  }
+// The observations of a call, one after another, each deviate drawn from
+// the stream. Returns the host's code of the first failing host call, or 0.
+std::int32_t observation_loop(deviates::DeviateStream& stream) {
   // Observation numbers compare as unsigned 32-bit values, as the host
   // numbers them.
   std::uint32_t obs = static_cast<std::uint32_t>(_stata_->first_observation());
@@ -273,7 +267,7 @@ std::int32_t stata_call(std::int32_t argc, char* argv[]) {
         result = _stata_->missing_value;
       } else {
         result = stored_deviate(
-            deviate(static_cast<float>(probability), saturating_int32(trials), &state));
+            stream.next(static_cast<float>(probability), saturating_int32(trials)));
       }
       rc = _stata_->store_value(_stata_->variable_count(), observation, result);
       if (rc != 0) {
@@ -287,4 +281,21 @@ std::int32_t stata_call(std::int32_t argc, char* argv[]) {
     ++obs;
   }
   return 0;
+}
+
+}  // namespace
+
+std::int32_t stata_call(std::int32_t argc, char* argv[]) {
+  const std::int32_t state = seed_state(argc, argv);
+  deviates::DeviateStream stream(accurate_methods(argc, argv));
+  if (_stata_->variable_count() != 3) {
+    return wrong_variable_count;
+  }
+  stream.start(state);
+  const std::int32_t rc = observation_loop(stream);
+  // Finished whether or not a host call failed, so that the generator's
+  // table is left as the deviates drawn so far leave it. The state itself
+  // ends with the call.
+  stream.finish();
+  return rc;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #if BNLDEV_HAVE_MPFR
@@ -180,6 +181,56 @@ TEST(Bnldev, DirectMethodCountsNoSuccessForAUniformEqualToP) {
     }
   }
   FAIL() << "no draw found";
+}
+
+// A stream draws what one call per deviate draws: the same deviates, the
+// same final state and the same shuffle table, for both sets of methods,
+// from the seeds the generator treats specially and from a positive state
+// that continues a table, over inputs that reach every method and the edges
+// of the domain.
+TEST(DeviateStream, DrawsWhatOneCallPerDeviateDraws) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float p;
+    std::int32_t n;
+  } inputs[] = {{0.3F, 10},   {0.7F, 24},       {0.01F, 50},     {0.3F, 100},     {0.5F, 1000},
+                {0.9F, 1000}, {0.3F, 100},      {nan, 100},      {0.0F, 30},      {1.0F, 30},
+                {-0.5F, 40},  {1.5F, 40},       {0.5F, -3},      {0.2F, 0},       {1e-3F, 500},
+                {0.5F, 1 << 24}, {0.3F, 100000000}, {0.02F, 2000000000}, {0.5F, 1000}, {0.3F, 10}};
+  const std::int32_t seeds[] = {-999, -1, -2147483647, 0, INT32_MIN, 12345};
+  for (const bool accurate : {false, true}) {
+    const auto one_call = accurate ? deviates::accurate_binomial_deviate
+                                   : deviates::binomial_deviate;
+    for (const std::int32_t seed : seeds) {
+      // A positive state continues the table of the draw before it.
+      std::int32_t warm = -7;
+      ran1(warm);
+      const deviates::ShuffleTable before = deviates::shuffle_table;
+      std::int32_t state = seed;
+      std::vector<std::uint32_t> expected;
+      for (int round = 0; round < 3; ++round) {
+        for (const auto& input : inputs) {
+          expected.push_back(bits(one_call(input.p, input.n, &state)));
+        }
+      }
+      const std::int32_t expected_state = state;
+      const deviates::ShuffleTable expected_table = deviates::shuffle_table;
+
+      deviates::shuffle_table = before;
+      deviates::DeviateStream stream(accurate);
+      stream.start(seed);
+      std::vector<std::uint32_t> streamed;
+      for (int round = 0; round < 3; ++round) {
+        for (const auto& input : inputs) {
+          streamed.push_back(bits(stream.next(input.p, input.n)));
+        }
+      }
+      EXPECT_EQ(stream.finish(), expected_state) << "seed " << seed << ", accurate " << accurate;
+      EXPECT_EQ(streamed, expected) << "seed " << seed << ", accurate " << accurate;
+      EXPECT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table), 0)
+          << "seed " << seed << ", accurate " << accurate;
+    }
+  }
 }
 
 TEST(Gammaln, KnownValues) {

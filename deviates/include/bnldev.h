@@ -22,6 +22,26 @@ float binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 // and for means below 1.
 float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 
+// A run of deviates from one generator state, as the plug-in's observation
+// loop draws them: start takes the caller's state, next draws the deviate of
+// one observation (the same as binomial_deviate, or accurate_binomial_deviate
+// for a stream of the accurate methods, with the stream's state), and finish
+// hands the state back. Between start and finish the generator is the
+// stream's: no other draw may come in between, and the stream must be
+// finished before any other draw, even when the run stops early.
+class DeviateStream {
+ public:
+  explicit DeviateStream(bool accurate) : accurate_(accurate) {}
+  void start(std::int32_t state);
+  float next(float pp, std::int32_t n);
+  std::int32_t finish();
+
+ private:
+  bool accurate_;
+  std::int32_t state_ = 0;
+  std::int32_t word_ = 0;  // the shuffle table's word, held here meanwhile
+};
+
 }  // namespace deviates
 
 #endif

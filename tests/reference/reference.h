@@ -11,6 +11,10 @@
 namespace reference {
 
 float ran1(std::int32_t& state);
+// The generator's state beside the caller's: the word last taken out of the
+// shuffle table and the table's 32 entries, for checks that compare the
+// whole generator after a draw.
+void generator_table(std::int32_t& word, std::int32_t entries[32]);
 float gammaln(float x);
 double gammaln_double(double x);
 float bnldev(float pp, std::int32_t n, std::int32_t* state);

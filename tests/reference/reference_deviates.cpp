@@ -59,6 +59,13 @@ void build_table(std::int32_t& state) {
 
 }  // namespace
 
+void generator_table(std::int32_t& word, std::int32_t entries[32]) {
+  word = iy;
+  for (int j = 0; j < table_size; ++j) {
+    entries[j] = iv[j];
+  }
+}
+
 float ran1(std::int32_t& state) {
   if (state <= 0 || iy == 0) {
     build_table(state);

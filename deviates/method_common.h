@@ -1,0 +1,99 @@
+// What the methods of the deviate module share: the constants of the
+// rejection methods, the bits of a single, the log-factorials of whole
+// arguments and the decisions taken from brackets. Included by the method
+// headers, which the deviate routines (bnldev.cpp) include in one unit.
+#ifndef BNLDEV_DEVIATES_METHOD_COMMON_H
+#define BNLDEV_DEVIATES_METHOD_COMMON_H
+
+#include <cstdint>
+
+#include "bit_cast.h"
+#include "internal.h"
+
+namespace deviates {
+
+// The double nearest 3.141592654, not the double nearest pi.
+constexpr double pi = 3.141592654;
+constexpr double envelope_factor = 1.2;
+
+inline std::uint32_t bits_of(float value) { return bit_cast<std::uint32_t>(value); }
+
+// gammaln_whole(k) and gammaln_whole_double(k) for a whole k from 1 to 2^24
+// (2^32 - 1), which the callers know to be whole and in range.
+inline float gammaln_of_whole(std::uint32_t k) {
+  const GammalnEntry& entry = gammaln_table[k & gammaln_table_mask];
+  return entry.k == k ? entry.value : gammaln_fill(k);
+}
+
+inline double gammaln_of_whole_double(std::uint32_t k) {
+  const GammalnDoubleEntry& entry = gammaln_double_table[k & gammaln_table_mask];
+  return entry.k == k ? entry.value : gammaln_double_fill(k);
+}
+
+// What a bracket [y_low, y_high] of y tells of the single-precision
+// candidate floor(single(s y + m)): out of range, in range with the one
+// integer k, or not decided.
+enum class Candidate { rejected, taken, undecided };
+
+inline Candidate candidate_from(float y_low, float y_high, float s, float m, double upper,
+                                std::int32_t& k) {
+  const float sy_low = s * y_low;
+  const float c_low = sy_low + m;
+  const float sy_high = s * y_high;
+  const float c_high = sy_high + m;
+  if (c_high < 0.0F || static_cast<double>(c_low) >= upper) {
+    return Candidate::rejected;
+  }
+  if (c_low >= 0.0F && static_cast<double>(c_high) < upper &&
+      static_cast<std::int32_t>(c_low) == static_cast<std::int32_t>(c_high)) {
+    k = static_cast<std::int32_t>(c_low);
+    return Candidate::taken;
+  }
+  return Candidate::undecided;
+}
+
+// The same for the double-precision candidate floor(s y + m).
+inline Candidate candidate_from_double(double y_low, double y_high, double s, double m,
+                                       double upper, std::int64_t& k) {
+  const double sy_low = s * y_low;
+  const double c_low = sy_low + m;
+  const double sy_high = s * y_high;
+  const double c_high = sy_high + m;
+  if (c_high < 0.0 || c_low >= upper) {
+    return Candidate::rejected;
+  }
+  if (c_low >= 0.0 && c_high < upper &&
+      static_cast<std::int64_t>(c_low) == static_cast<std::int64_t>(c_high)) {
+    k = static_cast<std::int64_t>(c_low);
+    return Candidate::taken;
+  }
+  return Candidate::undecided;
+}
+
+// What a bracket of the acceptance bound tells of u > t: rejected, accepted
+// or not decided.
+enum class Acceptance { rejected, accepted, undecided };
+
+inline Acceptance acceptance_from(float u, double t_low, double t_high) {
+  if (u > static_cast<float>(t_high)) {
+    return Acceptance::rejected;
+  }
+  if (!(u > static_cast<float>(t_low))) {
+    return Acceptance::accepted;
+  }
+  return Acceptance::undecided;
+}
+
+inline Acceptance acceptance_from_double(double u, double t_low, double t_high) {
+  if (u > t_high) {
+    return Acceptance::rejected;
+  }
+  if (!(u > t_low)) {
+    return Acceptance::accepted;
+  }
+  return Acceptance::undecided;
+}
+
+}  // namespace deviates
+
+#endif

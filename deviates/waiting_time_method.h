@@ -1,0 +1,42 @@
+// The waiting-time method of the default methods, for means below 1.
+#ifndef BNLDEV_DEVIATES_WAITING_TIME_METHOD_H
+#define BNLDEV_DEVIATES_WAITING_TIME_METHOD_H
+
+#include <cstdint>
+
+#include "maths/exact_maths.h"
+#include "method_common.h"
+#include "uniform.h"
+
+namespace deviates {
+
+// The waiting-time method's state: exp(-m) for the last mean, keyed by the
+// bits of m.
+struct WaitingTimeState {
+  std::uint32_t m_bits = 0xffffffffU;  // a NaN, which no mean below 1 is
+  float g = 0.0F;
+};
+
+// Counts the uniforms whose running product stays above exp(-m): the number
+// of events of a Poisson process of rate m in unit time, capped at n.
+inline float waiting_time_method(WaitingTimeState& state, float m, std::int32_t n, Draws& draws) {
+  if (bits_of(m) != state.m_bits) {
+    state.g = static_cast<float>(maths::exp(-static_cast<double>(m)));
+    state.m_bits = bits_of(m);
+  }
+  const float g = state.g;
+  float t = 1.0F;
+  // 64-bit so that j can step past n = 2^31 - 1.
+  std::int64_t j = 0;
+  for (; j <= n; ++j) {
+    t *= draws.next();
+    if (t < g) {
+      break;
+    }
+  }
+  return static_cast<float>(j <= n ? j : n);
+}
+
+}  // namespace deviates
+
+#endif
