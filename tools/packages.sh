@@ -6,9 +6,10 @@
 #   tools/packages.sh --list GROUP...   print the packages of the groups, one a line
 #
 # Groups: main (build the plug-in and the runner), tests (build and run every
-# test), sanitize (the sanitizer build and the fuzz target), cross (the cross
-# builds of tools/cross_build.sh), bench (bench/run.sh), validate
-# (validate/run.sh), fresh (tools/check_fresh_machine.sh).
+# test), sanitize (the sanitizer build, the fuzz targets, the clang build and
+# the check of the C++ style), cross (the cross builds of
+# tools/cross_build.sh), bench (bench/run.sh), validate (validate/run.sh),
+# fresh (tools/check_fresh_machine.sh).
 #
 # Packages already installed are left alone. As root the missing ones are
 # installed with apt-get, without recommended packages; the packages to be
@@ -32,6 +33,7 @@ packages_tests=(
 )
 packages_sanitize=(
   clang libclang-rt-14-dev  # AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer
+  clang-format              # tools/check_format.sh, the check of the C++ style
 )
 packages_cross=(
   googletest              # GoogleTest's sources, built for each target
