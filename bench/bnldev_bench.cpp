@@ -8,9 +8,9 @@
 #include <gsl/gsl_randist.h>
 #include <gsl/gsl_rng.h>
 
+#include <algorithm>
 #include <boost/random/binomial_distribution.hpp>
 #include <boost/random/mersenne_twister.hpp>
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -116,8 +116,8 @@ void bnldev_alone(benchmark::State& state, const bench::Regime& r) {
   }
   // The mean number of uniform draws per deviate, from a separate run.
   std::int32_t s = -999;
-  const std::size_t deviates = static_cast<std::size_t>(
-      std::min<benchmark::IterationCount>(plugin_deviates_per_run(), r.n >= 1000000 ? 200000 : 1000000));
+  const std::size_t deviates = static_cast<std::size_t>(std::min<benchmark::IterationCount>(
+      plugin_deviates_per_run(), r.n >= 1000000 ? 200000 : 1000000));
   for (std::size_t j = 0; j < deviates; ++j) {
     f(in.p_single[j % cycle], in.n[j % cycle], &s);
   }
@@ -169,9 +169,9 @@ void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing,
       break;
     }
   }
-  state.counters["per_observation"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * dataset_rows,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_observation"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * dataset_rows,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One uniform draw as the deviate routines make it: inline, the state and
@@ -241,15 +241,13 @@ void gsl_peer(benchmark::State& state, const bench::Regime& r) {
   gsl_rng_set(engine, 12345);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        gsl_ran_binomial(engine, in.p[i], static_cast<unsigned>(in.n[i])));
+    benchmark::DoNotOptimize(gsl_ran_binomial(engine, in.p[i], static_cast<unsigned>(in.n[i])));
     if (++i == cycle) {
       i = 0;
     }
   }
   gsl_rng_free(engine);
 }
-
 
 int register_all() {
   if (const char* text = std::getenv("BNLDEV_BENCH_DEVIATES")) {
@@ -266,21 +264,26 @@ int register_all() {
     benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, r)
         ->Iterations(plugin_deviates_per_run());
     benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false, false)
-        ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
+        ->Iterations(
+            std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
     benchmark::RegisterBenchmark(("call-accurate/" + name).c_str(), plugin_call, r, false, true)
-        ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
+        ->Iterations(
+            std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
     // The standard library's generator takes about 0.3 ms a deviate at
     // n = 10^8 (libstdc++ 12), hours for a run; it is left out from 2^26 on.
     if (r.n <= (1 << 26)) {
-      benchmark::RegisterBenchmark(("std/" + name).c_str(), std_peer, r)->Iterations(deviates_per_run);
+      benchmark::RegisterBenchmark(("std/" + name).c_str(), std_peer, r)
+          ->Iterations(deviates_per_run);
     }
     benchmark::RegisterBenchmark(("boost/" + name).c_str(), boost_peer, r)
         ->Iterations(deviates_per_run);
-    benchmark::RegisterBenchmark(("gsl/" + name).c_str(), gsl_peer, r)->Iterations(deviates_per_run);
+    benchmark::RegisterBenchmark(("gsl/" + name).c_str(), gsl_peer, r)
+        ->Iterations(deviates_per_run);
   }
   // The loop and the host alone: every probability missing, no deviate.
   benchmark::RegisterBenchmark("call/missing inputs", plugin_call, regimes[0], true, false)
-      ->Iterations(std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
+      ->Iterations(
+          std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
   return 0;
 }
 

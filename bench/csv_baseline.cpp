@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     for (std::size_t c = 0; c <= columns; ++c) {
       const double value = c < columns ? values[c][r] : 0.0;
       const bool whole = value == std::floor(value) && std::fabs(value) < 9007199254740992.0;
-      const auto written = whole ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                 std::chars_format::fixed)
-                                 : std::to_chars(buffer, buffer + sizeof buffer, value);
+      const auto written =
+          whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                : std::to_chars(buffer, buffer + sizeof buffer, value);
       out.write(buffer, written.ptr - buffer);
       out.put(c < columns ? ',' : '\n');
     }

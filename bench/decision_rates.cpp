@@ -19,10 +19,11 @@ double rate(std::uint64_t part, std::uint64_t whole) {
 }  // namespace
 
 int main() {
-  std::printf("| regime | deviates | candidates per deviate | y undecided by the loose bracket of tan"
-              " | candidate falls back to the tight bracket | candidate falls back to the exact tan"
-              " | acceptance tests per deviate | acceptance falls back to the tight bracket of exp"
-              " | acceptance falls back to the exact exp |\n");
+  std::printf(
+      "| regime | deviates | candidates per deviate | y undecided by the loose bracket of tan"
+      " | candidate falls back to the tight bracket | candidate falls back to the exact tan"
+      " | acceptance tests per deviate | acceptance falls back to the tight bracket of exp"
+      " | acceptance falls back to the exact exp |\n");
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const bench::Regime& r : bench::regimes) {
     deviates::decision_counts = {};
@@ -40,16 +41,15 @@ int main() {
       continue;
     }
     const double d = static_cast<double>(deviates);
-    std::printf("| %s | %zu | %.3f | %.2e | %.2e | %.2e | %.3f | %.2e | %.2e |\n", r.name, deviates,
-                static_cast<double>(candidates) / d,
-                rate(c.single_cheap_tan_undecided, c.single_candidates),
-                rate(c.single_cheap_candidate_fallbacks + c.double_cheap_candidate_fallbacks,
-                     candidates),
-                rate(c.single_candidate_fallbacks + c.double_candidate_fallbacks, candidates),
-                static_cast<double>(tests) / d,
-                rate(c.single_cheap_acceptance_fallbacks + c.double_cheap_acceptance_fallbacks,
-                     tests),
-                rate(c.single_acceptance_fallbacks + c.double_acceptance_fallbacks, tests));
+    std::printf(
+        "| %s | %zu | %.3f | %.2e | %.2e | %.2e | %.3f | %.2e | %.2e |\n", r.name, deviates,
+        static_cast<double>(candidates) / d,
+        rate(c.single_cheap_tan_undecided, c.single_candidates),
+        rate(c.single_cheap_candidate_fallbacks + c.double_cheap_candidate_fallbacks, candidates),
+        rate(c.single_candidate_fallbacks + c.double_candidate_fallbacks, candidates),
+        static_cast<double>(tests) / d,
+        rate(c.single_cheap_acceptance_fallbacks + c.double_cheap_acceptance_fallbacks, tests),
+        rate(c.single_acceptance_fallbacks + c.double_acceptance_fallbacks, tests));
   }
   return 0;
 }

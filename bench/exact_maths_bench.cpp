@@ -63,9 +63,9 @@ void run(benchmark::State& state, const std::vector<double>& args) {
     for (double x : args) benchmark::DoNotOptimize(F(x));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
-  state.counters["ns_per_call"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * args.size()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * args.size()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 double libc_exp(double x) { return std::exp(x); }

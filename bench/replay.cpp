@@ -56,8 +56,9 @@ float record_rejection(float p, std::int32_t n, float m, deviates::Draws& draws,
     const float restlog = rest * pclog;
     const float e = e3 + restlog;
     const float yy = y * y;
-    const double bound = (envelope_factor * static_cast<double>(s) * (1.0 + static_cast<double>(yy))) *
-                         deviates::maths::exp(e);
+    const double bound =
+        (envelope_factor * static_cast<double>(s) * (1.0 + static_cast<double>(yy))) *
+        deviates::maths::exp(e);
     const float t = static_cast<float>(bound);
     ts.push_back(t);
     if (!(draws.next() > t)) {
@@ -109,17 +110,19 @@ Replay::Replay(const Regime& regime, std::size_t deviates, std::size_t cycle) {
     const std::int32_t n = n_at(regime, i);
     p_.push_back(p);
     n_.push_back(n);
-    const float pr = static_cast<double>(p) <= 0.5 ? p : static_cast<float>(1.0 - static_cast<double>(p));
+    const float pr =
+        static_cast<double>(p) <= 0.5 ? p : static_cast<float>(1.0 - static_cast<double>(p));
     words_.push_back(deviates::words_below(pr));
-    g_.push_back(static_cast<float>(
-        deviates::maths::exp(-static_cast<double>(static_cast<float>(n) * pr))));
+    g_.push_back(
+        static_cast<float>(deviates::maths::exp(-static_cast<double>(static_cast<float>(n) * pr))));
   }
   // The recording run: the straightforward frame with the exact maths.
   std::int32_t state = -999;
   for (std::size_t i = 0; i < deviates; ++i) {
     const float pp = p_[i % cycle];
     const std::int32_t n = n_[i % cycle];
-    const float p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
+    const float p =
+        static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
     const float m = static_cast<float>(n) * p;
     deviates::Draws draws(state);
     float b = 0.0F;
@@ -215,7 +218,8 @@ float Replay::rejection_double(float p, std::int32_t n) {
 }
 
 float Replay::deviate(float pp, std::int32_t n) {
-  const float p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
+  const float p =
+      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   const float m = static_cast<float>(n) * p;
   float b = 0.0F;
   const std::size_t input = index_ % p_.size();

@@ -41,7 +41,7 @@ class Replay {
 
   std::vector<float> p_;
   std::vector<std::int32_t> n_;
-  std::vector<float> y_;   // single-precision method
+  std::vector<float> y_;  // single-precision method
   std::vector<float> t_;
   std::vector<double> y_double_;  // double-precision method
   std::vector<double> t_double_;

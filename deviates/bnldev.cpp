@@ -47,9 +47,8 @@ RejectionDoubleState rejection_double_state;
 inline float default_deviate(float pp, std::int32_t n, Draws& draws) {
   // Work with a probability of at most one half and reflect the result back.
   // A NaN probability takes the reflected branch.
-  const float p = static_cast<double>(pp) <= 0.5
-                      ? pp
-                      : static_cast<float>(1.0 - static_cast<double>(pp));
+  const float p =
+      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   const float m = static_cast<float>(n) * p;
   float b = 0.0F;
   if (n < direct_method_limit) {
@@ -70,9 +69,8 @@ inline float default_deviate(float pp, std::int32_t n, Draws& draws) {
 // The accurate methods' frame.
 inline float accurate_deviate(float pp, std::int32_t n, Draws& draws) {
   // The same reflection as above.
-  const float p = static_cast<double>(pp) <= 0.5
-                      ? pp
-                      : static_cast<float>(1.0 - static_cast<double>(pp));
+  const float p =
+      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   // The mean in double, as the double-precision rejection method forms it;
   // a NaN p takes the rejection method, whose result is that NaN.
   const double m = static_cast<double>(n) * static_cast<double>(p);

@@ -10,9 +10,8 @@
 namespace deviates {
 namespace {
 
-constexpr double cof[6] = {76.18009172947146,     -86.50532032941677,
-                           24.01409824083091,     -1.231739572450155,
-                           0.1208650973866179e-2, -0.5395239384953e-5};
+constexpr double cof[6] = {76.18009172947146,  -86.50532032941677,    24.01409824083091,
+                           -1.231739572450155, 0.1208650973866179e-2, -0.5395239384953e-5};
 constexpr double series_start = 1.000000000190015;
 // Taken as a literal: sqrt of the double nearest 2 pi is one ulp lower.
 constexpr double sqrt_two_pi = 2.5066282746310005;

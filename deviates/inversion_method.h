@@ -70,7 +70,7 @@ inline float inversion_method(InversionState& state, float p, std::int32_t n, Dr
   const double odds = state.odds;
   const double uniform = u;
   double mass = state.zero;  // P(X = k)
-  double tail = 1.0 - mass;      // P(X > k)
+  double tail = 1.0 - mass;  // P(X > k)
   std::int32_t k = 0;
   while (k < n && uniform < tail) {
     ++k;

@@ -14,9 +14,9 @@ constexpr int table_size = 32;
 // slot = word / (1 + (modulus - 1) / 32) = word / 2^26; the word is never
 // negative.
 constexpr int slot_shift = 26;
-constexpr double scale = 1.0 / modulus;        // the double nearest 1/(2^31 - 1)
-constexpr double cap_threshold = 0.99999988;   // 1 - 1.2e-7
-constexpr float capped_result = 0.99999988F;   // 1 - 2^-23, the largest single below 1
+constexpr double scale = 1.0 / modulus;       // the double nearest 1/(2^31 - 1)
+constexpr double cap_threshold = 0.99999988;  // 1 - 1.2e-7
+constexpr float capped_result = 0.99999988F;  // 1 - 2^-23, the largest single below 1
 
 // The generator's state beside the caller's: the shuffle table of ran1 and
 // the word last taken out of it (0 before the first table is built).
@@ -44,8 +44,8 @@ Rebuilt rebuilt_table(std::int32_t state);
 // (which takes 2^31 - 1 to 0 as well).
 inline std::int32_t generator_step(std::int32_t x) {
   const std::uint64_t product = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) * 16807U;
-  std::uint32_t r = static_cast<std::uint32_t>(product & 0x7fffffffU) +
-                    static_cast<std::uint32_t>(product >> 31);
+  std::uint32_t r =
+      static_cast<std::uint32_t>(product & 0x7fffffffU) + static_cast<std::uint32_t>(product >> 31);
   if (r >= static_cast<std::uint32_t>(modulus)) {
     r -= static_cast<std::uint32_t>(modulus);
   }

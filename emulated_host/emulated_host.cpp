@@ -165,8 +165,7 @@ std::optional<std::int32_t> injected_code(const ActiveCall& call, Operation oper
   return std::nullopt;
 }
 
-void refuse(ActiveCall& call, const char* what, std::int32_t variable,
-            std::uint32_t observation) {
+void refuse(ActiveCall& call, const char* what, std::int32_t variable, std::uint32_t observation) {
   if (variable < 1 || static_cast<std::size_t>(variable) > call.variables.size()) {
     call.result->violations.push_back(std::string(what) + " of variable " +
                                       std::to_string(variable) + ", not in the variable list");
@@ -178,8 +177,7 @@ void refuse(ActiveCall& call, const char* what, std::int32_t variable,
 
 // The cell of a variable at an observation, or nullptr (and a violation)
 // for a variable outside the list or an observation outside the dataset.
-double* cell(ActiveCall& call, const char* what, std::int32_t variable,
-             std::uint32_t observation) {
+double* cell(ActiveCall& call, const char* what, std::int32_t variable, std::uint32_t observation) {
   // Variable 0 and below wrap to indices beyond the list; observations
   // below the first number wrap to rows beyond the dataset.
   const std::uint32_t index = static_cast<std::uint32_t>(variable) - 1U;
@@ -272,8 +270,9 @@ std::int32_t host_read_value(std::int32_t variable, std::int32_t observation, do
 // Fills every entry the plug-in has no business calling. Calling it ends
 // the process with a message, which fails any test loudly.
 void forbidden_entry() {
-  std::fprintf(stderr, "emulated host: the plug-in called an entry of the host record "
-                       "that it must not use\n");
+  std::fprintf(stderr,
+               "emulated host: the plug-in called an entry of the host record "
+               "that it must not use\n");
   std::abort();
 }
 
@@ -305,9 +304,8 @@ std::string fresh_copy_of(const std::string& path) {
   std::error_code error;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const fs::path target =
-        fs::temp_directory_path() /
-        ("bnldev-instance-" + std::to_string(stamp) + "-" + std::to_string(++counter) +
-         source.extension().string());
+        fs::temp_directory_path() / ("bnldev-instance-" + std::to_string(stamp) + "-" +
+                                     std::to_string(++counter) + source.extension().string());
     if (fs::copy_file(source, target, error)) {
       return target.string();
     }
@@ -363,14 +361,22 @@ const std::vector<double>& Dataset::column(const std::string& name) const {
 
 const char* operation_name(Operation operation) {
   switch (operation) {
-    case Operation::variable_count: return "variable_count";
-    case Operation::first_observation: return "first_observation";
-    case Operation::last_observation: return "last_observation";
-    case Operation::observation_selected: return "observation_selected";
-    case Operation::read_value: return "read_value";
-    case Operation::store_value: return "store_value";
-    case Operation::is_missing_value: return "is_missing_value";
-    case Operation::show_text: return "show_text";
+    case Operation::variable_count:
+      return "variable_count";
+    case Operation::first_observation:
+      return "first_observation";
+    case Operation::last_observation:
+      return "last_observation";
+    case Operation::observation_selected:
+      return "observation_selected";
+    case Operation::read_value:
+      return "read_value";
+    case Operation::store_value:
+      return "store_value";
+    case Operation::is_missing_value:
+      return "is_missing_value";
+    case Operation::show_text:
+      return "show_text";
   }
   return "?";
 }
@@ -423,9 +429,15 @@ CallResult Plugin::call(Dataset& data, const CallRequest& request) {
     }
   }
   CallResult result;
-  ActiveCall call{&data,    &request,           &result,
-                  {},       nullptr,            data.first_number(),
-                  data.last_number(), request.record_calls, !request.failures.empty()};
+  ActiveCall call{&data,
+                  &request,
+                  &result,
+                  {},
+                  nullptr,
+                  data.first_number(),
+                  data.last_number(),
+                  request.record_calls,
+                  !request.failures.empty()};
   for (const std::string& name : request.variables) {
     const auto index = data.column_index(name);
     if (!index) {
@@ -457,7 +469,8 @@ CallResult Plugin::call(Dataset& data, const CallRequest& request) {
   argv.push_back(nullptr);
 
   active = &call;
-  result.return_code = stata_call_(static_cast<std::int32_t>(request.arguments.size()), argv.data());
+  result.return_code =
+      stata_call_(static_cast<std::int32_t>(request.arguments.size()), argv.data());
   active = nullptr;
   for (const std::string& violation : result.violations) {
     std::fprintf(stderr, "emulated host: refused a %s\n", violation.c_str());

@@ -102,8 +102,8 @@ struct CallRequest {
 
 struct CallResult {
   std::int32_t return_code = 0;
-  std::string shown_text;        // everything the plug-in showed, in order
-  std::vector<HostCall> calls;   // when recorded
+  std::string shown_text;       // everything the plug-in showed, in order
+  std::vector<HostCall> calls;  // when recorded
   std::uint64_t reads = 0;
   std::uint64_t stores = 0;
   // Requests a real host would refuse: a variable not in the list, an

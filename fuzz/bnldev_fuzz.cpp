@@ -38,10 +38,10 @@ namespace {
 using emulated_host::CallRequest;
 using emulated_host::CallResult;
 using emulated_host::Dataset;
-using emulated_host::InjectedFailure;
-using emulated_host::Operation;
 using emulated_host::from_bits;
+using emulated_host::InjectedFailure;
 using emulated_host::is_missing;
+using emulated_host::Operation;
 using emulated_host::system_missing;
 using emulated_host::to_bits;
 
@@ -183,33 +183,82 @@ Expected model(Dataset data, const CallRequest& request) {
 // --- building a call from the fuzz input ---
 
 double any_probability(FuzzedDataProvider& in) {
-  static const double specials[] = {
-      0.0, -0.0, 0.5, 0.3, 0.7, 1.0, 1.5, -0.5, 0.001, 0.01, 0.99, 1e-30, 5e-324,
-      0.5000000000000001, 0.49999999, 0.9999999, std::numeric_limits<double>::quiet_NaN(),
-      -std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-      -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
-      system_missing(), emulated_host::extended_missing('a'),
-      emulated_host::extended_missing('z'), std::nextafter(system_missing(), 0.0)};
+  static const double specials[] = {0.0,
+                                    -0.0,
+                                    0.5,
+                                    0.3,
+                                    0.7,
+                                    1.0,
+                                    1.5,
+                                    -0.5,
+                                    0.001,
+                                    0.01,
+                                    0.99,
+                                    1e-30,
+                                    5e-324,
+                                    0.5000000000000001,
+                                    0.49999999,
+                                    0.9999999,
+                                    std::numeric_limits<double>::quiet_NaN(),
+                                    -std::numeric_limits<double>::quiet_NaN(),
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::max(),
+                                    system_missing(),
+                                    emulated_host::extended_missing('a'),
+                                    emulated_host::extended_missing('z'),
+                                    std::nextafter(system_missing(), 0.0)};
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: return specials[in.ConsumeIntegralInRange<std::size_t>(0, std::size(specials) - 1)];
-    case 1: return from_bits(in.ConsumeIntegral<std::uint64_t>());
-    default: return in.ConsumeProbability<double>();
+    case 0:
+      return specials[in.ConsumeIntegralInRange<std::size_t>(0, std::size(specials) - 1)];
+    case 1:
+      return from_bits(in.ConsumeIntegral<std::uint64_t>());
+    default:
+      return in.ConsumeProbability<double>();
   }
 }
 
 double any_trials(FuzzedDataProvider& in) {
-  static const double specials[] = {
-      0.0, -0.0, 1.0, 3.9, 24.0, 24.999, 25.0, 50.0, 1000.0, 16777215.0, 16777216.0,
-      16777217.0, 16777218.0, 33554431.0, 1e8, 2147483647.0, 2147483648.0, 4294967296.0,
-      -1.0, -25.0, -2147483648.0, -2147483649.0, 1e300, -1e300,
-      std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-      -std::numeric_limits<double>::infinity(), system_missing(),
-      emulated_host::extended_missing('q'), std::nextafter(system_missing(), 0.0)};
+  static const double specials[] = {0.0,
+                                    -0.0,
+                                    1.0,
+                                    3.9,
+                                    24.0,
+                                    24.999,
+                                    25.0,
+                                    50.0,
+                                    1000.0,
+                                    16777215.0,
+                                    16777216.0,
+                                    16777217.0,
+                                    16777218.0,
+                                    33554431.0,
+                                    1e8,
+                                    2147483647.0,
+                                    2147483648.0,
+                                    4294967296.0,
+                                    -1.0,
+                                    -25.0,
+                                    -2147483648.0,
+                                    -2147483649.0,
+                                    1e300,
+                                    -1e300,
+                                    std::numeric_limits<double>::quiet_NaN(),
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    system_missing(),
+                                    emulated_host::extended_missing('q'),
+                                    std::nextafter(system_missing(), 0.0)};
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: return specials[in.ConsumeIntegralInRange<std::size_t>(0, std::size(specials) - 1)];
-    case 1: return from_bits(in.ConsumeIntegral<std::uint64_t>());
-    case 2: return in.ConsumeIntegralInRange<std::int64_t>(-40, 3000);
-    default: return static_cast<double>(in.ConsumeIntegralInRange<std::int64_t>(-3000000000LL, 4300000000LL));
+    case 0:
+      return specials[in.ConsumeIntegralInRange<std::size_t>(0, std::size(specials) - 1)];
+    case 1:
+      return from_bits(in.ConsumeIntegral<std::uint64_t>());
+    case 2:
+      return in.ConsumeIntegralInRange<std::int64_t>(-40, 3000);
+    default:
+      return static_cast<double>(
+          in.ConsumeIntegralInRange<std::int64_t>(-3000000000LL, 4300000000LL));
   }
 }
 
@@ -228,7 +277,8 @@ std::string any_argument(FuzzedDataProvider& in) {
       return text + "e" + std::to_string(in.ConsumeIntegral<std::int32_t>());
     case 2:  // as the second argument, the accurate methods
       return "accurate";
-    default: return text;
+    default:
+      return text;
   }
 }
 
@@ -241,10 +291,17 @@ Call build(FuzzedDataProvider& in) {
   const std::uint32_t rows = in.ConsumeIntegralInRange<std::uint32_t>(0, max_rows);
   std::uint32_t first_number = 1;
   switch (in.ConsumeIntegralInRange<int>(0, 4)) {
-    case 0: first_number = 2147483646U; break;        // crosses 2^31
-    case 1: first_number = 4294967295U - rows + (rows == 0 ? 0 : 1); break;  // ends at 2^32 - 1
-    case 2: first_number = in.ConsumeIntegralInRange<std::uint32_t>(1, 4294967295U - max_rows); break;
-    default: break;
+    case 0:
+      first_number = 2147483646U;
+      break;  // crosses 2^31
+    case 1:
+      first_number = 4294967295U - rows + (rows == 0 ? 0 : 1);
+      break;  // ends at 2^32 - 1
+    case 2:
+      first_number = in.ConsumeIntegralInRange<std::uint32_t>(1, 4294967295U - max_rows);
+      break;
+    default:
+      break;
   }
   Dataset data(rows, first_number);
   std::vector<double> p, n, k, x, use;
@@ -253,7 +310,9 @@ Call build(FuzzedDataProvider& in) {
     n.push_back(any_trials(in));
     k.push_back(in.ConsumeBool() ? system_missing() : -7.25);
     x.push_back(any_probability(in));
-    use.push_back(in.ConsumeIntegralInRange<int>(0, 3) == 0 ? 0.0 : (in.ConsumeBool() ? 1.0 : system_missing()));
+    use.push_back(in.ConsumeIntegralInRange<int>(0, 3) == 0
+                      ? 0.0
+                      : (in.ConsumeBool() ? 1.0 : system_missing()));
   }
   data.add_column("p", p);
   data.add_column("n", n);
@@ -302,9 +361,10 @@ Call build(FuzzedDataProvider& in) {
     InjectedFailure f{};
     f.operation = in.ConsumeBool() ? Operation::read_value : Operation::store_value;
     f.observation = first_number + in.ConsumeIntegralInRange<std::uint32_t>(0, max_rows);
-    f.variable = in.ConsumeIntegralInRange<int>(0, 7) == 0
-                     ? in.ConsumeIntegral<std::int32_t>()
-                     : (f.operation == Operation::store_value ? 3 : in.ConsumeIntegralInRange<int>(1, 2));
+    f.variable =
+        in.ConsumeIntegralInRange<int>(0, 7) == 0
+            ? in.ConsumeIntegral<std::int32_t>()
+            : (f.operation == Operation::store_value ? 3 : in.ConsumeIntegralInRange<int>(1, 2));
     f.code = in.ConsumeIntegral<std::int32_t>();
     if (f.code == 0) {
       f.code = 498 + i;
@@ -340,8 +400,10 @@ void check_call(const Call& call) {
 
   // Every store: in range, selected, after both reads of its observation,
   // and a missing value or a whole number from 0 to max(n, 0).
-  const std::uint32_t first = call.request.in_range ? call.request.in_range->first : call.data.first_number();
-  const std::uint32_t last = call.request.in_range ? call.request.in_range->second : call.data.last_number();
+  const std::uint32_t first =
+      call.request.in_range ? call.request.in_range->first : call.data.first_number();
+  const std::uint32_t last =
+      call.request.in_range ? call.request.in_range->second : call.data.last_number();
   for (const auto& host_call : result.calls) {
     if (host_call.operation != Operation::store_value) {
       continue;
@@ -354,10 +416,12 @@ void check_call(const Call& call) {
       continue;
     }
     const std::size_t trials_column = *call.data.column_index(call.request.variables[1]);
-    const std::int32_t n = saturating_int32(call.data.column(trials_column)[obs - call.data.first_number()]);
-    const double bound = n < (1 << 24) ? std::max<double>(n, 0) : static_cast<double>(static_cast<float>(n));
-    check(value >= 0.0 && value <= bound && value == std::floor(value), "stored value out of 0 to n",
-          to_bits(value));
+    const std::int32_t n =
+        saturating_int32(call.data.column(trials_column)[obs - call.data.first_number()]);
+    const double bound =
+        n < (1 << 24) ? std::max<double>(n, 0) : static_cast<double>(static_cast<float>(n));
+    check(value >= 0.0 && value <= bound && value == std::floor(value),
+          "stored value out of 0 to n", to_bits(value));
   }
   // The failing request is the last thing asked of the host.
   if (result.return_code != 0 && call.request.variables.size() == 3) {

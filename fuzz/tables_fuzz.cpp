@@ -27,8 +27,8 @@ namespace {
 const std::string& scratch_file() {
   static const std::string path = [] {
     const char* folder = std::getenv("TMPDIR");
-    return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-           "/tables_fuzz-" + std::to_string(getpid()) + ".dta";
+    return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/tables_fuzz-" +
+           std::to_string(getpid()) + ".dta";
   }();
   return path;
 }

@@ -274,7 +274,8 @@ struct Loading {
     }
     const std::string& library = libraries[static_cast<std::size_t>(ordinal - 1)];
     if (library != libsystem) {
-      throw LoadError("import of " + name + " from " + library + ", which this loader does not provide");
+      throw LoadError("import of " + name + " from " + library +
+                      ", which this loader does not provide");
     }
     if (const Provided* entry = find_provided(name)) return entry->address;
     if ((flags & bind_symbol_flags_weak_import) != 0) return 0;
@@ -295,7 +296,8 @@ void parse_commands(Loading& image) {
   if (type != mh_bundle && type != mh_dylib) throw LoadError("not a Mach-O bundle or library");
   const std::uint32_t count = read_le<std::uint32_t>(file + 16);
   const std::uint64_t commands_size = read_le<std::uint32_t>(file + 20);
-  if (32 + commands_size > image.file_size) throw LoadError("load commands past the end of the file");
+  if (32 + commands_size > image.file_size)
+    throw LoadError("load commands past the end of the file");
 
   std::uint64_t at = 32;
   const std::uint64_t end = 32 + commands_size;
@@ -391,26 +393,31 @@ void map_segments(Loading& image) {
   image.low = low;
   image.size = static_cast<std::size_t>((high - low + page - 1) / page * page);
   if (image.size > largest_image) throw LoadError("image too large");
-  void* mapping = mmap(nullptr, image.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapping =
+      mmap(nullptr, image.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) throw LoadError("cannot map the image");
   image.base = static_cast<unsigned char*>(mapping);
   for (Segment& s : image.segments) {
     if (s.vmsize == 0 || (s.initprot == 0 && s.filesize == 0)) continue;
     s.mapped = true;
     if ((s.vmaddr - low) % page != 0) throw LoadError("segment " + s.name + " not page-aligned");
-    if (s.filesize > 0) std::memcpy(image.base + (s.vmaddr - low), image.file + s.fileoff, s.filesize);
+    if (s.filesize > 0)
+      std::memcpy(image.base + (s.vmaddr - low), image.file + s.fileoff, s.filesize);
   }
 }
 
 void apply_rebases(const Loading& image) {
-  Reader in(image.linkedit(image.rebase, "rebase information"), image.rebase.size, "rebase information");
-  const std::uint64_t slide = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image.base)) - image.low;
+  Reader in(image.linkedit(image.rebase, "rebase information"), image.rebase.size,
+            "rebase information");
+  const std::uint64_t slide =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image.base)) - image.low;
   std::uint64_t segment = 0;
   std::uint64_t offset = 0;
   std::uint8_t type = 0;
   auto rebase = [&](std::uint64_t times, std::uint64_t step) {
     if (type != rebase_type_pointer) throw LoadError("rebase of a kind other than a pointer");
-    const std::uint64_t limit = segment < image.segments.size() ? image.segments[segment].vmsize / 8 : 0;
+    const std::uint64_t limit =
+        segment < image.segments.size() ? image.segments[segment].vmsize / 8 : 0;
     if (times > limit) throw LoadError("rebase outside its segment");
     for (std::uint64_t i = 0; i < times; ++i) {
       unsigned char* at = image.slot(segment, offset);
@@ -423,20 +430,37 @@ void apply_rebases(const Loading& image) {
     const std::uint8_t op = in.byte();
     const std::uint8_t immediate = op & immediate_mask;
     switch (op & opcode_mask) {
-      case 0x00: return;  // REBASE_OPCODE_DONE
-      case 0x10: type = immediate; break;  // SET_TYPE_IMM
-      case 0x20: segment = immediate; offset = in.uleb(); break;  // SET_SEGMENT_AND_OFFSET_ULEB
-      case 0x30: offset += in.uleb(); break;  // ADD_ADDR_ULEB
-      case 0x40: offset += immediate * 8ULL; break;  // ADD_ADDR_IMM_SCALED
-      case 0x50: rebase(immediate, 8); break;  // DO_REBASE_IMM_TIMES
-      case 0x60: rebase(in.uleb(), 8); break;  // DO_REBASE_ULEB_TIMES
-      case 0x70: rebase(1, in.uleb() + 8); break;  // DO_REBASE_ADD_ADDR_ULEB
+      case 0x00:
+        return;  // REBASE_OPCODE_DONE
+      case 0x10:
+        type = immediate;
+        break;  // SET_TYPE_IMM
+      case 0x20:
+        segment = immediate;
+        offset = in.uleb();
+        break;  // SET_SEGMENT_AND_OFFSET_ULEB
+      case 0x30:
+        offset += in.uleb();
+        break;  // ADD_ADDR_ULEB
+      case 0x40:
+        offset += immediate * 8ULL;
+        break;  // ADD_ADDR_IMM_SCALED
+      case 0x50:
+        rebase(immediate, 8);
+        break;  // DO_REBASE_IMM_TIMES
+      case 0x60:
+        rebase(in.uleb(), 8);
+        break;  // DO_REBASE_ULEB_TIMES
+      case 0x70:
+        rebase(1, in.uleb() + 8);
+        break;      // DO_REBASE_ADD_ADDR_ULEB
       case 0x80: {  // DO_REBASE_ULEB_TIMES_SKIPPING_ULEB
         const std::uint64_t times = in.uleb();
         rebase(times, in.uleb() + 8);
         break;
       }
-      default: throw LoadError("unknown rebase opcode");
+      default:
+        throw LoadError("unknown rebase opcode");
     }
   }
 }
@@ -456,9 +480,11 @@ void apply_binds(const Loading& image, const Range& range, bool lazy) {
   auto bind = [&](std::uint64_t times, std::uint64_t step) {
     if (type != bind_type_pointer) throw LoadError("bind of a kind other than a pointer");
     if (name.empty()) throw LoadError("bind without a symbol");
-    const std::uint64_t limit = segment < image.segments.size() ? image.segments[segment].vmsize / 8 : 0;
+    const std::uint64_t limit =
+        segment < image.segments.size() ? image.segments[segment].vmsize / 8 : 0;
     if (times > limit) throw LoadError("bind outside its segment");
-    const std::uint64_t value = image.resolve(name, ordinal, flags) + static_cast<std::uint64_t>(addend);
+    const std::uint64_t value =
+        image.resolve(name, ordinal, flags) + static_cast<std::uint64_t>(addend);
     for (std::uint64_t i = 0; i < times; ++i) {
       std::memcpy(image.slot(segment, offset), &value, sizeof value);
       offset += step;
@@ -471,25 +497,48 @@ void apply_binds(const Loading& image, const Range& range, bool lazy) {
       case 0x00:  // BIND_OPCODE_DONE
         if (!lazy) return;
         break;
-      case 0x10: ordinal = immediate; break;  // SET_DYLIB_ORDINAL_IMM
-      case 0x20: ordinal = static_cast<std::int64_t>(in.uleb()); break;  // SET_DYLIB_ORDINAL_ULEB
+      case 0x10:
+        ordinal = immediate;
+        break;  // SET_DYLIB_ORDINAL_IMM
+      case 0x20:
+        ordinal = static_cast<std::int64_t>(in.uleb());
+        break;    // SET_DYLIB_ORDINAL_ULEB
       case 0x30:  // SET_DYLIB_SPECIAL_IMM: 0 self, -1 main program, -2 flat, -3 weak
         ordinal = immediate == 0 ? 0 : static_cast<std::int8_t>(0xf0 | immediate);
         break;
-      case 0x40: flags = immediate; name = in.cstring(); break;  // SET_SYMBOL_TRAILING_FLAGS_IMM
-      case 0x50: type = immediate; break;  // SET_TYPE_IMM
-      case 0x60: addend = in.sleb(); break;  // SET_ADDEND_SLEB
-      case 0x70: segment = immediate; offset = in.uleb(); break;  // SET_SEGMENT_AND_OFFSET_ULEB
-      case 0x80: offset += in.uleb(); break;  // ADD_ADDR_ULEB
-      case 0x90: bind(1, 8); break;  // DO_BIND
-      case 0xa0: bind(1, in.uleb() + 8); break;  // DO_BIND_ADD_ADDR_ULEB
-      case 0xb0: bind(1, immediate * 8ULL + 8); break;  // DO_BIND_ADD_ADDR_IMM_SCALED
+      case 0x40:
+        flags = immediate;
+        name = in.cstring();
+        break;  // SET_SYMBOL_TRAILING_FLAGS_IMM
+      case 0x50:
+        type = immediate;
+        break;  // SET_TYPE_IMM
+      case 0x60:
+        addend = in.sleb();
+        break;  // SET_ADDEND_SLEB
+      case 0x70:
+        segment = immediate;
+        offset = in.uleb();
+        break;  // SET_SEGMENT_AND_OFFSET_ULEB
+      case 0x80:
+        offset += in.uleb();
+        break;  // ADD_ADDR_ULEB
+      case 0x90:
+        bind(1, 8);
+        break;  // DO_BIND
+      case 0xa0:
+        bind(1, in.uleb() + 8);
+        break;  // DO_BIND_ADD_ADDR_ULEB
+      case 0xb0:
+        bind(1, immediate * 8ULL + 8);
+        break;      // DO_BIND_ADD_ADDR_IMM_SCALED
       case 0xc0: {  // DO_BIND_ULEB_TIMES_SKIPPING_ULEB
         const std::uint64_t times = in.uleb();
         bind(times, in.uleb() + 8);
         break;
       }
-      default: throw LoadError("unknown or threaded bind opcode");
+      default:
+        throw LoadError("unknown or threaded bind opcode");
     }
   }
 }
@@ -505,17 +554,21 @@ void protect_segments(const Loading& image) {
     if ((s.initprot & vm_prot_write) != 0) protection |= PROT_WRITE;
     if ((s.initprot & vm_prot_execute) != 0) {
       protection |= PROT_EXEC;
-      __builtin___clear_cache(reinterpret_cast<char*>(start), reinterpret_cast<char*>(start + length));
+      __builtin___clear_cache(reinterpret_cast<char*>(start),
+                              reinterpret_cast<char*>(start + length));
     }
-    if (mprotect(start, length, protection) != 0) throw LoadError("cannot protect segment " + s.name);
+    if (mprotect(start, length, protection) != 0)
+      throw LoadError("cannot protect segment " + s.name);
   }
 }
 
 bool in_code(const Loading& image, std::uint64_t address) {
-  const std::uint64_t base = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image.base));
+  const std::uint64_t base =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image.base));
   for (const Segment& s : image.segments) {
     const std::uint64_t start = base + (s.vmaddr - image.low);
-    if (s.mapped && (s.initprot & vm_prot_execute) != 0 && address >= start && address - start < s.vmsize) {
+    if (s.mapped && (s.initprot & vm_prot_execute) != 0 && address >= start &&
+        address - start < s.vmsize) {
       return true;
     }
   }
@@ -533,10 +586,12 @@ void run_initialisers(const Loading& image, const unsigned char* header) {
     if (!image.segments[c.segment].mapped) throw LoadError("initialisers in an unmapped segment");
     const unsigned char* at = image.base + (c.addr - image.low);
     if (c.type == s_mod_init_func_pointers) {
-      for (std::uint64_t i = 0; i + 8 <= c.size; i += 8) entries.push_back(read_le<std::uint64_t>(at + i));
+      for (std::uint64_t i = 0; i + 8 <= c.size; i += 8)
+        entries.push_back(read_le<std::uint64_t>(at + i));
     } else if (c.type == s_init_func_offsets) {
       const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(header));
-      for (std::uint64_t i = 0; i + 4 <= c.size; i += 4) entries.push_back(h + read_le<std::uint32_t>(at + i));
+      for (std::uint64_t i = 0; i + 4 <= c.size; i += 4)
+        entries.push_back(h + read_le<std::uint32_t>(at + i));
     }
   }
   for (std::uint64_t entry : entries) {
@@ -603,7 +658,8 @@ void* Image::symbol(const char* name) const {
       in.seek(static_cast<std::size_t>(std::min<std::uint64_t>(node, exports_.size())));
       if (in.at_end()) return nullptr;
       const std::uint64_t terminal = in.uleb();
-      const std::size_t children = in.pos() + static_cast<std::size_t>(std::min<std::uint64_t>(terminal, exports_.size()));
+      const std::size_t children =
+          in.pos() + static_cast<std::size_t>(std::min<std::uint64_t>(terminal, exports_.size()));
       if (matched == wanted.size()) {
         if (terminal == 0) return nullptr;
         const std::uint64_t flags = in.uleb();

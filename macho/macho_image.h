@@ -66,7 +66,7 @@ class Image {
  private:
   unsigned char* base_ = nullptr;  // the mapping
   std::size_t size_ = 0;
-  unsigned char* header_ = nullptr;  // where the Mach-O header is mapped
+  unsigned char* header_ = nullptr;     // where the Mach-O header is mapped
   std::vector<unsigned char> exports_;  // the export trie
 };
 

@@ -20,19 +20,17 @@ using host_filler = void*;
 struct host_record {
   host_filler reserved_before_missing_value[23];
   double missing_value;
-  host_bool(*is_missing_value)(double value);
+  host_bool (*is_missing_value)(double value);
   host_filler reserved_after_is_missing_value[11];
-  std::int32_t(*store_value)(std::int32_t variable, std::int32_t observation,
-                                       double value);
+  std::int32_t (*store_value)(std::int32_t variable, std::int32_t observation, double value);
   host_filler reserved_after_store_value;
-  host_bool(*observation_selected)(std::int32_t observation);
-  std::int32_t(*first_observation)();
-  std::int32_t(*last_observation)();
-  std::int32_t(*variable_count)();
-  int(*show_text)(const char* text);
+  host_bool (*observation_selected)(std::int32_t observation);
+  std::int32_t (*first_observation)();
+  std::int32_t (*last_observation)();
+  std::int32_t (*variable_count)();
+  int (*show_text)(const char* text);
   host_filler reserved_after_show_text[4];
-  std::int32_t(*read_value)(std::int32_t variable, std::int32_t observation,
-                                      double* value);
+  std::int32_t (*read_value)(std::int32_t variable, std::int32_t observation, double* value);
 };
 
 }  // extern "C"

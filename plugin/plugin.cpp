@@ -140,7 +140,9 @@ double seed_value(const char* text) {
       shift += fraction ? 0 : 1;
     }
   };
-  const auto is_number_digit = [&](char c) { return hexadecimal ? hex_digit(c) >= 0 : is_digit(c); };
+  const auto is_number_digit = [&](char c) {
+    return hexadecimal ? hex_digit(c) >= 0 : is_digit(c);
+  };
   for (; is_number_digit(*p); ++p) {
     take(*p, false);
   }
@@ -266,8 +268,8 @@ std::int32_t observation_loop(deviates::DeviateStream& stream) {
       if (probability_missing || trials_missing) {
         result = _stata_->missing_value;
       } else {
-        result = stored_deviate(
-            stream.next(static_cast<float>(probability), saturating_int32(trials)));
+        result =
+            stored_deviate(stream.next(static_cast<float>(probability), saturating_int32(trials)));
       }
       rc = _stata_->store_value(_stata_->variable_count(), observation, result);
       if (rc != 0) {

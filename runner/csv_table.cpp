@@ -373,7 +373,8 @@ std::uint64_t count_records(ByteSource& source, char delimiter) {
             continue;
           }
           break;
-        case State::plain: break;
+        case State::plain:
+          break;
       }
       if (line_end) {
         records += something;
@@ -558,7 +559,9 @@ std::string_view TextColumn::cell(std::size_t row) const {
 }
 
 Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& limits) {
-  return read_records(source, file, limits, [](const std::string&) { return true; }, false).data;
+  return read_records(
+             source, file, limits, [](const std::string&) { return true; }, false)
+      .data;
 }
 
 CsvTable read_csv_table(ByteSource& source, const std::string& file, const CsvLimits& limits,
@@ -590,8 +593,8 @@ std::string format_value(double value) {
   return std::string(buffer, format_into(buffer, value));
 }
 
-void write_csv(Output& out, const Dataset& data,
-               const std::function<void(std::uint64_t)>& progress, char delimiter) {
+void write_csv(Output& out, const Dataset& data, const std::function<void(std::uint64_t)>& progress,
+               char delimiter) {
   std::string header;
   for (std::size_t c = 0; c < data.column_count(); ++c) {
     header += c == 0 ? quoted_first(data.column_name(c), delimiter)

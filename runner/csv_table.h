@@ -66,8 +66,8 @@ struct CsvTable {
   // whose text differs from the writer's (their rows in `differing_rows`).
   std::vector<TextColumn> cells;
   std::vector<std::vector<std::uint32_t>> differing_rows;
-  std::vector<bool> numeric;       // one per name
-  emulated_host::Dataset data;     // the numeric columns, by name
+  std::vector<bool> numeric;    // one per name
+  emulated_host::Dataset data;  // the numeric columns, by name
 
   // A cell as read, byte for byte.
   std::string cell(std::size_t column, std::uint32_t row) const;
@@ -82,8 +82,8 @@ CsvTable read_csv_table(ByteSource& source, const std::string& file, const CsvLi
 // (quoted where they need it), and `result` from the Dataset, written as
 // write_csv writes numbers and last when the file has no such column.
 void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Dataset& data,
-                     const std::string& result,
-                     const std::function<void(std::uint64_t)>& progress, char delimiter);
+                     const std::string& result, const std::function<void(std::uint64_t)>& progress,
+                     char delimiter);
 
 // Reads a CSV table from the source as it comes, holding only the values.
 // `file` names the source in messages.

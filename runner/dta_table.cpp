@@ -11,7 +11,6 @@
 
 #if BNLRUN_HAVE_READSTAT
 #include <readstat.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -25,8 +24,7 @@
 
 namespace runner {
 
-void DtaTable::add_numeric(const std::string& name, std::vector<double> values,
-                           DtaColumn column) {
+void DtaTable::add_numeric(const std::string& name, std::vector<double> values, DtaColumn column) {
   data.add_column(name, std::move(values));
   names.push_back(name);
   metadata.columns.push_back(std::move(column));
@@ -80,7 +78,7 @@ struct Reader {
   bool reserved = false;
   int format = 0;  // the file's format number
   std::vector<std::string> names;
-  std::vector<std::vector<double>> values;
+  std::vector<std::vector<double> > values;
   DtaMetadata metadata;
   std::string fault;
   std::string library_message;
@@ -108,7 +106,8 @@ int on_metadata_unguarded(readstat_metadata_t* metadata, void* context) {
   return READSTAT_HANDLER_OK;
 }
 
-int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_labels, void* context) {
+int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_labels,
+                          void* context) {
   auto& reader = *static_cast<Reader*>(context);
   const char* name = readstat_variable_get_name(variable);
   if (name == nullptr || *name == '\0') {
@@ -118,10 +117,22 @@ int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_
   }
   DtaColumn column;
   switch (readstat_variable_get_type(variable)) {
-    case READSTAT_TYPE_INT8: column.type = StorageType::byte_type; reader.row_bytes += 1; break;
-    case READSTAT_TYPE_INT16: column.type = StorageType::int_type; reader.row_bytes += 2; break;
-    case READSTAT_TYPE_INT32: column.type = StorageType::long_type; reader.row_bytes += 4; break;
-    case READSTAT_TYPE_FLOAT: column.type = StorageType::float_type; reader.row_bytes += 4; break;
+    case READSTAT_TYPE_INT8:
+      column.type = StorageType::byte_type;
+      reader.row_bytes += 1;
+      break;
+    case READSTAT_TYPE_INT16:
+      column.type = StorageType::int_type;
+      reader.row_bytes += 2;
+      break;
+    case READSTAT_TYPE_INT32:
+      column.type = StorageType::long_type;
+      reader.row_bytes += 4;
+      break;
+    case READSTAT_TYPE_FLOAT:
+      column.type = StorageType::float_type;
+      reader.row_bytes += 4;
+      break;
     case READSTAT_TYPE_DOUBLE:
       column.type = StorageType::double_type;
       reader.row_bytes += 8;
@@ -156,7 +167,8 @@ int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_
     // list holds one entry per variable, each as long as the format makes
     // it (a name of 8 bytes before format 110, of 32 in formats 110 to 117,
     // of 128 from 118 on, and its NUL): no read goes beyond this entry.
-    column.value_labels.assign(value_labels, strnlen(value_labels, value_label_entry(reader.format)));
+    column.value_labels.assign(value_labels,
+                               strnlen(value_labels, value_label_entry(reader.format)));
   }
   reader.names.emplace_back(name);
   // The values come as the file holds them; see on_value.
@@ -166,7 +178,7 @@ int on_variable_unguarded(int, readstat_variable_t* variable, const char* value_
 }
 
 int on_value_unguarded(int observation, readstat_variable_t* variable, readstat_value_t value,
-             void* context) {
+                       void* context) {
   auto& reader = *static_cast<Reader*>(context);
   const auto column = static_cast<std::size_t>(readstat_variable_get_index(variable));
   if (column >= reader.values.size() || observation < 0 || observation >= reader.rows) {
@@ -177,8 +189,7 @@ int on_value_unguarded(int observation, readstat_variable_t* variable, readstat_
     // No more observations than the file's bytes can hold, whatever its
     // header declares; beyond that the columns grow as values arrive.
     reader.reserved = true;
-    const std::uint64_t fit =
-        reader.row_bytes == 0 ? 0 : reader.file_size / reader.row_bytes + 1;
+    const std::uint64_t fit = reader.row_bytes == 0 ? 0 : reader.file_size / reader.row_bytes + 1;
     const auto rows = static_cast<std::size_t>(
         std::min<std::uint64_t>(static_cast<std::uint64_t>(reader.rows), fit));
     for (auto& values : reader.values) {
@@ -211,19 +222,28 @@ int on_value_unguarded(int observation, readstat_variable_t* variable, readstat_
     const char tag = readstat_value_tag(value);
     if (tag < 'a' || tag > 'z') {
       const char* name = readstat_variable_get_name(variable);
-      reader.fault = "variable " + shown_text(name ? name : "") +
-                     " holds an unknown missing code";
+      reader.fault = "variable " + shown_text(name ? name : "") + " holds an unknown missing code";
       return READSTAT_HANDLER_ABORT;
     }
     stored = emulated_host::extended_missing(tag);
   } else if (!readstat_value_is_system_missing(value)) {
     // Every storage type widens to a double exactly.
     switch (readstat_value_type(value)) {
-      case READSTAT_TYPE_INT8: stored = readstat_int8_value(value); break;
-      case READSTAT_TYPE_INT16: stored = readstat_int16_value(value); break;
-      case READSTAT_TYPE_INT32: stored = readstat_int32_value(value); break;
-      case READSTAT_TYPE_FLOAT: stored = readstat_float_value(value); break;
-      default: stored = readstat_double_value(value); break;
+      case READSTAT_TYPE_INT8:
+        stored = readstat_int8_value(value);
+        break;
+      case READSTAT_TYPE_INT16:
+        stored = readstat_int16_value(value);
+        break;
+      case READSTAT_TYPE_INT32:
+        stored = readstat_int32_value(value);
+        break;
+      case READSTAT_TYPE_FLOAT:
+        stored = readstat_float_value(value);
+        break;
+      default:
+        stored = readstat_double_value(value);
+        break;
     }
   }
   values[at] = stored;
@@ -237,7 +257,7 @@ int on_note_unguarded(const char* note, void* context) {
 }
 
 int on_value_label_unguarded(const char* set_name, readstat_value_t value, const char* text,
-                   void* context) {
+                             void* context) {
   auto& reader = *static_cast<Reader*>(context);
   if (set_name == nullptr) {
     reader.fault = "a value label set has no name (a damaged value-label table)";
@@ -260,9 +280,8 @@ int on_value_label_unguarded(const char* set_name, readstat_value_t value, const
   } else if (readstat_value_is_system_missing(value)) {
     label.missing_tag = '.';
   } else {
-    label.value = readstat_value_type(value) == READSTAT_TYPE_DOUBLE
-                      ? readstat_double_value(value)
-                      : readstat_int32_value(value);
+    label.value = readstat_value_type(value) == READSTAT_TYPE_DOUBLE ? readstat_double_value(value)
+                                                                     : readstat_int32_value(value);
   }
   set->labels.push_back(std::move(label));
   return READSTAT_HANDLER_OK;
@@ -289,19 +308,18 @@ int on_metadata(readstat_metadata_t* metadata, void* context) {
   return guarded(context, [&] { return on_metadata_unguarded(metadata, context); });
 }
 
-int on_variable(int index, readstat_variable_t* variable, const char* value_labels,
-                void* context) {
+int on_variable(int index, readstat_variable_t* variable, const char* value_labels, void* context) {
   return guarded(context,
                  [&] { return on_variable_unguarded(index, variable, value_labels, context); });
 }
 
 int on_value(int observation, readstat_variable_t* variable, readstat_value_t value,
              void* context) {
-  return guarded(context, [&] { return on_value_unguarded(observation, variable, value, context); });
+  return guarded(context,
+                 [&] { return on_value_unguarded(observation, variable, value, context); });
 }
 
-int on_value_label(const char* set_name, readstat_value_t value, const char* text,
-                   void* context) {
+int on_value_label(const char* set_name, readstat_value_t value, const char* text, void* context) {
   return guarded(context, [&] { return on_value_label_unguarded(set_name, value, text, context); });
 }
 
@@ -332,10 +350,14 @@ std::string library_failure(readstat_error_t code, const std::string& detail) {
 const char* default_format(StorageType type) {
   switch (type) {
     case StorageType::byte_type:
-    case StorageType::int_type: return "%8.0g";
-    case StorageType::long_type: return "%12.0g";
-    case StorageType::float_type: return "%9.0g";
-    case StorageType::double_type: break;
+    case StorageType::int_type:
+      return "%8.0g";
+    case StorageType::long_type:
+      return "%12.0g";
+    case StorageType::float_type:
+      return "%9.0g";
+    case StorageType::double_type:
+      break;
   }
   return "%10.0g";
 }
@@ -358,18 +380,24 @@ bool fits(StorageType type, double value) {
       }
       return static_cast<double>(static_cast<float>(value)) == value;
     }
-    case StorageType::double_type: return true;
+    case StorageType::double_type:
+      return true;
   }
   return false;
 }
 
 readstat_type_t readstat_type(StorageType type) {
   switch (type) {
-    case StorageType::byte_type: return READSTAT_TYPE_INT8;
-    case StorageType::int_type: return READSTAT_TYPE_INT16;
-    case StorageType::long_type: return READSTAT_TYPE_INT32;
-    case StorageType::float_type: return READSTAT_TYPE_FLOAT;
-    case StorageType::double_type: break;
+    case StorageType::byte_type:
+      return READSTAT_TYPE_INT8;
+    case StorageType::int_type:
+      return READSTAT_TYPE_INT16;
+    case StorageType::long_type:
+      return READSTAT_TYPE_INT32;
+    case StorageType::float_type:
+      return READSTAT_TYPE_FLOAT;
+    case StorageType::double_type:
+      break;
   }
   return READSTAT_TYPE_DOUBLE;
 }
@@ -404,7 +432,6 @@ void on_write_error(const char* message, void* context) {
 struct WriterDeleter {
   void operator()(readstat_writer_t* writer) const { readstat_writer_free(writer); }
 };
-
 
 // Whether a .dta file ends where its own structure says it ends: a file of
 // format 117 and later closes with </stata_dta>; in one of format 113 to 115
@@ -454,7 +481,11 @@ std::string check_complete(const std::string& file, std::uint64_t size) {
   std::uint64_t row = 0;
   for (const char type : types) {
     const auto code = static_cast<unsigned char>(type);
-    row += code == 251 ? 1 : code == 252 ? 2 : code == 253 || code == 254 ? 4 : code == 255 ? 8 : code;
+    row += code == 251                  ? 1
+           : code == 252                ? 2
+           : code == 253 || code == 254 ? 4
+           : code == 255                ? 8
+                                        : code;
   }
   // Type list, names, sort list, formats, value-label names, variable labels.
   // (Format 113 has display formats of 12 bytes, later ones of 49.)
@@ -527,7 +558,8 @@ DtaTable read_dta(const std::string& file) {
         complete = std::min(complete, values.size());
       }
       if (complete < static_cast<std::size_t>(reader.rows)) {
-        throw InputError(shown_name(file) + ": the file is cut short: its data end after observation " +
+        throw InputError(shown_name(file) +
+                         ": the file is cut short: its data end after observation " +
                          std::to_string(complete) + " of the " + std::to_string(reader.rows) +
                          " its header declares");
       }
@@ -540,7 +572,8 @@ DtaTable read_dta(const std::string& file) {
   }
   for (const auto& values : reader.values) {
     if (values.size() != static_cast<std::size_t>(reader.rows)) {
-      throw InputError(shown_name(file) + ": the file is cut short: its data end after observation " +
+      throw InputError(shown_name(file) +
+                       ": the file is cut short: its data end after observation " +
                        std::to_string(values.size()) + " of the " + std::to_string(reader.rows) +
                        " its header declares");
     }
@@ -578,9 +611,9 @@ void write_dta(Output& destination, const DtaTable& table) {
     // at fault when there is one.
     for (std::size_t c = 0; c < variables.size() && !output.failed; ++c) {
       if (const auto column_code = readstat_validate_variable(writer.get(), variables[c])) {
-        throw InputError(shown_name(file) + ": column " + shown_text(table.names[c]) +
-                         " cannot be a variable of a .dta file: " +
-                         readstat_error_message(column_code));
+        throw InputError(
+            shown_name(file) + ": column " + shown_text(table.names[c]) +
+            " cannot be a variable of a .dta file: " + readstat_error_message(column_code));
       }
     }
     throw InputError(shown_name(file) + ": " + what + ": " + library_failure(code, output.detail));
@@ -602,7 +635,7 @@ void write_dta(Output& destination, const DtaTable& table) {
     }
   }
 
-  std::vector<std::pair<std::string, readstat_label_set_t*>> label_sets;
+  std::vector<std::pair<std::string, readstat_label_set_t*> > label_sets;
   for (const ValueLabelSet& set : table.metadata.value_label_sets) {
     readstat_label_set_t* added =
         readstat_add_label_set(writer.get(), READSTAT_TYPE_INT32, set.name.c_str());
@@ -625,7 +658,7 @@ void write_dta(Output& destination, const DtaTable& table) {
   // one from the Dataset.
   std::vector<StorageType> types;
   std::vector<const std::vector<double>*> values;
-  std::vector<std::vector<readstat_string_ref_t*>> references(table.names.size());
+  std::vector<std::vector<readstat_string_ref_t*> > references(table.names.size());
   for (std::size_t c = 0; c < table.names.size(); ++c) {
     const DtaColumn column =
         c < table.metadata.columns.size() ? table.metadata.columns[c] : DtaColumn{};
@@ -691,10 +724,10 @@ void write_dta(Output& destination, const DtaTable& table) {
       const readstat_variable_t* variable = variables[c];
       if (values[c] == nullptr) {
         const DtaColumn& column = table.metadata.columns[c];
-        code = !references[c].empty()
-                   ? readstat_insert_string_ref(writer.get(), variable, references[c][r])
-                   : readstat_insert_string_value(writer.get(), variable,
-                                                  column.strings[r].c_str());
+        code =
+            !references[c].empty()
+                ? readstat_insert_string_ref(writer.get(), variable, references[c][r])
+                : readstat_insert_string_value(writer.get(), variable, column.strings[r].c_str());
         continue;
       }
       const double value = (*values[c])[r];
@@ -711,15 +744,16 @@ void write_dta(Output& destination, const DtaTable& table) {
       }
       switch (types[c]) {
         case StorageType::byte_type:
-          code = readstat_insert_int8_value(writer.get(), variable, static_cast<std::int8_t>(value));
+          code =
+              readstat_insert_int8_value(writer.get(), variable, static_cast<std::int8_t>(value));
           break;
         case StorageType::int_type:
-          code = readstat_insert_int16_value(writer.get(), variable,
-                                             static_cast<std::int16_t>(value));
+          code =
+              readstat_insert_int16_value(writer.get(), variable, static_cast<std::int16_t>(value));
           break;
         case StorageType::long_type:
-          code = readstat_insert_int32_value(writer.get(), variable,
-                                             static_cast<std::int32_t>(value));
+          code =
+              readstat_insert_int32_value(writer.get(), variable, static_cast<std::int32_t>(value));
           break;
         case StorageType::float_type:
           code = readstat_insert_float_value(writer.get(), variable, static_cast<float>(value));

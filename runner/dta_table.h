@@ -40,9 +40,9 @@ struct DtaColumn {
   bool is_strl = false;
   std::size_t width = 0;
   std::vector<std::string> strings;
-  std::string format;       // display format such as %9.0g; empty for the default
-  std::string label;        // variable label
-  std::string value_labels; // name of the attached value label set, if any
+  std::string format;        // display format such as %9.0g; empty for the default
+  std::string label;         // variable label
+  std::string value_labels;  // name of the attached value label set, if any
 };
 
 struct DtaMetadata {
@@ -59,8 +59,7 @@ struct DtaTable {
   DtaMetadata metadata;
   std::vector<std::string> names;
   // Adds a numeric column to both, all missing, or with its metadata.
-  void add_numeric(const std::string& name, std::vector<double> values = {},
-                   DtaColumn column = {});
+  void add_numeric(const std::string& name, std::vector<double> values = {}, DtaColumn column = {});
 };
 
 // The widest str# variable of format 118; longer strings go to strL.

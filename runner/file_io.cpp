@@ -1,19 +1,19 @@
 #include "file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #include "errors.h"
 #include "shown_text.h"
@@ -392,12 +392,13 @@ void check_output_target(const std::string& target, bool force) {
   // Write-protected: cp and the shell's > refuse it, and so does bnlrun
   // unless told. The superuser may write to any file; for it a file with
   // no write permission bit at all counts as protected.
-  const bool protected_file = ::geteuid() == 0 ? (status.st_mode & 0222) == 0
-                                               : ::access(target.c_str(), W_OK) != 0 &&
-                                                     errno == EACCES;
+  const bool protected_file = ::geteuid() == 0
+                                  ? (status.st_mode & 0222) == 0
+                                  : ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
   if (protected_file && !force) {
-    throw InputError(shown + ": is write-protected; bnlrun replaces it only with --force "
-                             "(the new file keeps its permissions)");
+    throw InputError(shown +
+                     ": is write-protected; bnlrun replaces it only with --force "
+                     "(the new file keeps its permissions)");
   }
 #endif
   (void)force;
@@ -429,9 +430,10 @@ Output::Output(const std::string& target, bool force)
   const std::string folder = folder_of(target);
 #if defined(_WIN32)
   std::random_device entropy;
-  std::mt19937_64 names(entropy() ^ static_cast<std::uint64_t>(
-                                        std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                        GetCurrentProcessId());
+  std::mt19937_64 names(
+      entropy() ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      GetCurrentProcessId());
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, ".bnlrun-%012llx",
@@ -563,8 +565,8 @@ void Output::commit() {
     mode = 0666 & ~mask;
   }
   if (::fchmod(fd_, mode) != 0) {
-    throw InputError(name_ + ": cannot set the permissions of the new file: " +
-                     system_reason(errno));
+    throw InputError(name_ +
+                     ": cannot set the permissions of the new file: " + system_reason(errno));
   }
 #endif
   if (raw_sync(fd_) != 0) {

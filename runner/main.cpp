@@ -1,6 +1,8 @@
 // bnlrun: loads the plug-in into the emulated host, performs one plug-in
 // call on a CSV table or a .dta file and writes the table back out.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,8 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "csv_table.h"
 #include "dta_table.h"
@@ -37,9 +37,9 @@ using emulated_host::Dataset;
 using runner::InputError;
 using runner::Options;
 using runner::Progress;
-using runner::UsageError;
 using runner::shown_name;
 using runner::shown_text;
+using runner::UsageError;
 
 fs::path executable_directory(const char* argv0) {
 #if defined(_WIN32)
@@ -111,10 +111,9 @@ void require_column(const std::vector<std::string>& names, const std::string& fi
 // letter beyond ASCII), digits and _, not starting with a digit, and not
 // one of the host's reserved words.
 bool is_dta_variable_name(const std::string& name) {
-  static const char* const reserved[] = {"_all", "_b",    "byte",  "_coef", "_cons", "double",
-                                         "float", "if",   "in",    "int",   "long",  "_n",
-                                         "_N",    "_pi",  "_pred", "_rc",   "_skip", "strL",
-                                         "using", "with"};
+  static const char* const reserved[] = {
+      "_all", "_b", "byte", "_coef", "_cons", "double", "float", "if",   "in",    "int",
+      "long", "_n", "_N",   "_pi",   "_pred", "_rc",    "_skip", "strL", "using", "with"};
   if (name.empty() || name.size() > 128 || !runner::is_utf8(name)) {
     return false;
   }
@@ -180,8 +179,9 @@ void check_plugin_file(const fs::path& path, const std::string& given) {
   struct stat status;
   if (::stat(path.string().c_str(), &status) != 0) {
     throw UsageError(shown + ": no such file" +
-                     (named ? "" : " (bnlrun loads the bnldev.plugin beside it; "
-                                   "name another with --plugin FILE)"));
+                     (named ? ""
+                            : " (bnlrun loads the bnldev.plugin beside it; "
+                              "name another with --plugin FILE)"));
   }
   if (!S_ISREG(status.st_mode)) {
     throw UsageError(shown + ": " + runner::file_kind(status.st_mode) + ", not a plug-in file");
@@ -274,8 +274,7 @@ void require_numeric(const runner::DtaTable& dta, const std::string& file, const
     if (dta.names[c] == name && column.is_string) {
       const auto first = std::find_if(column.strings.begin(), column.strings.end(),
                                       [](const std::string& text) { return !text.empty(); });
-      throw UsageError(role + " " + shown_text(name) + " of " + file +
-                       " is a string variable" +
+      throw UsageError(role + " " + shown_text(name) + " of " + file + " is a string variable" +
                        (first == column.strings.end()
                             ? std::string()
                             : " (observation " +
@@ -289,7 +288,8 @@ void require_numeric(const runner::DtaTable& dta, const std::string& file, const
 // How RESULT was drawn, for a note of the .dta file it is written to.
 std::string drawing_note(const Options& options) {
   std::string note = options.result + ": binomial deviates of " + options.pvar + " and " +
-                     options.nvar + " drawn by bnlrun " + BNLRUN_VERSION + " with the bnldev plug-in";
+                     options.nvar + " drawn by bnlrun " + BNLRUN_VERSION +
+                     " with the bnldev plug-in";
   if (options.seed) {
     note += ", seed " + *options.seed;
   }
@@ -377,8 +377,10 @@ int run(const Options& options, const char* argv0, Progress& progress) {
     require_column(names, data_name, options.if_column, "--if");
   }
   if (table.dta) {
-    for (const auto& [name, role] : {std::pair{options.pvar, "PVAR"}, {options.nvar, "NVAR"},
-                                     {options.result, "RESULT"}, {options.if_column, "--if"}}) {
+    for (const auto& [name, role] : {std::pair{options.pvar, "PVAR"},
+                                     {options.nvar, "NVAR"},
+                                     {options.result, "RESULT"},
+                                     {options.if_column, "--if"}}) {
       require_numeric(*table.dta, data_name, name, role);
     }
   }

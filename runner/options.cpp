@@ -1,7 +1,6 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "shown_text.h"
@@ -12,7 +11,8 @@ namespace {
 
 constexpr char usage_line[] = "bnlrun [OPTIONS] DATA PVAR NVAR RESULT";
 
-constexpr char details[] = R"(Performs one call of the binomial deviate plug-in through the emulated host,
+constexpr char details[] =
+    R"(Performs one call of the binomial deviate plug-in through the emulated host,
 for example: bnlrun --seed 12 examples/ten.csv p n k
 
 DATA is a CSV file with a header line of column names, or - for standard
@@ -65,8 +65,8 @@ data), also with no output written.)";
 
 // Every option that takes a value refuses an empty one.
 const CLI::Validator not_empty(
-    [](std::string& value) { return value.empty() ? std::string("is empty") : std::string(); },
-    "", "not empty");
+    [](std::string& value) { return value.empty() ? std::string("is empty") : std::string(); }, "",
+    "not empty");
 
 // What is wrong with the first token of the command line that names an
 // option the app does not declare, or gives one an empty value as --name=,
@@ -136,8 +136,8 @@ char checked_delimiter(const std::string& text) {
   if (text == "tab" || text == "\\t") {
     return '\t';
   }
-  if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n' ||
-      text[0] == '.' || text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9') ||
+  if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n' || text[0] == '.' ||
+      text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9') ||
       static_cast<unsigned char>(text[0]) >= 0x80) {
     throw CLI::ValidationError("--delimiter " + shown_text(text) +
                                ": give tab or one character that cannot be part of a number or "
@@ -173,7 +173,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
                  "Plug-in file to load (default: bnldev.plugin next to bnlrun)")
       ->type_name("FILE")
       ->check(not_empty);
-  app.add_option("--seed", seed, "The seed, 1 to 2147483646 in digits, as the first plug-in argument")
+  app.add_option("--seed", seed,
+                 "The seed, 1 to 2147483646 in digits, as the first plug-in argument")
       ->type_name("N")
       ->check(not_empty);
   app.add_option("--arg", options.arguments,

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -85,11 +85,19 @@ TEST(AccurateMethods, InversionGivesTheBinomialQuantileOfItsOneUniform) {
     float pp;
     std::int32_t n;
   };
-  const Case cases[] = {
-      {0.01F, 25},       {0.039F, 25},         {0.99F, 25},          {0.001F, 50},
-      {0.02F, 49},       {1e-5F, 100000},      {0.9999F, 9000},      {3e-7F, 3000000},
-      {4e-10F, 2147483647}, {1e-17F, 2147483647}, {0x1p-31F, 2147483647}, {0x1.fffffep-26F, 1 << 25},
-      {0.5F - 0x1p-24F, 25} /* mean above 1: not inverted, left out below */};
+  const Case cases[] = {{0.01F, 25},
+                        {0.039F, 25},
+                        {0.99F, 25},
+                        {0.001F, 50},
+                        {0.02F, 49},
+                        {1e-5F, 100000},
+                        {0.9999F, 9000},
+                        {3e-7F, 3000000},
+                        {4e-10F, 2147483647},
+                        {1e-17F, 2147483647},
+                        {0x1p-31F, 2147483647},
+                        {0x1.fffffep-26F, 1 << 25},
+                        {0.5F - 0x1p-24F, 25} /* mean above 1: not inverted, left out below */};
   int checked = 0;
   int nonzero = 0;
   for (const Case& c : cases) {
@@ -149,9 +157,11 @@ TEST(AccurateMethods, InversionSplitsNeighbouringProbabilitiesAtTheUniform) {
         continue;
       }
       std::int32_t state = seed;
-      EXPECT_EQ(accurate_binomial_deviate(below, n, &state), 0.0F) << "n = " << n << ", seed " << seed;
+      EXPECT_EQ(accurate_binomial_deviate(below, n, &state), 0.0F)
+          << "n = " << n << ", seed " << seed;
       state = seed;
-      EXPECT_EQ(accurate_binomial_deviate(above, n, &state), 1.0F) << "n = " << n << ", seed " << seed;
+      EXPECT_EQ(accurate_binomial_deviate(above, n, &state), 1.0F)
+          << "n = " << n << ", seed " << seed;
       ++checked;
     }
   }

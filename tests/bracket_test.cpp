@@ -48,8 +48,8 @@ int wrong_brackets(const char* name, double x, double exact,
       ADD_FAILURE() << name << " argument outside the bracket's domain: " << std::hexfloat << x;
       ++wrong;
     } else if (!(b.lo <= exact && exact <= b.hi)) {
-      ADD_FAILURE() << std::hexfloat << name << "(" << x << ") = " << exact << " outside ["
-                    << b.lo << ", " << b.hi << "]";
+      ADD_FAILURE() << std::hexfloat << name << "(" << x << ") = " << exact << " outside [" << b.lo
+                    << ", " << b.hi << "]";
       ++wrong;
     }
   }
@@ -67,9 +67,7 @@ int exp_wrong(double x) {
 }
 
 // Both of the method's tan arguments for one uniform.
-int tan_wrong_for(float u) {
-  return tan_wrong(static_cast<float>(pi * u)) + tan_wrong(pi * u);
-}
+int tan_wrong_for(float u) { return tan_wrong(static_cast<float>(pi * u)) + tan_wrong(pi * u); }
 
 TEST(TanBracket, HoldsOnTheArgumentsOfRandomDraws) {
   int wrong = 0;

@@ -124,8 +124,8 @@ TEST(Ran1, GeneratorStepEqualsSchragesFactorisationForEveryState) {
     const std::uint32_t k = x / 127773U;
     std::uint32_t schrage = 16807U * (x - k * 127773U) - 2836U * k;
     schrage += (schrage >> 31) * 2147483647U;
-    differing += static_cast<std::uint32_t>(deviates::generator_step(static_cast<std::int32_t>(x))) !=
-                 schrage;
+    differing += static_cast<std::uint32_t>(
+                     deviates::generator_step(static_cast<std::int32_t>(x))) != schrage;
   }
   EXPECT_EQ(differing, 0U);
 }
@@ -134,8 +134,9 @@ TEST(Ran1, GeneratorStepEqualsSchragesFactorisationForEveryState) {
 // uniforms with p: the threshold must split the words exactly where the
 // uniform reaches p.
 TEST(Ran1, WordThresholdSplitsTheUniformsAtTheProbability) {
-  std::vector<float> probabilities = {0.0F, -0.0F, -0.2F, std::nanf(""), 1e-12F, 4.656612875245797e-10F,
-                                      0.1F, 0.3F, 0.5F, 1.0F - 0.7F, 0.99999988F, 1.0F, 1.5F};
+  std::vector<float> probabilities = {
+      0.0F, -0.0F,       -0.2F,       std::nanf(""), 1e-12F, 4.656612875245797e-10F, 0.1F, 0.3F,
+      0.5F, 1.0F - 0.7F, 0.99999988F, 1.0F,          1.5F};
   std::uint32_t x = 12345;
   for (int i = 0; i < 20000; ++i) {
     x = x * 1664525U + 1013904223U;
@@ -146,7 +147,8 @@ TEST(Ran1, WordThresholdSplitsTheUniformsAtTheProbability) {
     ASSERT_LE(words, 0x80000000U);
     // Every word in a window around the threshold falls on the right side.
     const std::int64_t from = std::max<std::int64_t>(0, static_cast<std::int64_t>(words) - 300);
-    const std::int64_t to = std::min<std::int64_t>(2147483647, static_cast<std::int64_t>(words) + 300);
+    const std::int64_t to =
+        std::min<std::int64_t>(2147483647, static_cast<std::int64_t>(words) + 300);
     for (std::int64_t w = from; w <= to; ++w) {
       ASSERT_EQ(deviates::uniform_of(static_cast<std::int32_t>(w)) < p, w < words)
           << "p = " << p << ", word " << w;
@@ -193,14 +195,14 @@ TEST(DeviateStream, DrawsWhatOneCallPerDeviateDraws) {
   const struct {
     float p;
     std::int32_t n;
-  } inputs[] = {{0.3F, 10},   {0.7F, 24},       {0.01F, 50},     {0.3F, 100},     {0.5F, 1000},
-                {0.9F, 1000}, {0.3F, 100},      {nan, 100},      {0.0F, 30},      {1.0F, 30},
-                {-0.5F, 40},  {1.5F, 40},       {0.5F, -3},      {0.2F, 0},       {1e-3F, 500},
+  } inputs[] = {{0.3F, 10},      {0.7F, 24},        {0.01F, 50},         {0.3F, 100},  {0.5F, 1000},
+                {0.9F, 1000},    {0.3F, 100},       {nan, 100},          {0.0F, 30},   {1.0F, 30},
+                {-0.5F, 40},     {1.5F, 40},        {0.5F, -3},          {0.2F, 0},    {1e-3F, 500},
                 {0.5F, 1 << 24}, {0.3F, 100000000}, {0.02F, 2000000000}, {0.5F, 1000}, {0.3F, 10}};
   const std::int32_t seeds[] = {-999, -1, -2147483647, 0, INT32_MIN, 12345};
   for (const bool accurate : {false, true}) {
-    const auto one_call = accurate ? deviates::accurate_binomial_deviate
-                                   : deviates::binomial_deviate;
+    const auto one_call =
+        accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
     for (const std::int32_t seed : seeds) {
       // A positive state continues the table of the draw before it.
       std::int32_t warm = -7;
@@ -252,9 +254,10 @@ TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
                           16777216.0F - stride, 16777218.0F, 2.5F, 1e9F}) {
       EXPECT_EQ(bits(deviates::gammaln_whole(x)), bits(gammaln(x))) << x << " round " << round;
     }
-    for (const double x : {1.0, 26.0, 26.0 + stride, 4294967295.0, 4294967295.0 - stride,
-                           4294967296.0, 2.5}) {
-      EXPECT_EQ(deviates::gammaln_whole_double(x), deviates::gammaln_double(x)) << x << " round " << round;
+    for (const double x :
+         {1.0, 26.0, 26.0 + stride, 4294967295.0, 4294967295.0 - stride, 4294967296.0, 2.5}) {
+      EXPECT_EQ(deviates::gammaln_whole_double(x), deviates::gammaln_double(x))
+          << x << " round " << round;
     }
   }
 }
@@ -325,9 +328,10 @@ TEST(Gammaln, WholeArgumentsGiveTheCorrectlyRoundedSingle) {
   // The claim: the correctly rounded single every time, so within half a
   // unit. (The series' own error of about 1e-10 relative could misround an
   // exact value that close to a midpoint; none of these arguments has one.)
-  std::printf("gammaln, %zu whole arguments: largest error %.6f units of the single result, "
-              "at %.0f; %d not correctly rounded\n",
-              arguments.size(), worst, static_cast<double>(worst_at), misrounded);
+  std::printf(
+      "gammaln, %zu whole arguments: largest error %.6f units of the single result, "
+      "at %.0f; %d not correctly rounded\n",
+      arguments.size(), worst, static_cast<double>(worst_at), misrounded);
   EXPECT_EQ(misrounded, 0);
   EXPECT_LT(worst, 0.5) << "at " << worst_at;
 }
@@ -353,7 +357,8 @@ TEST(Gammaln, DoubleVariantAgreesWithExactLogGammaBeyondSingleCounts) {
   }
   mpfr_clear(exact);
   mpfr_clear(argument);
-  std::printf("gammaln_double from 2^24 to 2^32: largest relative error %.3g at %.0f\n", worst, worst_at);
+  std::printf("gammaln_double from 2^24 to 2^32: largest relative error %.3g at %.0f\n", worst,
+              worst_at);
   EXPECT_LT(worst, 1e-15) << "at " << worst_at;
 }
 
@@ -382,10 +387,11 @@ TEST(Gammaln, FractionalArgumentsGiveTheCorrectlyRoundedSingle) {
       worst_at = xf;
     }
   }
-  std::printf("gammaln, %d fractional arguments: largest error %.6f units of the single result, "
-              "at %.9g (%d not correctly rounded); within 1e-3 of a zero of ln Gamma the "
-              "largest absolute error is %.3g\n",
-              count, worst, static_cast<double>(worst_at), misrounded, worst_near_zero);
+  std::printf(
+      "gammaln, %d fractional arguments: largest error %.6f units of the single result, "
+      "at %.9g (%d not correctly rounded); within 1e-3 of a zero of ln Gamma the "
+      "largest absolute error is %.3g\n",
+      count, worst, static_cast<double>(worst_at), misrounded, worst_near_zero);
   // The correctly rounded single every time, near the zeros too.
   EXPECT_EQ(misrounded, 0);
   EXPECT_LT(worst, 0.5) << "at " << worst_at;

@@ -61,7 +61,7 @@ struct Variable {
   std::string value_labels;
   std::vector<Cell> cells;
   std::vector<std::string> strings{};  // a string variable's values
-  std::size_t width = 8;             // a str# variable's
+  std::size_t width = 8;               // a str# variable's
 };
 
 struct LabelEntry {
@@ -148,13 +148,16 @@ void write_file(const fs::path& path, const File& file, long format = 118) {
       } else {
         switch (file.variables[c].type) {
           case READSTAT_TYPE_INT8:
-            error = readstat_insert_int8_value(writer, added[c], static_cast<std::int8_t>(cell.value));
+            error =
+                readstat_insert_int8_value(writer, added[c], static_cast<std::int8_t>(cell.value));
             break;
           case READSTAT_TYPE_INT16:
-            error = readstat_insert_int16_value(writer, added[c], static_cast<std::int16_t>(cell.value));
+            error = readstat_insert_int16_value(writer, added[c],
+                                                static_cast<std::int16_t>(cell.value));
             break;
           case READSTAT_TYPE_INT32:
-            error = readstat_insert_int32_value(writer, added[c], static_cast<std::int32_t>(cell.value));
+            error = readstat_insert_int32_value(writer, added[c],
+                                                static_cast<std::int32_t>(cell.value));
             break;
           case READSTAT_TYPE_FLOAT:
             error = readstat_insert_float_value(writer, added[c], static_cast<float>(cell.value));
@@ -222,11 +225,20 @@ int on_value(int, readstat_variable_t* variable, readstat_value_t value, void* c
     v.cells.push_back(code('.'));
   } else {
     switch (readstat_value_type(value)) {
-      case READSTAT_TYPE_INT8: v.cells.push_back(num(readstat_int8_value(value))); break;
-      case READSTAT_TYPE_INT16: v.cells.push_back(num(readstat_int16_value(value))); break;
-      case READSTAT_TYPE_INT32: v.cells.push_back(num(readstat_int32_value(value))); break;
-      case READSTAT_TYPE_FLOAT: v.cells.push_back(num(readstat_float_value(value))); break;
-      default: v.cells.push_back(num(readstat_double_value(value)));
+      case READSTAT_TYPE_INT8:
+        v.cells.push_back(num(readstat_int8_value(value)));
+        break;
+      case READSTAT_TYPE_INT16:
+        v.cells.push_back(num(readstat_int16_value(value)));
+        break;
+      case READSTAT_TYPE_INT32:
+        v.cells.push_back(num(readstat_int32_value(value)));
+        break;
+      case READSTAT_TYPE_FLOAT:
+        v.cells.push_back(num(readstat_float_value(value)));
+        break;
+      default:
+        v.cells.push_back(num(readstat_double_value(value)));
     }
   }
   return READSTAT_HANDLER_OK;
@@ -299,9 +311,11 @@ File fixture() {
       {"b", READSTAT_TYPE_INT8, {-127, 100, 0}},
       {"i", READSTAT_TYPE_INT16, {-32767, 32740, -1}},
       {"l", READSTAT_TYPE_INT32, {-2147483647.0, 2147483620.0, 7}},
-      {"f", READSTAT_TYPE_FLOAT,
+      {"f",
+       READSTAT_TYPE_FLOAT,
        {-1.70141173319e38f, 1.70141173319e38f, static_cast<double>(0.1f)}},
-      {"d", READSTAT_TYPE_DOUBLE,
+      {"d",
+       READSTAT_TYPE_DOUBLE,
        {bits(0x7fdfffffffffffffULL), -bits(0x7fdfffffffffffffULL), bits(1)}},
   };
   File file;
@@ -419,7 +433,8 @@ TEST_F(DtaTest, ResultSameAsWithCsvInEitherDirection) {
   EXPECT_EQ(find(mid, "use")->cells[6], code('z'));
 
   // .dta in, CSV out (to a file and to standard output), the same table.
-  const ProcessRun back = run("-o " + path("back.csv") + " " + path("mid.dta") + " p n k --arg 99 --if use");
+  const ProcessRun back =
+      run("-o " + path("back.csv") + " " + path("mid.dta") + " p n k --arg 99 --if use");
   ASSERT_EQ(back.exit_code, 0) << back.err;
   EXPECT_EQ(test_support::read_file(dir_ / "back.csv"), from_csv.out);
   const ProcessRun to_stdout = run(path("mid.dta") + " p n k --arg 99 --if use");
@@ -429,13 +444,18 @@ TEST_F(DtaTest, ResultSameAsWithCsvInEitherDirection) {
 TEST_F(DtaTest, ExistingResultBecomesDoubleAndKeepsWhatIsNotStored) {
   File in;
   in.label_sets["kl"] = {{0, 0, "none"}};
-  in.variables.push_back({"p", READSTAT_TYPE_FLOAT, "", "", "",
-                          {num(0.5), num(0.5), num(0.25), num(0.5)}});
+  in.variables.push_back(
+      {"p", READSTAT_TYPE_FLOAT, "", "", "", {num(0.5), num(0.5), num(0.25), num(0.5)}});
   in.variables.push_back({"n", READSTAT_TYPE_INT8, "", "", "", {num(100), num(4), num(8), num(2)}});
-  in.variables.push_back({"k", READSTAT_TYPE_INT8, "%4.0f", "deviate", "kl",
+  in.variables.push_back({"k",
+                          READSTAT_TYPE_INT8,
+                          "%4.0f",
+                          "deviate",
+                          "kl",
                           {code('z'), num(-3), code('.'), code('b')}});
   write_file(dir_ / "in.dta", in);
-  const ProcessRun r = run("--arg 4 --in 2/3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+  const ProcessRun r =
+      run("--arg 4 --in 2/3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const File out = read_file_dta(dir_ / "out.dta");
   ASSERT_EQ(out.variables.size(), 3u);
@@ -477,7 +497,8 @@ TEST_F(DtaTest, FaultsAreOneMessageAndNoOutput) {
            " is a string variable (observation 1: \"text\"); the call's variables must be numeric"},
       {"not a .dta file", path("text.dta") + " p n k", "", "text.dta: not a readable .dta file"},
       {"absent file", path("absent.dta") + " p n k", "", "absent.dta: cannot open"},
-      {"name the host refuses", "-", "p,n,2x\n0.5,3,1\n", "column 2x of standard input cannot be a variable"},
+      {"name the host refuses", "-", "p,n,2x\n0.5,3,1\n",
+       "column 2x of standard input cannot be a variable"},
       {"no such column", path("plain.dta") + " p trials k", "", "NVAR trials: no such column"},
   };
   for (const Case& c : cases) {
@@ -524,8 +545,9 @@ TEST_F(DtaTest, DeclaredObservationsBeyondTheFileAreNotReserved) {
   const std::string limit = "ulimit -v 1000000 && ";
 #endif
   const fs::path err = dir_ / "stderr.txt";
-  const std::string command = limit + "\"" + test_support::bnlrun_file + "\" --arg 1 -o " + path("out.csv") + " " +
-                              path("huge.dta") + " p n k 2>\"" + err.string() + "\"";
+  const std::string command = limit + "\"" + test_support::bnlrun_file + "\" --arg 1 -o " +
+                              path("out.csv") + " " + path("huge.dta") + " p n k 2>\"" +
+                              err.string() + "\"";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -552,8 +574,8 @@ TEST_F(DtaTest, NamesTheDtaOutputCannotHoldAreUsageErrors) {
       {"p n \"k k\"", "cannot be a variable"},
   };
   for (const Case& c : cases) {
-    const ProcessRun r = run("--arg 1 -o " + path("out.dta") + " " + path("in.dta") + " " +
-                             c.variables);
+    const ProcessRun r =
+        run("--arg 1 -o " + path("out.dta") + " " + path("in.dta") + " " + c.variables);
     EXPECT_EQ(r.exit_code, 2) << c.variables;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.variables << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -600,8 +622,8 @@ TEST_F(DtaTest, FileCutInsideItsValueLabelsIsAnError) {
     unlabelled.label_sets.clear();
     unlabelled.variables[1].value_labels.clear();
     write_file(dir_ / "unlabelled.dta", unlabelled, format);
-    const std::size_t start = format == 118 ? bytes.find("<value_labels>")
-                                            : bytes_of(dir_ / "unlabelled.dta").size() + 1;
+    const std::size_t start =
+        format == 118 ? bytes.find("<value_labels>") : bytes_of(dir_ / "unlabelled.dta").size() + 1;
     ASSERT_LT(start, bytes.size());
     for (std::size_t cut = start; cut < bytes.size(); ++cut) {
       put_bytes(dir_ / "cut.dta", bytes.substr(0, cut));
@@ -643,7 +665,8 @@ TEST_F(DtaTest, ValueLabelNamesWithoutTheirNulAreReadWithinTheirEntry) {
       }
     }
     put_bytes(dir_ / "damaged.dta", bytes);
-    const ProcessRun r = run("--arg 1 -o " + path("out.csv") + " " + path("damaged.dta") + " p n k");
+    const ProcessRun r =
+        run("--arg 1 -o " + path("out.csv") + " " + path("damaged.dta") + " p n k");
     EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 2) << format << ": " << r.err;
     EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << format << ": " << r.err;
     fs::remove(dir_ / "out.csv");
@@ -675,8 +698,9 @@ TEST_F(DtaTest, EveryVariableOfADtaOutputMustBeANameTheFormatHolds) {
       {"p,n,\xff\n0.5,3,1\n", "column \\xFF of standard input cannot be a variable"},
       {"p,n,x\xC3\n0.5,3,1\n", "column x\\xC3 of standard input cannot be a variable"},
       {"p,n," + std::string(33, 'x') + "\n0.5,3,1\n", "cannot be a variable"},
-      {wide + "p,n\n", "standard input has 32770 columns with RESULT; a .dta file of format 118 "
-                       "holds at most 32767 variables"},
+      {wide + "p,n\n",
+       "standard input has 32770 columns with RESULT; a .dta file of format 118 "
+       "holds at most 32767 variables"},
   };
   for (const Case& c : cases) {
     const ProcessRun r = run("--arg 1 -o " + path("out.dta") + " - p n k", c.csv);
@@ -694,10 +718,20 @@ namespace {
 TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   File in;
   in.notes = {"collected in 2026"};
-  in.variables.push_back({"id", READSTAT_TYPE_STRING, "%-12s", "identifier", "", {num(0), num(0), num(0)},
-                          {"alice", "Smith, J.", ""}, 12});
+  in.variables.push_back({"id",
+                          READSTAT_TYPE_STRING,
+                          "%-12s",
+                          "identifier",
+                          "",
+                          {num(0), num(0), num(0)},
+                          {"alice", "Smith, J.", ""},
+                          12});
   in.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", {num(0.25), num(0.5), num(0.5)}});
-  in.variables.push_back({"memo", READSTAT_TYPE_STRING_REF, "%9s", "long text", "",
+  in.variables.push_back({"memo",
+                          READSTAT_TYPE_STRING_REF,
+                          "%9s",
+                          "long text",
+                          "",
                           {num(0), num(0), num(0)},
                           {std::string(3000, 'm'), "d\xC3\xA9j\xC3\xA0", "say \"hi\""}});
   in.variables.push_back({"n", READSTAT_TYPE_INT16, "", "", "", {num(20), num(4), num(0)}});
@@ -729,7 +763,8 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   // The data's notes, then one that says how RESULT was drawn.
   ASSERT_EQ(out.notes.size(), 2u);
   EXPECT_EQ(out.notes[0], "collected in 2026");
-  EXPECT_NE(out.notes[1].find("k: binomial deviates of p and n drawn by bnlrun "), std::string::npos)
+  EXPECT_NE(out.notes[1].find("k: binomial deviates of p and n drawn by bnlrun "),
+            std::string::npos)
       << out.notes[1];
   EXPECT_NE(out.notes[1].find(", seed 5"), std::string::npos) << out.notes[1];
 
@@ -737,7 +772,8 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   const ProcessRun csv = run("--seed 5 " + path("in.dta") + " p n k");
   ASSERT_EQ(csv.exit_code, 0) << csv.err;
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "id,p,memo,n,k");
-  EXPECT_NE(csv.out.find("\n\"Smith, J.\",0.5,d\xC3\xA9j\xC3\xA0,4,"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n\"Smith, J.\",0.5,d\xC3\xA9j\xC3\xA0,4,"), std::string::npos)
+      << csv.out;
   EXPECT_NE(csv.out.find("\n,0.5,\"say \"\"hi\"\"\",0,0\n"), std::string::npos) << csv.out;
 
   // And back from CSV: text columns become string variables, numbers doubles.

@@ -2,6 +2,8 @@
 // domain, the boundaries, and arguments whose results lie so close to a
 // rounding midpoint that only the accurate stage can round them. A result
 // must match MPFR's round-to-nearest to the bit.
+#include "maths/exact_maths.h"
+
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -17,7 +19,6 @@
 #include <vector>
 
 #include "double_bits.h"
-#include "maths/exact_maths.h"
 #include "maths_cases.h"
 #include "splitmix64.h"
 
@@ -61,9 +62,15 @@ class Reference {
     mpfr_set_d(x_, x, MPFR_RNDN);
     int inexact = 0;
     switch (f) {
-      case Fn::exp: inexact = mpfr_exp(y_, x_, MPFR_RNDN); break;
-      case Fn::log: inexact = mpfr_log(y_, x_, MPFR_RNDN); break;
-      case Fn::tan: inexact = mpfr_tan(y_, x_, MPFR_RNDN); break;
+      case Fn::exp:
+        inexact = mpfr_exp(y_, x_, MPFR_RNDN);
+        break;
+      case Fn::log:
+        inexact = mpfr_log(y_, x_, MPFR_RNDN);
+        break;
+      case Fn::tan:
+        inexact = mpfr_tan(y_, x_, MPFR_RNDN);
+        break;
     }
     mpfr_subnormalize(y_, inexact, MPFR_RNDN);
     return mpfr_get_d(y_, MPFR_RNDN);
@@ -87,7 +94,8 @@ struct Tally {
 };
 
 // Checks fn against MPFR on argument(i) for i in [0, n), on all cores.
-Tally sweep(Fn f, double (*fn)(Fn, double), std::uint64_t n, const std::function<double(std::uint64_t)>& argument) {
+Tally sweep(Fn f, double (*fn)(Fn, double), std::uint64_t n,
+            const std::function<double(std::uint64_t)>& argument) {
   Tally total;
   std::mutex mu;
   unsigned workers = std::thread::hardware_concurrency();
@@ -108,7 +116,8 @@ Tally sweep(Fn f, double (*fn)(Fn, double), std::uint64_t n, const std::function
         ++local.count;
         if (!same(got, want)) {
           ++local.mismatches;
-          if (local.first.size() < 5) local.first.push_back("x=" + hex(x) + " got " + hex(got) + " want " + hex(want));
+          if (local.first.size() < 5)
+            local.first.push_back("x=" + hex(x) + " got " + hex(got) + " want " + hex(want));
         }
       }
     }
@@ -135,7 +144,8 @@ void expect_clean(const Tally& t, std::uint64_t n) {
 void check_list(Fn f, const std::vector<double>& xs) {
   Reference ref;
   for (double x : xs) {
-    EXPECT_TRUE(same(ours(f, x), ref(f, x))) << "x=" << hex(x) << " got " << hex(ours(f, x)) << " want " << hex(ref(f, x));
+    EXPECT_TRUE(same(ours(f, x), ref(f, x)))
+        << "x=" << hex(x) << " got " << hex(ours(f, x)) << " want " << hex(ref(f, x));
     EXPECT_TRUE(same(accurate(f, x), ref(f, x))) << "accurate stage, x=" << hex(x);
   }
 }
@@ -164,9 +174,15 @@ double midpoint_distance(Fn f, double x) {
   mpfr_init2(y, 300);
   mpfr_set_d(a, x, MPFR_RNDN);
   switch (f) {
-    case Fn::exp: mpfr_exp(y, a, MPFR_RNDN); break;
-    case Fn::log: mpfr_log(y, a, MPFR_RNDN); break;
-    case Fn::tan: mpfr_tan(y, a, MPFR_RNDN); break;
+    case Fn::exp:
+      mpfr_exp(y, a, MPFR_RNDN);
+      break;
+    case Fn::log:
+      mpfr_log(y, a, MPFR_RNDN);
+      break;
+    case Fn::tan:
+      mpfr_tan(y, a, MPFR_RNDN);
+      break;
   }
   mpfr_abs(y, y, MPFR_RNDN);
   mpfr_mul_2si(y, y, 53 - mpfr_get_exp(y), MPFR_RNDN);  // the result in ulps
@@ -201,7 +217,8 @@ TEST(ExactExp, EveryKindOfFloatArgument) {
 
 TEST(ExactExp, UniformDoublesOverTheFiniteRange) {
   const std::uint64_t n = 10000000;
-  expect_clean(sweep(Fn::exp, ours, n, [](std::uint64_t i) { return uniform(i, -745.2, 709.8); }), n);
+  expect_clean(sweep(Fn::exp, ours, n, [](std::uint64_t i) { return uniform(i, -745.2, 709.8); }),
+               n);
 }
 
 TEST(ExactExp, SubnormalResultsAndSmallArguments) {
@@ -210,23 +227,33 @@ TEST(ExactExp, SubnormalResultsAndSmallArguments) {
                      [](std::uint64_t i) {
                        if (i % 2 == 0) return uniform(i, -745.2, -708.3);
                        // |x| from 2^-60 to 1, either sign
-                       double x = std::ldexp(1.0 + unit(mix(i)), -static_cast<int>(mix(i + 1) % 61));
+                       double x =
+                           std::ldexp(1.0 + unit(mix(i)), -static_cast<int>(mix(i + 1) % 61));
                        return (i & 2) ? -x : x;
                      }),
                n);
 }
 
 TEST(ExactExp, Thresholds) {
-  check_list(Fn::exp, around({
-                                 0x1.62e42fefa39efp+9,   // largest x with a finite result
-                                 -0x1.6232bdd7abcd2p+9,  // log(2^-1022), least normal result
-                                 -0x1.74385446d71c3p+9,  // log(2^-1074), least subnormal
-                                 -0x1.74910d52d3052p+9,  // log(2^-1075): results round to 0 below
-                                 -0x1.7427p+9, 0x1p-54, -0x1p-54, 0x1p-53, -0x1p-53, 0x1p-30,
-                                 0x1.62e42fefa39efp-13,  // ln2/4096: the table steps
-                                 0x1.62e42fefa39efp-14, 0x1.62e42fefa39efp-1, 1.0, -1.0,
-                             },
-                             40));
+  check_list(Fn::exp, around(
+                          {
+                              0x1.62e42fefa39efp+9,   // largest x with a finite result
+                              -0x1.6232bdd7abcd2p+9,  // log(2^-1022), least normal result
+                              -0x1.74385446d71c3p+9,  // log(2^-1074), least subnormal
+                              -0x1.74910d52d3052p+9,  // log(2^-1075): results round to 0 below
+                              -0x1.7427p+9,
+                              0x1p-54,
+                              -0x1p-54,
+                              0x1p-53,
+                              -0x1p-53,
+                              0x1p-30,
+                              0x1.62e42fefa39efp-13,  // ln2/4096: the table steps
+                              0x1.62e42fefa39efp-14,
+                              0x1.62e42fefa39efp-1,
+                              1.0,
+                              -1.0,
+                          },
+                          40));
 }
 
 // exp(x) for small x is 1 + x + x^2/2 + ...: with x = RN(log1p(mid - 1)) for
@@ -248,8 +275,16 @@ TEST(ExactExp, ArgumentsNearRoundingMidpoints) {
   mpfr_clear(a);
   // The hardest found among 8 million such candidates, 2^-58 ulp or closer.
   for (double x : {
-           0x1.9e9cbbfd6080bp-31, 0x1.ffff7fffe0001p-36, -0x1p-54, 0x1.fffefffff0001p-37, 0x1.fffdfffff8001p-38,
-           0x1.413f33fe6ce07p-31, 0x1.836b2fff6d6cbp-33, 0x1.8cd99fffb319cp-34, -0x1.cfd2c0001a42ep-36, 0x1p-53,
+           0x1.9e9cbbfd6080bp-31,
+           0x1.ffff7fffe0001p-36,
+           -0x1p-54,
+           0x1.fffefffff0001p-37,
+           0x1.fffdfffff8001p-38,
+           0x1.413f33fe6ce07p-31,
+           0x1.836b2fff6d6cbp-33,
+           0x1.8cd99fffb319cp-34,
+           -0x1.cfd2c0001a42ep-36,
+           0x1p-53,
            0x1.7ffffffffffffp-52,
        })
     xs.push_back(x);
@@ -279,7 +314,8 @@ TEST(ExactLog, FloatsInTheUnitInterval) {
   const std::uint64_t n = 10000000;
   expect_clean(sweep(Fn::log, ours, n,
                      [](std::uint64_t i) {
-                       std::uint32_t b = static_cast<std::uint32_t>(mix(i) % 0x3f800000u) + 1;  // (0, 1]
+                       std::uint32_t b =
+                           static_cast<std::uint32_t>(mix(i) % 0x3f800000u) + 1;  // (0, 1]
                        return static_cast<double>(float_from_bits(b));
                      }),
                n);
@@ -314,15 +350,16 @@ TEST(ExactLog, SmallStepsFromOne) {
 }
 
 TEST(ExactLog, Boundaries) {
-  check_list(Fn::log, around({
-                                 0x1p-1074, 0x1p-1073, 0x0.fffffffffffffp-1022, 0x1p-1022, 0x1p-1000,
-                                 0x1.fffffffffffffp+1023, 1.0, 2.0, 0.5, 0x1p-1,
-                                 0x1.69e0000000000p-1,  // lower end of the reduced interval
-                                 0x1.69e0000000000p+0,  // upper end
-                                 0x1.0020000000000p+0,  // interval edges on either side of 1
-                                 0x1.ffe0000000000p-1, 0x1.5bf0a8b145769p+1,  // e
-                             },
-                             40));
+  check_list(Fn::log, around(
+                          {
+                              0x1p-1074, 0x1p-1073, 0x0.fffffffffffffp-1022, 0x1p-1022, 0x1p-1000,
+                              0x1.fffffffffffffp+1023, 1.0, 2.0, 0.5, 0x1p-1,
+                              0x1.69e0000000000p-1,  // lower end of the reduced interval
+                              0x1.69e0000000000p+0,  // upper end
+                              0x1.0020000000000p+0,  // interval edges on either side of 1
+                              0x1.ffe0000000000p-1, 0x1.5bf0a8b145769p+1,  // e
+                          },
+                          40));
 }
 
 // ---------------------------------------------------------------------------
@@ -357,24 +394,34 @@ TEST(ExactTan, NearHalfPiAndPi) {
                        std::uint64_t z = mix(i);
                        double centre = (i & 1) ? 0x1.921fb54442d18p+1 : 0x1.921fb54442d18p+0;
                        std::int64_t reach = std::int64_t{1} << (z % 21);
-                       std::int64_t step = static_cast<std::int64_t>(mix(z) % (2 * reach + 1)) - reach;
+                       std::int64_t step =
+                           static_cast<std::int64_t>(mix(z) % (2 * reach + 1)) - reach;
                        return from_bits(bits(centre) + static_cast<std::uint64_t>(step));
                      }),
                n);
 }
 
 TEST(ExactTan, Boundaries) {
-  check_list(Fn::tan, around({
-                                 0x1p-1074, 0x1p-1022, 0x1p-27, 0x1.0p-26, 0x1p-8, 0x1p-7,
-                                 0x1.921fb54442d18p-1,  // pi/4: k changes
-                                 0x1.2d97c7f3321d2p+1,  // 3pi/4
-                                 0x1.921fb54442d18p+0,  // pi/2
-                                 0x1.921fb54442d18p+1,  // pi
-                                 3.1416, 0x1.8p-7,  // half-way between table points
-                                 0x1.92p-1,         // 100.5/128, near the last table point used
-                                 1.0, 2.0, 3.0,
-                             },
-                             40));
+  check_list(Fn::tan, around(
+                          {
+                              0x1p-1074,
+                              0x1p-1022,
+                              0x1p-27,
+                              0x1.0p-26,
+                              0x1p-8,
+                              0x1p-7,
+                              0x1.921fb54442d18p-1,  // pi/4: k changes
+                              0x1.2d97c7f3321d2p+1,  // 3pi/4
+                              0x1.921fb54442d18p+0,  // pi/2
+                              0x1.921fb54442d18p+1,  // pi
+                              3.1416,
+                              0x1.8p-7,   // half-way between table points
+                              0x1.92p-1,  // 100.5/128, near the last table point used
+                              1.0,
+                              2.0,
+                              3.0,
+                          },
+                          40));
 }
 
 TEST(ExactTan, OddAndBeyondPi) {
@@ -383,7 +430,9 @@ TEST(ExactTan, OddAndBeyondPi) {
   const std::uint64_t n = 1000000;
   expect_clean(sweep(Fn::tan, ours, n,
                      [](std::uint64_t i) {
-                       double x = (i & 1) ? uniform(i, -3.1416, 0.0) : std::ldexp(1.0 + unit(mix(i)), static_cast<int>(mix(i + 7) % 20));
+                       double x = (i & 1) ? uniform(i, -3.1416, 0.0)
+                                          : std::ldexp(1.0 + unit(mix(i)),
+                                                       static_cast<int>(mix(i + 7) % 20));
                        return x;
                      }),
                n);
@@ -422,8 +471,14 @@ TEST(ExactTan, ArgumentsNearRoundingMidpoints) {
   // The hardest found among 4 million such candidates; the first is within
   // 2^-79 ulp of a midpoint.
   for (double x : {
-           0x1.dffffffffff1fp-22, 0x1.ec9baf60b9f7cp-25, 0x1.d12ed0af1a27fp-27, 0x1.f51a62037e954p-26,
-           0x1.fd51bf2069fe2p-25, 0x1.ff551c52171ccp-24, 0x1.ffd551c69dedp-23, 0x1.ffe353ba4a5a4p-20,
+           0x1.dffffffffff1fp-22,
+           0x1.ec9baf60b9f7cp-25,
+           0x1.d12ed0af1a27fp-27,
+           0x1.f51a62037e954p-26,
+           0x1.fd51bf2069fe2p-25,
+           0x1.ff551c52171ccp-24,
+           0x1.ffd551c69dedp-23,
+           0x1.ffe353ba4a5a4p-20,
        })
     xs.push_back(x);
   int hard = 0;
@@ -443,8 +498,9 @@ TEST(ExactHardCases, TableHoldsTheCorrectlyRoundedResults) {
   Reference ref;
   for (const auto& c : maths_cases::kHardCases) {
     const double x = from_bits(c.x);
-    EXPECT_TRUE(same(ref(c.fn, x), from_bits(c.result))) << c.what << ": x=" << hex(x) << " table " << hex(from_bits(c.result))
-                                                         << " MPFR " << hex(ref(c.fn, x));
+    EXPECT_TRUE(same(ref(c.fn, x), from_bits(c.result)))
+        << c.what << ": x=" << hex(x) << " table " << hex(from_bits(c.result)) << " MPFR "
+        << hex(ref(c.fn, x));
   }
 }
 
@@ -454,10 +510,13 @@ TEST(ExactHardCases, TableHoldsTheCorrectlyRoundedResults) {
 
 TEST(ExactAccurateStage, RandomArguments) {
   const std::uint64_t n = 1000000;
-  expect_clean(sweep(Fn::exp, accurate, n, [](std::uint64_t i) { return uniform(i, -745.2, 709.8); }), n);
+  expect_clean(
+      sweep(Fn::exp, accurate, n, [](std::uint64_t i) { return uniform(i, -745.2, 709.8); }), n);
   expect_clean(sweep(Fn::log, accurate, n,
                      [](std::uint64_t i) {
-                       if (i & 1) return 1.0 + std::ldexp(2.0 * unit(mix(i)) - 1.0, -static_cast<int>(mix(i + 3) % 60));
+                       if (i & 1)
+                         return 1.0 + std::ldexp(2.0 * unit(mix(i)) - 1.0,
+                                                 -static_cast<int>(mix(i + 3) % 60));
                        return from_bits(mix(i) % 0x7fefffffffffffffULL + 1);
                      }),
                n);

@@ -31,5 +31,4 @@ __attribute__((visibility("default"))) std::int32_t stata_call(std::int32_t argc
   }
   return argc > 0 ? static_cast<std::int32_t>(std::atoi(argv[0])) : 459;
 }
-
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "test_support.h"
@@ -71,7 +71,7 @@ Observed run(const CallRequest& request) {
 struct FaultCase {
   std::string what;
   std::vector<InjectedFailure> failures;
-  std::int32_t code;                // returned
+  std::int32_t code;                  // returned
   std::vector<std::uint32_t> stored;  // observations stored, in order
   bool whole = false;                 // a call without selection or range
 };
@@ -91,13 +91,17 @@ std::vector<FaultCase> fault_table() {
           std::tuple{Operation::store_value, 3, "store of the result"}}) {
       const std::int32_t code = codes[next_code++ % std::size(codes)];
       table.push_back({std::string(name) + " at observation " + std::to_string(obs),
-                       {{operation, obs, variable, code}}, code, before});
+                       {{operation, obs, variable, code}},
+                       code,
+                       before});
     }
   }
   const std::vector<std::uint32_t> all(std::begin(selected), std::end(selected));
   // Failures the plug-in never meets: it does not ask for them.
-  table.push_back({"read at the unselected observation", {{Operation::read_value, 4, 1, 9}}, 0, all});
-  table.push_back({"store at the unselected observation", {{Operation::store_value, 4, 3, 9}}, 0, all});
+  table.push_back(
+      {"read at the unselected observation", {{Operation::read_value, 4, 1, 9}}, 0, all});
+  table.push_back(
+      {"store at the unselected observation", {{Operation::store_value, 4, 3, 9}}, 0, all});
   table.push_back({"read outside the range", {{Operation::read_value, 6, 1, 9}}, 0, all});
   table.push_back({"read of the result variable", {{Operation::read_value, 2, 3, 9}}, 0, all});
   table.push_back({"store into an input variable", {{Operation::store_value, 2, 1, 9}}, 0, all});
@@ -109,11 +113,20 @@ std::vector<FaultCase> fault_table() {
   // Without selection or range every observation is visited, the
   // unselected one and the last one included.
   table.push_back({"read of the trials at observation 4, no selection",
-                   {{Operation::read_value, 4, 2, -3}}, -3, {1, 2, 3}, true});
+                   {{Operation::read_value, 4, 2, -3}},
+                   -3,
+                   {1, 2, 3},
+                   true});
   table.push_back({"store at the last observation, no range",
-                   {{Operation::store_value, 6, 3, 459}}, 459, {1, 2, 3, 4, 5}, true});
+                   {{Operation::store_value, 6, 3, 459}},
+                   459,
+                   {1, 2, 3, 4, 5},
+                   true});
   table.push_back({"read of the probability at the first observation, no selection",
-                   {{Operation::read_value, 1, 1, 7}}, 7, {}, true});
+                   {{Operation::read_value, 1, 1, 7}},
+                   7,
+                   {},
+                   true});
   return table;
 }
 
@@ -133,8 +146,7 @@ TEST(HostFault, EveryReadAndStoreFailureEndsTheCallThere) {
     EXPECT_EQ(faulty.result.return_code, c.code);
     EXPECT_EQ(faulty.result.stores, c.stored.size());
     for (std::uint32_t obs = 1; obs <= 6; ++obs) {
-      const bool stored =
-          std::find(c.stored.begin(), c.stored.end(), obs) != c.stored.end();
+      const bool stored = std::find(c.stored.begin(), c.stored.end(), obs) != c.stored.end();
       const double expected = stored ? complete.k[obs - 1] : untouched;
       EXPECT_EQ(to_bits(faulty.k[obs - 1]), to_bits(expected)) << "observation " << obs;
     }

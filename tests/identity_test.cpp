@@ -79,8 +79,9 @@ std::size_t scale() {
   return value > 0 ? static_cast<std::size_t>(value) : 1;
 }
 
-const std::vector<std::vector<std::string>> seeds = {
-    {}, {"12"}, {"-12.9"}, {"5e9"}, {"-5e9"}, {"2147483647"}, {"abc"}, {"0.5"}, {"-1"}, {"123456789"}};
+const std::vector<std::vector<std::string>> seeds = {{},       {"12"},         {"-12.9"}, {"5e9"},
+                                                     {"-5e9"}, {"2147483647"}, {"abc"},   {"0.5"},
+                                                     {"-1"},   {"123456789"}};
 
 std::vector<Workload> workloads() {
   const std::size_t k = scale();
@@ -95,24 +96,25 @@ std::vector<Workload> workloads() {
     out.push_back(std::move(w));
   };
   // The benchmark's regimes and the neighbours of each method's borders.
-  const double regimes[][2] = {{0.3, 10},   {0.7, 24},   {0.01, 50},  {0.3, 100},
-                               {0.5, 1000}, {0.9, 1000}, {0.5, 1e6},  {0.3, 1e7},
-                               {0.04, 25},  {0.5, 24},   {0.5, 25},   {0.45, 30},
+  const double regimes[][2] = {{0.3, 10},   {0.7, 24},    {0.01, 50},  {0.3, 100},
+                               {0.5, 1000}, {0.9, 1000},  {0.5, 1e6},  {0.3, 1e7},
+                               {0.04, 25},  {0.5, 24},    {0.5, 25},   {0.45, 30},
                                {0.6, 5000}, {0.001, 1e5}, {1e-7, 1e6}, {0.02, 49}};
   for (const auto& r : regimes) {
     constant(r[0], r[1], 250000);
   }
   // The edges of the domain.
-  const double edges[][2] = {{0.0, 10},   {1.0, 30},   {0.0, 100},  {1.5, 30},  {-0.2, 10},
-                             {nan, 10},   {nan, 30},   {0.3, -5},   {0.8, -5},  {0.3, 0},
-                             {0.35, 3.9}, {0.5000001, 1000}, {0.50000001, 1000}, {1.0, 24}};
+  const double edges[][2] = {{0.0, 10},          {1.0, 30}, {0.0, 100},  {1.5, 30},
+                             {-0.2, 10},         {nan, 10}, {nan, 30},   {0.3, -5},
+                             {0.8, -5},          {0.3, 0},  {0.35, 3.9}, {0.5000001, 1000},
+                             {0.50000001, 1000}, {1.0, 24}};
   for (const auto& e : edges) {
     constant(e[0], e[1], 50000);
   }
   // Single precision near its last whole numbers, and the double variant.
   constant(0.2, 16777215, 2000);
-  const double large[][2] = {{0.5, 16777216}, {0.3, 16777217}, {0.7, 1e8},
-                             {0.5, 2147483647}, {0.3, 5e9}};
+  const double large[][2] = {
+      {0.5, 16777216}, {0.3, 16777217}, {0.7, 1e8}, {0.5, 2147483647}, {0.3, 5e9}};
   for (const auto& l : large) {
     constant(l[0], l[1], 20000);
   }
@@ -217,7 +219,8 @@ Outcome calls_outcome_once(bool accurate) {
       }
       const emulated_host::CallResult result = plugin.call(data, request);
       std::vector<double> expected(rows, emulated_host::system_missing());
-      const std::int32_t expected_code = reference::call(w.p, w.n, w.selected, expected, w.arguments);
+      const std::int32_t expected_code =
+          reference::call(w.p, w.n, w.selected, expected, w.arguments);
       const std::vector<double>& got = data.column("k");
       plugin_hash.add(static_cast<std::uint32_t>(result.return_code), 4);
       reference_hash.add(static_cast<std::uint32_t>(expected_code), 4);
@@ -305,10 +308,10 @@ TEST(Identity, ExportedBnldevAndItsStatesEqualTheReference) {
     if (i % 10007 == 0) {
       state = expected_state = -static_cast<std::int32_t>(1 + random.below(2147483647));
     }
-    const float p = static_cast<float>(random.below(4) == 0 ? random.uniform() * 1.2 - 0.1
-                                                             : random.uniform());
+    const float p =
+        static_cast<float>(random.below(4) == 0 ? random.uniform() * 1.2 - 0.1 : random.uniform());
     const auto n = static_cast<std::int32_t>(random.below(8) == 0 ? random.below(20000000)
-                                                                   : random.below(300));
+                                                                  : random.below(300));
     const float got = bnldev(p, n, &state);
     const float expected = reference::bnldev(p, n, &expected_state);
     const auto got_bits = deviates::bit_cast<std::uint32_t>(got);

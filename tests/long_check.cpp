@@ -38,18 +38,19 @@ struct Input {
 
 // The kinds of input, each a regime of one or more methods.
 enum Kind { direct, small_mean, rejection_small, rejection_large, double_precision, edge, kinds };
-const char* const kind_names[kinds] = {"n below 25", "mean below 1", "25 to 10^4 trials",
-                                       "10^4 to 2^24 - 1 trials", "2^24 trials and more",
-                                       "edges of the domain"};
+const char* const kind_names[kinds] = {"n below 25",           "mean below 1",
+                                       "25 to 10^4 trials",    "10^4 to 2^24 - 1 trials",
+                                       "2^24 trials and more", "edges of the domain"};
 
 const float nan = std::numeric_limits<float>::quiet_NaN();
 const float infinity = std::numeric_limits<float>::infinity();
-const float edge_p[] = {0.0F,   1.0F,    -0.5F,   1.5F,      nan,           infinity,
-                        -infinity, 0.5F, 1e-30F,  0x1p-149F, 1.0F - 0x1p-24F, 0.5F + 0x1p-24F,
-                        -0.0F,  0x1p-25F, 0.04F, 0.96F};
-const std::int32_t edge_n[] = {0,  1,  -1, -5,       24,      25,        26,
-                               (1 << 24) - 1, 1 << 24, (1 << 24) + 1, INT32_MAX, INT32_MIN,
-                               1000, 100};
+const float edge_p[] = {0.0F,   1.0F,      -0.5F,           1.5F,
+                        nan,    infinity,  -infinity,       0.5F,
+                        1e-30F, 0x1p-149F, 1.0F - 0x1p-24F, 0.5F + 0x1p-24F,
+                        -0.0F,  0x1p-25F,  0.04F,           0.96F};
+const std::int32_t edge_n[] = {
+    0,         1,         -1,   -5, 24, 25, 26, (1 << 24) - 1, 1 << 24, (1 << 24) + 1,
+    INT32_MAX, INT32_MIN, 1000, 100};
 
 class Inputs {
  public:
@@ -200,8 +201,9 @@ int main(int argc, char* argv[]) {
     }
     for (std::uint64_t i = 0; i < length; ++i) {
       const Input input = row_inputs[i % row_inputs.size()];
-      const float expected = accurate ? reference::bnldev_accurate(input.p, input.n, &reference_state)
-                                      : reference::bnldev(input.p, input.n, &reference_state);
+      const float expected = accurate
+                                 ? reference::bnldev_accurate(input.p, input.n, &reference_state)
+                                 : reference::bnldev(input.p, input.n, &reference_state);
       float got = 0.0F;
       bool same_generator = true;
       if (by_stream) {
@@ -213,13 +215,14 @@ int main(int argc, char* argv[]) {
         same_generator = state == reference_state && same_table();
       }
       if (bits_of(got) != bits_of(expected) || !same_generator) {
-        std::printf("DIFFERENCE in run %llu (seed %d, %s, %s), deviate %llu: p = %a, n = %d, "
-                    "deviate %a against the reference's %a, %s generator\n",
-                    static_cast<unsigned long long>(run), static_cast<int>(seed),
-                    accurate ? "accurate" : "default", by_stream ? "stream" : "calls",
-                    static_cast<unsigned long long>(i), static_cast<double>(input.p),
-                    static_cast<int>(input.n), static_cast<double>(got),
-                    static_cast<double>(expected), same_generator ? "the same" : "another");
+        std::printf(
+            "DIFFERENCE in run %llu (seed %d, %s, %s), deviate %llu: p = %a, n = %d, "
+            "deviate %a against the reference's %a, %s generator\n",
+            static_cast<unsigned long long>(run), static_cast<int>(seed),
+            accurate ? "accurate" : "default", by_stream ? "stream" : "calls",
+            static_cast<unsigned long long>(i), static_cast<double>(input.p),
+            static_cast<int>(input.n), static_cast<double>(got), static_cast<double>(expected),
+            same_generator ? "the same" : "another");
         return 1;
       }
       totals.add(got);
@@ -239,16 +242,16 @@ int main(int argc, char* argv[]) {
     checked += length;
     ++run;
   }
-  std::printf("part %llu of %llu: %llu deviates in %llu runs (%llu by calls, %llu by stream), "
-              "every one and the whole generator equal to the reference\n",
-              static_cast<unsigned long long>(part), static_cast<unsigned long long>(parts),
-              static_cast<unsigned long long>(checked), static_cast<unsigned long long>(run),
-              static_cast<unsigned long long>(totals.runs[0]),
-              static_cast<unsigned long long>(totals.runs[1]));
+  std::printf(
+      "part %llu of %llu: %llu deviates in %llu runs (%llu by calls, %llu by stream), "
+      "every one and the whole generator equal to the reference\n",
+      static_cast<unsigned long long>(part), static_cast<unsigned long long>(parts),
+      static_cast<unsigned long long>(checked), static_cast<unsigned long long>(run),
+      static_cast<unsigned long long>(totals.runs[0]),
+      static_cast<unsigned long long>(totals.runs[1]));
   for (int methods = 0; methods < 2; ++methods) {
     for (int kind = 0; kind < kinds; ++kind) {
-      std::printf("  %-8s %-24s %12llu\n", methods == 0 ? "default" : "accurate",
-                  kind_names[kind],
+      std::printf("  %-8s %-24s %12llu\n", methods == 0 ? "default" : "accurate", kind_names[kind],
                   static_cast<unsigned long long>(totals.deviates[methods][kind]));
     }
   }

@@ -68,7 +68,8 @@ class MachoLoader : public testing::Test {
   std::string write(const Bytes& data) {
     const fs::path path = dir_ / "copy.plugin";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
     return path.string();
   }
 
@@ -144,7 +145,8 @@ TEST_F(MachoLoader, RefusesWhatItCannotLoadFaithfully) {
   // must be refused, not written outside the mapping.
   Bytes unmapped = plugin_;
   for (const Command& c : commands(plugin_)) {
-    if (c.cmd == 0x19 && std::strncmp(reinterpret_cast<const char*>(&plugin_[c.offset + 8]), "__DATA", 16) == 0) {
+    if (c.cmd == 0x19 &&
+        std::strncmp(reinterpret_cast<const char*>(&plugin_[c.offset + 8]), "__DATA", 16) == 0) {
       std::memset(&unmapped[c.offset + 48], 0, 8);  // filesize
       put_u32(unmapped, c.offset + 60, 0);          // initprot
     }
@@ -198,7 +200,8 @@ TEST_F(MachoLoader, ThreadsLoadAndCloseTheirOwnPlugins) {
 TEST_F(MachoLoader, TruncatedFileIsRefused) {
   const std::size_t commands_end = 32 + u32(plugin_, 20);
   std::vector<std::size_t> lengths = {0, 3, 4, 31, 32, commands_end - 1, commands_end};
-  for (std::size_t length = 4096; length < plugin_.size(); length += 4096) lengths.push_back(length);
+  for (std::size_t length = 4096; length < plugin_.size(); length += 4096)
+    lengths.push_back(length);
   lengths.push_back(plugin_.size() - 1);
   for (std::size_t length : lengths) {
     const Bytes prefix(plugin_.begin(), plugin_.begin() + static_cast<std::ptrdiff_t>(length));

@@ -1,10 +1,9 @@
 // exp, log and tan by name, for the tests of both stages, and arguments of
-// each with their correctly rounded results, as bit patterns: the thresholds and boundaries of each function, and the hardest
-// cases known to the tests (results within 2^-40 ulp of a rounding midpoint,
-// which only the accurate stage can round; the closest, tan near 2^-21, is
-// 2^-80 ulp away). The results are MPFR's (exact_maths_test checks the table
-// against it); maths_edge_test checks our functions against the table on
-// every platform, without MPFR.
+// each with their correctly rounded results, as bit patterns: the thresholds and boundaries of each
+// function, and the hardest cases known to the tests (results within 2^-40 ulp of a rounding
+// midpoint, which only the accurate stage can round; the closest, tan near 2^-21, is 2^-80 ulp
+// away). The results are MPFR's (exact_maths_test checks the table against it); maths_edge_test
+// checks our functions against the table on every platform, without MPFR.
 #ifndef BNLDEV_TESTS_MATHS_CASES_H
 #define BNLDEV_TESTS_MATHS_CASES_H
 
@@ -18,9 +17,12 @@ enum class Fn { exp, log, tan };
 
 inline const char* name(Fn f) {
   switch (f) {
-    case Fn::exp: return "exp";
-    case Fn::log: return "log";
-    case Fn::tan: return "tan";
+    case Fn::exp:
+      return "exp";
+    case Fn::log:
+      return "log";
+    case Fn::tan:
+      return "tan";
   }
   return "";
 }
@@ -29,9 +31,12 @@ inline const char* name(Fn f) {
 // the accurate one).
 inline double evaluate(Fn f, double x) {
   switch (f) {
-    case Fn::exp: return deviates::maths::exp(x);
-    case Fn::log: return deviates::maths::log(x);
-    case Fn::tan: return deviates::maths::tan(x);
+    case Fn::exp:
+      return deviates::maths::exp(x);
+    case Fn::log:
+      return deviates::maths::log(x);
+    case Fn::tan:
+      return deviates::maths::tan(x);
   }
   return 0.0;
 }
@@ -39,9 +44,12 @@ inline double evaluate(Fn f, double x) {
 // The accurate stage on its own.
 inline double evaluate_accurate(Fn f, double x) {
   switch (f) {
-    case Fn::exp: return deviates::maths::detail::exp_accurate(x);
-    case Fn::log: return deviates::maths::detail::log_accurate(x);
-    case Fn::tan: return deviates::maths::detail::tan_accurate(x);
+    case Fn::exp:
+      return deviates::maths::detail::exp_accurate(x);
+    case Fn::log:
+      return deviates::maths::detail::log_accurate(x);
+    case Fn::tan:
+      return deviates::maths::detail::tan_accurate(x);
   }
   return 0.0;
 }
@@ -58,12 +66,14 @@ inline constexpr HardCase kHardCases[] = {
     {Fn::exp, 0x40862e42fefa39f0ULL, 0x7ff0000000000000ULL, "least x that overflows"},
     {Fn::exp, 0xc086232bdd7abcd2ULL, 0x001000000000007cULL, "log(2^-1022), least normal result"},
     {Fn::exp, 0xc0874385446d71c3ULL, 0x0000000000000001ULL, "log(2^-1074), least subnormal"},
-    {Fn::exp, 0xc0874910d52d3052ULL, 0x0000000000000000ULL, "log(2^-1075): results round to 0 below"},
+    {Fn::exp, 0xc0874910d52d3052ULL, 0x0000000000000000ULL,
+     "log(2^-1075): results round to 0 below"},
     {Fn::exp, 0xc0874910d52d3053ULL, 0x0000000000000000ULL, "rounds to 0"},
     {Fn::exp, 0xc087427000000000ULL, 0x0000000000000001ULL, "subnormal result"},
     {Fn::exp, 0x3c90000000000000ULL, 0x3ff0000000000000ULL, "rounds to 1"},
     {Fn::exp, 0xbc90000000000000ULL, 0x3ff0000000000000ULL, "rounds to 1"},
-    {Fn::exp, 0x3ca0000000000000ULL, 0x3ff0000000000001ULL, "1 + 2^-53 exactly a midpoint: the accurate stage"},
+    {Fn::exp, 0x3ca0000000000000ULL, 0x3ff0000000000001ULL,
+     "1 + 2^-53 exactly a midpoint: the accurate stage"},
     {Fn::exp, 0x3e10000000000000ULL, 0x3ff0000000400000ULL, "small"},
     {Fn::exp, 0x3f262e42fefa39efULL, 0x3ff000b175effdc7ULL, "ln2/4096: a table step"},
     {Fn::exp, 0x3fe62e42fefa39efULL, 0x4000000000000000ULL, "near ln2"},

@@ -38,8 +38,8 @@ std::vector<std::uint64_t> nans() {
 TEST(MathsEdge, HardCasesThresholdsAndBoundaries) {
   for (const auto& c : maths_cases::kHardCases) {
     const double x = from_bits(c.x);
-    const std::string what = std::string(maths_cases::name(c.fn)) + "(" + hex(x) + "), " + c.what + ": want " +
-                             hex(from_bits(c.result));
+    const std::string what = std::string(maths_cases::name(c.fn)) + "(" + hex(x) + "), " + c.what +
+                             ": want " + hex(from_bits(c.result));
     EXPECT_EQ(bits(evaluate(c.fn, x)), c.result) << what << ", got " << hex(evaluate(c.fn, x));
     EXPECT_EQ(bits(evaluate_accurate(c.fn, x)), c.result) << "accurate stage, " << what;
     if (c.fn == Fn::tan) {

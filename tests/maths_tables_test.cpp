@@ -49,7 +49,8 @@ const double ln2_over_4096[] = {t::kLn2Over4096_1, t::kLn2Over4096_2, t::kLn2Ove
 const double ln2[] = {t::kLn2_1, t::kLn2_2, t::kLn2_3, t::kLn2_4};
 const double pi_over_2[] = {t::kPiOver2_1, t::kPiOver2_2, t::kPiOver2_3,
                             t::kPiOver2_4, t::kPiOver2_5, t::kPiOver2_6};
-const double pi_over_2_bracket[] = {t::kPiOver2Bracket_1, t::kPiOver2Bracket_2, t::kPiOver2Bracket_3};
+const double pi_over_2_bracket[] = {t::kPiOver2Bracket_1, t::kPiOver2Bracket_2,
+                                    t::kPiOver2Bracket_3};
 const double ln2_over_64[] = {t::kLn2Over64_1, t::kLn2Over64_2};
 
 const std::map<std::string, Compiled>& compiled() {
@@ -84,9 +85,12 @@ std::string word_name(const table_maker::Table& table, std::size_t index, std::s
     case Kind::rows:
       return table.name + "[" + std::to_string(index / row_length) + "][" +
              std::to_string(index % row_length) + "]";
-    case Kind::column: return table.name + "[" + std::to_string(index) + "]";
-    case Kind::split: return table.name + std::to_string(index + 1);
-    case Kind::scalar: break;
+    case Kind::column:
+      return table.name + "[" + std::to_string(index) + "]";
+    case Kind::split:
+      return table.name + std::to_string(index + 1);
+    case Kind::scalar:
+      break;
   }
   return table.name;
 }
@@ -104,8 +108,8 @@ TEST(MathsTables, EveryCompiledWordIsItsDerivation) {
       for (std::size_t i = 0; i < c.count; ++i) {
         ++words;
         char message[160];
-        std::snprintf(message, sizeof message, "%s is %a, derived %a", word_name(table, i, c.row_length).c_str(),
-                      c.words[i], table.words[i]);
+        std::snprintf(message, sizeof message, "%s is %a, derived %a",
+                      word_name(table, i, c.row_length).c_str(), c.words[i], table.words[i]);
         EXPECT_TRUE(bits(c.words[i]) == bits(table.words[i])) << message;
       }
     }

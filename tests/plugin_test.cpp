@@ -4,8 +4,8 @@
 
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -145,14 +145,39 @@ std::string c_locale_seed(const std::string& text) {
 }
 
 const std::vector<std::string> seed_texts = {
-    "1.5e3", "-1.5e3", "12.9", " \t+12.75xyz", ".5e1", "1.", "1e", "1e+", "1.25E2",
-    "0x1.8p3", "0X.8P4", "0x", "0x1p", "0x1.fffffffffffffffffp0", "2.99999999999999999999",
-    "1e400", "-1e400", "1e-400", "123456789.987654321e-3", "INFINITY", "-inf", "nan(abc)",
-    "1,5", "1.5,3", "0.000000000000000000000000000000000000000000000000001234e55",
-    "17" + std::string(30, '0') + "e-30", "0." + std::string(1000, '0') + "1e1005",
-    "2" + std::string(899, '9') + "e-899", "1" + std::string(850, '0') + "e-850",
-    "1" + std::string(900, '0'), "0x" + std::string(50, 'f') + "p-200",
-    "2147483647." + std::string(900, '9'), "2." + std::string(820, '0') + "1"};
+    "1.5e3",
+    "-1.5e3",
+    "12.9",
+    " \t+12.75xyz",
+    ".5e1",
+    "1.",
+    "1e",
+    "1e+",
+    "1.25E2",
+    "0x1.8p3",
+    "0X.8P4",
+    "0x",
+    "0x1p",
+    "0x1.fffffffffffffffffp0",
+    "2.99999999999999999999",
+    "1e400",
+    "-1e400",
+    "1e-400",
+    "123456789.987654321e-3",
+    "INFINITY",
+    "-inf",
+    "nan(abc)",
+    "1,5",
+    "1.5,3",
+    "0.000000000000000000000000000000000000000000000000001234e55",
+    "17" + std::string(30, '0') + "e-30",
+    "0." + std::string(1000, '0') + "1e1005",
+    "2" + std::string(899, '9') + "e-899",
+    "1" + std::string(850, '0') + "e-850",
+    "1" + std::string(900, '0'),
+    "0x" + std::string(50, 'f') + "p-200",
+    "2147483647." + std::string(900, '9'),
+    "2." + std::string(820, '0') + "1"};
 
 // The seed text is read with the C locale's syntax whatever the process's
 // LC_NUMERIC: the same deviates as the whole number it stands for.
@@ -160,8 +185,8 @@ void expect_seeds_read_as_in_the_c_locale(const char* where) {
   const Dataset data = uniform_observations(64, 0.5, 20);
   for (const std::string& text : seed_texts) {
     const std::string number = c_locale_seed(text);
-    EXPECT_TRUE(same_values(call(data, request({text})).stored,
-                            call(data, request({number})).stored))
+    EXPECT_TRUE(
+        same_values(call(data, request({text})).stored, call(data, request({number})).stored))
         << where << ": seed \"" << text << "\" should read as " << number;
   }
 }
@@ -240,10 +265,10 @@ TEST(StataCall, HostCallsOfOneObservationInOrder) {
   r.record_calls = true;
   const CallResult result = test_support::shared_plugin().call(data, r);
   const std::vector<Operation> expected = {
-      Operation::variable_count,   Operation::first_observation, Operation::last_observation,
-      Operation::observation_selected, Operation::read_value,    Operation::read_value,
-      Operation::is_missing_value, Operation::is_missing_value,  Operation::variable_count,
-      Operation::store_value,      Operation::last_observation};
+      Operation::variable_count,       Operation::first_observation, Operation::last_observation,
+      Operation::observation_selected, Operation::read_value,        Operation::read_value,
+      Operation::is_missing_value,     Operation::is_missing_value,  Operation::variable_count,
+      Operation::store_value,          Operation::last_observation};
   ASSERT_EQ(result.calls.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(result.calls[i].operation, expected[i])
@@ -387,7 +412,8 @@ TEST(StataCall, SecondArgumentAccurateSelectsTheAccurateMethods) {
   EXPECT_FALSE(same_values(frozen.stored, accurate.stored));
   for (const char* other : {"", "Accurate", "ACCURATE", "accurate ", " accurate", "accurately",
                             "accura", "exact", "1"}) {
-    EXPECT_TRUE(same_values(call(mixed_observations(), request({"12", other})).stored, frozen.stored))
+    EXPECT_TRUE(
+        same_values(call(mixed_observations(), request({"12", other})).stored, frozen.stored))
         << '"' << other << '"';
   }
   EXPECT_TRUE(same_values(call(mixed_observations(), request({"12", "accurate", "x"})).stored,

@@ -42,7 +42,8 @@ TEST_F(RunnerTest, BundledExampleWithoutSeedShowsTheNotice) {
 }
 
 TEST_F(RunnerTest, SeedFromArgAndOutputFile) {
-  const ProcessRun r = run("--arg 12 -o " + path("out.csv") + " \"" + examples + "/ten.csv\" p n k");
+  const ProcessRun r =
+      run("--arg 12 -o " + path("out.csv") + " \"" + examples + "/ten.csv\" p n k");
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -137,13 +138,13 @@ TEST_F(RunnerTest, UsageErrorsExitWith2) {
 TEST_F(RunnerTest, FailedCallReportsItsCodeAndWritesNothing) {
   write("data.csv", "p,n\n0.5,3\n");
   const ProcessRun r = run("--plugin \"" + std::string(FAILING_PLUGIN_FILE) + "\" --arg 459 -o " +
-                    path("out.csv") + " " + path("data.csv") + " p n k");
+                           path("out.csv") + " " + path("data.csv") + " p n k");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "r(459);\n");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
-  const ProcessRun to_stdout = run("--plugin \"" + std::string(FAILING_PLUGIN_FILE) + "\" --arg 7 " +
-                            path("data.csv") + " p n k");
+  const ProcessRun to_stdout = run("--plugin \"" + std::string(FAILING_PLUGIN_FILE) +
+                                   "\" --arg 7 " + path("data.csv") + " p n k");
   EXPECT_EQ(to_stdout.exit_code, 1);
   EXPECT_EQ(to_stdout.err, "r(7);\n");
   EXPECT_EQ(to_stdout.out, "");
@@ -163,9 +164,9 @@ TEST_F(RunnerTest, SecondArgAccurateReachesThePlugin) {
   const ProcessRun accurate = run("--arg 12 --arg accurate \"" + examples + "/ten.csv\" p n k");
   EXPECT_EQ(accurate.exit_code, 0) << accurate.err;
   EXPECT_EQ(accurate.err, "");
-  const std::vector<std::string> lines = {"p,n,k", "0.3,10,5", "0.7,25,15", "0.5,100,50",
-                                          "0.01,50,0", "0.9,1000,909", "0.2,24,6", "0.04,25,1",
-                                          "1.0,7,7", ".,30,.", "0.35,3.9,2"};
+  const std::vector<std::string> lines = {"p,n,k",     "0.3,10,5",     "0.7,25,15", "0.5,100,50",
+                                          "0.01,50,0", "0.9,1000,909", "0.2,24,6",  "0.04,25,1",
+                                          "1.0,7,7",   ".,30,.",       "0.35,3.9,2"};
   std::string expected;
   for (const std::string& line : lines) {
     expected += line + "\n";
@@ -193,7 +194,7 @@ TEST_F(RunnerTest, MessagesShowCellsSafelyAndReadEveryLineEnd) {
     std::string csv;
     std::string arguments;  // before DATA
     int exit_code;
-    std::string expected;   // in the message, or the output when exit_code is 0
+    std::string expected;  // in the message, or the output when exit_code is 0
   };
   const std::string long_cell(100, 'x');
   const std::vector<Case> cases = {
@@ -258,9 +259,9 @@ TEST_F(RunnerTest, PluginRequestsTheHostRefusesFailTheRun) {
   write("data.csv", "p,n\n0.5,3\n0.5,4\n");
   for (const char* request : {"outside", "unlisted"}) {
     for (const std::string& output : {std::string("-o ") + path("out.csv") + " ", std::string()}) {
-      const ProcessRun r = run("--plugin \"" + std::string(FAILING_PLUGIN_FILE) +
-                               "\" --arg 0 --arg " + request + " " + output + path("data.csv") +
-                               " p n k");
+      const ProcessRun r =
+          run("--plugin \"" + std::string(FAILING_PLUGIN_FILE) + "\" --arg 0 --arg " + request +
+              " " + output + path("data.csv") + " p n k");
       EXPECT_EQ(r.exit_code, 3) << request;
       EXPECT_NE(r.err.find("the host refuses"), std::string::npos) << request << ": " << r.err;
       EXPECT_EQ(r.out, "") << request;
@@ -278,14 +279,18 @@ TEST_F(RunnerTest, NewcomerGetsOneMessageSayingWhatToDoNext) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"", "bnlrun: give a data file and three of its columns: bnlrun [OPTIONS] DATA PVAR NVAR "
-           "RESULT (for example: bnlrun --seed 12 examples/ten.csv p n k"},
+      {"",
+       "bnlrun: give a data file and three of its columns: bnlrun [OPTIONS] DATA PVAR NVAR "
+       "RESULT (for example: bnlrun --seed 12 examples/ten.csv p n k"},
       {"--sed 12 " + path("data.csv") + " p n k", "bnlrun: unknown option --sed;"},
-      {"--arg 1 --colour=red " + path("data.csv") + " p n k", "bnlrun: unknown option --colour=red;"},
-      {path("absent.csv") + " p n k", "absent.csv: cannot open: No such file or directory; DATA is "
-                                      "a CSV file, a .dta file, or - for standard input"},
+      {"--arg 1 --colour=red " + path("data.csv") + " p n k",
+       "bnlrun: unknown option --colour=red;"},
+      {path("absent.csv") + " p n k",
+       "absent.csv: cannot open: No such file or directory; DATA is "
+       "a CSV file, a .dta file, or - for standard input"},
       {path("data.csv") + " p n k", "NVAR n: no such column in "},
-      {path("data.csv") + " p n", "RESULT is required; usage: bnlrun [OPTIONS] DATA PVAR NVAR RESULT"},
+      {path("data.csv") + " p n",
+       "RESULT is required; usage: bnlrun [OPTIONS] DATA PVAR NVAR RESULT"},
       {"--plugin absent.plugin " + path("data.csv") + " p trials k",
        "--plugin absent.plugin: no such file"},
   };
@@ -313,8 +318,8 @@ TEST_F(RunnerTest, HelpStartsWithTheUsageLineAndVersionIsThePackages) {
   std::getline(ado, first_line);
   const std::string prefix = "*! version ";
   ASSERT_EQ(first_line.rfind(prefix, 0), 0u) << first_line;
-  const std::string version = first_line.substr(prefix.size(), first_line.find(' ', prefix.size()) -
-                                                                   prefix.size());
+  const std::string version =
+      first_line.substr(prefix.size(), first_line.find(' ', prefix.size()) - prefix.size());
   const ProcessRun shown = run("--version");
   EXPECT_EQ(shown.exit_code, 0);
   EXPECT_EQ(shown.out, "bnlrun " + version + "\n");
@@ -333,7 +338,8 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
       {"text columns", "--seed 5 - p n k",
        "id,name,p,n\n1,alice,0.25,20\n2,\"Smith, J.\",0.5,4\n3,\"say \"\"hi\"\"\",1.0,25.0\n"
        "4,,909.210,0\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3\n",
-       "id,name,p,n,k\n1,alice,0.25,20,4\n2,\"Smith, J.\",0.5,4,2\n3,\"say \"\"hi\"\"\",1.0,25.0,25\n"
+       "id,name,p,n,k\n1,alice,0.25,20,4\n2,\"Smith, J.\",0.5,4,2\n3,\"say "
+       "\"\"hi\"\"\",1.0,25.0,25\n"
        "4,,909.210,0,0\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3,.\n"},
       {"line end inside a cell", "--seed 5 - p n k", "note,p,n\n\"two\nlines\",0.5,0\n",
        "note,p,n,k\n\"two\nlines\",0.5,0,0\n"},
@@ -342,7 +348,10 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
       {"semicolons, numbers in the C locale", "--seed 5 --delimiter \";\" - p n k",
        "name;w;p;n\nx,y;0,5;0.5;0\n", "name;w;p;n;k\nx,y;0,5;0.5;0;0\n"},
       {"a first name that starts like a byte order mark", "--seed 5 - p n k",
-       "\xEF\xBB\xBF\xEF\xBB\xBF" "a,p,n\nx,0.5,0\n", "\"\xEF\xBB\xBF" "a\",p,n,k\nx,0.5,0,0\n"},
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "a,p,n\nx,0.5,0\n",
+       "\"\xEF\xBB\xBF"
+       "a\",p,n,k\nx,0.5,0,0\n"},
       {"an existing result rewritten", "--seed 5 --in 2/2 - p n k", "p,n,k\n0.5,0,25.0\n0.5,0,9\n",
        "p,n,k\n0.5,0,25\n0.5,0,0\n"},
   };
@@ -372,9 +381,8 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
 
 TEST_F(RunnerTest, EveryOptionRefusesAnEmptyValue) {
   write("data.csv", one_row_csv());
-  for (const std::string option :
-       {"--if \"\"", "-o \"\"", "--output=", "--plugin \"\"", "--arg \"\"", "--in \"\"",
-        "--seed \"\"", "--delimiter \"\""}) {
+  for (const std::string option : {"--if \"\"", "-o \"\"", "--output=", "--plugin \"\"",
+                                   "--arg \"\"", "--in \"\"", "--seed \"\"", "--delimiter \"\""}) {
     const ProcessRun r = run(option + " " + path("data.csv") + " p n k");
     EXPECT_EQ(r.exit_code, 2) << option;
     EXPECT_NE(r.err.find("is empty"), std::string::npos) << option << ": " << r.err;
@@ -442,8 +450,7 @@ TEST_F(RunnerTest, ProgressLineOnlyOnATerminal) {
       out << block;
     }
   }
-  const std::string arguments =
-      "--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k";
+  const std::string arguments = "--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k";
   // On a pseudo-terminal: the line, rubbed out at the end.
   const std::string command = "script -qec '\"" + bnlrun + "\" " + arguments + "' " +
                               path("typescript") + " >/dev/null 2>&1";
@@ -484,7 +491,7 @@ TEST_F(RunnerTest, TargetsThatAreNotRegularFilesAreRefused) {
   ASSERT_EQ(mkfifo((dir_ / "fifo.csv").c_str(), 0644), 0);
   fs::create_directory(dir_ / "folder.csv");
   std::vector<std::pair<std::string, std::string>> cases = {
-      {"link.csv", "is a symbolic link"},   {"dangling.csv", "is a symbolic link"},
+      {"link.csv", "is a symbolic link"},      {"dangling.csv", "is a symbolic link"},
       {"null-link.csv", "is a symbolic link"}, {"fifo.csv", "is a FIFO"},
       {"folder.csv", "is a folder"},
   };
@@ -509,8 +516,8 @@ TEST_F(RunnerTest, TargetsThatAreNotRegularFilesAreRefused) {
   if (have_device) {
     EXPECT_EQ(fs::symlink_status(dir_ / "device.csv").type(), fs::file_type::character);
   }
-  std::vector<std::string> names = {"data.csv", "victim.csv", "link.csv", "dangling.csv",
-                                    "null-link.csv", "fifo.csv", "folder.csv"};
+  std::vector<std::string> names = {"data.csv",      "victim.csv", "link.csv",  "dangling.csv",
+                                    "null-link.csv", "fifo.csv",   "folder.csv"};
   if (have_device) {
     names.push_back("device.csv");
   }
@@ -529,9 +536,10 @@ TEST_F(RunnerTest, LinksPlantedBesideTheTargetAreNeverFollowed) {
   EXPECT_EQ(read_file(dir_ / "victim.csv"), "secret\n");
   EXPECT_FALSE(fs::is_symlink(dir_ / "out.csv"));
   EXPECT_EQ(read_file(dir_ / "out.csv"), one_row_result);
-  expect_only(dir_, {"data.csv", "victim.csv", "out.csv", "out.csv.tmp-bnlrun", "out.csv.tmp",
-                     ".out.csv.tmp"},
-              "a run beside planted links");
+  expect_only(
+      dir_,
+      {"data.csv", "victim.csv", "out.csv", "out.csv.tmp-bnlrun", "out.csv.tmp", ".out.csv.tmp"},
+      "a run beside planted links");
 }
 
 TEST_F(RunnerTest, ReplacementKeepsPermissionsAndTakesTheLongestName) {
@@ -545,8 +553,9 @@ TEST_F(RunnerTest, ReplacementKeepsPermissionsAndTakesTheLongestName) {
       const ProcessRun refused =
           run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
       EXPECT_EQ(refused.exit_code, 2);
-      EXPECT_NE(refused.err.find("out.csv: is write-protected; bnlrun replaces it only with --force"),
-                std::string::npos)
+      EXPECT_NE(
+          refused.err.find("out.csv: is write-protected; bnlrun replaces it only with --force"),
+          std::string::npos)
           << refused.err;
       EXPECT_EQ(read_file(dir_ / "out.csv"), "old\n");
     }
@@ -623,12 +632,15 @@ TEST_F(RunnerTest, SignalDuringTheWriteLeavesTheTargetAndNoTemporaryFile) {
     write("out.csv", "old\n");
     // Started in the background; the signal comes once the temporary file
     // is there, that is while the table is written.
-    const std::string command =
-        launcher + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") + " " + path("data.csv") +
-        " p n k 2>" + path("err.txt") + " & pid=$!; "
-        "while kill -0 $pid 2>/dev/null && ! ls \"" + dir_.string() + "\"/.bnlrun-* >/dev/null 2>&1; "
-        "do :; done; kill -" + signal_name + " $pid 2>/dev/null; wait $pid; echo $? >" +
-        path("status");
+    const std::string command = launcher + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") +
+                                " " + path("data.csv") + " p n k 2>" + path("err.txt") +
+                                " & pid=$!; "
+                                "while kill -0 $pid 2>/dev/null && ! ls \"" +
+                                dir_.string() +
+                                "\"/.bnlrun-* >/dev/null 2>&1; "
+                                "do :; done; kill -" +
+                                signal_name + " $pid 2>/dev/null; wait $pid; echo $? >" +
+                                path("status");
     std::system(command.c_str());
     const std::string status = read_file(dir_ / "status");
     if (status == "0\n") {
@@ -649,8 +661,9 @@ TEST_F(RunnerTest, WriteErrorsGiveTheSystemsReason) {
                               " p n k >/dev/full 2>" + path("err.txt");
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(read_file(dir_ / "err.txt").find("standard output: write error: No space left on device"),
-            std::string::npos)
+  EXPECT_NE(
+      read_file(dir_ / "err.txt").find("standard output: write error: No space left on device"),
+      std::string::npos)
       << read_file(dir_ / "err.txt");
   const ProcessRun missing_folder =
       run("--arg 1 -o " + path("absent/out.csv") + " " + path("data.csv") + " p n k");
@@ -686,15 +699,13 @@ TEST_F(RunnerTest, FileSizeLimitEndsTheRunWithAMessageAndNoTemporaryFile) {
 TEST_F(RunnerTest, SpecialFilesAsThePluginAreRefusedBeforeTheyAreOpened) {
   write("data.csv", one_row);
   ASSERT_EQ(mkfifo((dir_ / "fifo.plugin").c_str(), 0644), 0);
-  for (const auto& [plugin, message] :
-       std::vector<std::pair<std::string, std::string>>{
+  for (const auto& [plugin, message] : std::vector<std::pair<std::string, std::string>>{
            {path("fifo.plugin"), "fifo.plugin: a FIFO, not a plug-in file"},
            {"/dev/zero", "--plugin /dev/zero: a character device, not a plug-in file"},
            {path(""), "not a plug-in file"}}) {
     // A run that blocks on the FIFO is ended after 20 s.
-    const ProcessRun r =
-        run_command("timeout 20 " + launcher + "\"" + bnlrun + "\" --plugin " + plugin +
-                    " --arg 1 " + path("data.csv") + " p n k");
+    const ProcessRun r = run_command("timeout 20 " + launcher + "\"" + bnlrun + "\" --plugin " +
+                                     plugin + " --arg 1 " + path("data.csv") + " p n k");
     EXPECT_EQ(r.exit_code, 2) << plugin << ": " << r.err;
     EXPECT_NE(r.err.find(message), std::string::npos) << plugin << ": " << r.err;
   }
@@ -731,9 +742,9 @@ TEST_F(RunnerTest, MemoryEstimateCountsRecordsNotSkippedLines) {
   const ProcessRun blank = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
   EXPECT_EQ(blank.exit_code, 0) << blank.err;
   // A text cell of 10^6 line ends in quotes.
-  write("data.csv", header + "p,n,text\n" + row + "0.5,0,\"" + std::string(1000000, '\n') +
-                        "\"\n");
-  const ProcessRun quoted = run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+  write("data.csv", header + "p,n,text\n" + row + "0.5,0,\"" + std::string(1000000, '\n') + "\"\n");
+  const ProcessRun quoted =
+      run("--arg 1 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
   EXPECT_EQ(quoted.exit_code, 0) << quoted.err;
 }
 
@@ -774,10 +785,10 @@ TEST_F(RunnerTest, FailedReadIsAnErrorNotTheEndOfTheFile) {
   }
   write("data.csv", csv);
   for (const bool standard_input : {false, true}) {
-    const std::string environment =
-        "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=\"" + std::string(FAILING_READ_FILE) +
-        "\" BNLDEV_FAIL_READ_AFTER=4096 BNLDEV_FAIL_READ_FILE=" +
-        (standard_input ? std::string("-") : path("data.csv")) + " ";
+    const std::string environment = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=\"" +
+                                    std::string(FAILING_READ_FILE) +
+                                    "\" BNLDEV_FAIL_READ_AFTER=4096 BNLDEV_FAIL_READ_FILE=" +
+                                    (standard_input ? std::string("-") : path("data.csv")) + " ";
     const std::string command = environment + "\"" + bnlrun + "\" --arg 1 -o " + path("out.csv") +
                                 " " + (standard_input ? "-" : path("data.csv")) + " p n k <" +
                                 path("data.csv") + " 2>" + path("err.txt");

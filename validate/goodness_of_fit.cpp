@@ -106,14 +106,15 @@ struct Frame {
 
 Frame frame_of(double probability, std::int32_t n, bool accurate) {
   const float pp = static_cast<float>(probability);
-  const float p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
+  const float p =
+      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   if (accurate) {
     const double m = static_cast<double>(n) * static_cast<double>(p);
     const char* method = n < 25 ? "direct" : m < 1.0 ? "inversion" : "rejection double";
     return {p, p != pp, method};
   }
   const float m = static_cast<float>(n) * p;
-  const char* method = n < 25 ? "direct"
+  const char* method = n < 25                         ? "direct"
                        : static_cast<double>(m) < 1.0 ? "waiting time"
                        : n < (1 << 24)                ? "rejection single"
                                                       : "rejection double";
@@ -142,8 +143,10 @@ Support exact_distribution(std::int32_t n, float p_single, bool reflected) {
   const long double q = 1.0L - p;
   const long double mu = n * p;
   const long double sigma = std::sqrt(n * p * q);
-  const auto lo = static_cast<std::int64_t>(std::max<long double>(0, std::floor(mu - 12 * sigma - 5)));
-  const auto hi = static_cast<std::int64_t>(std::min<long double>(n, std::ceil(mu + 12 * sigma + 5)));
+  const auto lo =
+      static_cast<std::int64_t>(std::max<long double>(0, std::floor(mu - 12 * sigma - 5)));
+  const auto hi =
+      static_cast<std::int64_t>(std::min<long double>(n, std::ceil(mu + 12 * sigma + 5)));
   const long double log_n_factorial = std::lgamma(static_cast<long double>(n) + 1.0L);
   const long double log_p = std::log(p);
   const long double log_q = std::log1p(-p);
@@ -432,10 +435,10 @@ int main(int argc, char** argv) {
   unsigned threads = std::max(1U, std::thread::hardware_concurrency());
   // The grid asked for, with more trial counts between 10^4 and 2^24 to show
   // where the single-precision log-factorials start to bend the result.
-  std::vector<std::int64_t> trials = {1,       5,        24,       25,       50,       100,
-                                      1000,    10000,    30000,    100000,   300000,   1000000,
-                                      2000000, 4194304,  8388608,  12000000, 16777215, 16777216,
-                                      100000000, 2147483647};
+  std::vector<std::int64_t> trials = {1,        5,        24,       25,        50,
+                                      100,      1000,     10000,    30000,     100000,
+                                      300000,   1000000,  2000000,  4194304,   8388608,
+                                      12000000, 16777215, 16777216, 100000000, 2147483647};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) {
@@ -491,9 +494,10 @@ int main(int argc, char** argv) {
     for (std::size_t i = next++; i < cells.size(); i = next++) {
       outcomes[i] = run_cell(bnldev, plugin, cells[i], deviates, seeds[i]);
       std::lock_guard<std::mutex> lock(progress);
-      std::fprintf(stderr, "%s: n = %d, p = %g: chi2 %.1f on %d df, p-value %.3g, %.2f draws, %.1f s\n",
-                   cells[i].accurate ? "accurate" : "default", cells[i].n, cells[i].p, outcomes[i].chi2, outcomes[i].df, outcomes[i].pvalue,
-                   outcomes[i].draws_per_deviate, outcomes[i].seconds);
+      std::fprintf(
+          stderr, "%s: n = %d, p = %g: chi2 %.1f on %d df, p-value %.3g, %.2f draws, %.1f s\n",
+          cells[i].accurate ? "accurate" : "default", cells[i].n, cells[i].p, outcomes[i].chi2,
+          outcomes[i].df, outcomes[i].pvalue, outcomes[i].draws_per_deviate, outcomes[i].seconds);
     }
   };
   std::vector<std::thread> pool;
@@ -515,14 +519,15 @@ int main(int argc, char** argv) {
   bins << "methods,n,p,lo,hi,observed,expected\n";
   for (const Outcome& o : outcomes) {
     const char* methods_name = o.cell.accurate ? "accurate" : "default";
-    summary << methods_name << ',' << o.cell.n << ',' << o.cell.p << ',' << o.method << ',' << (o.reflected ? 1 : 0) << ','
-            << o.deviates << ',' << o.bins.size() << ',' << o.chi2 << ',' << o.df << ',' << o.pvalue
-            << ',' << o.mean << ',' << o.variance << ',' << o.exact_mean << ',' << o.exact_variance
-            << ',' << o.draws_per_deviate << ',' << o.max_draws << ',' << o.off_support << ','
-            << o.poisson_chi2 << ',' << o.poisson_df << ',' << o.poisson_pvalue << '\n';
+    summary << methods_name << ',' << o.cell.n << ',' << o.cell.p << ',' << o.method << ','
+            << (o.reflected ? 1 : 0) << ',' << o.deviates << ',' << o.bins.size() << ',' << o.chi2
+            << ',' << o.df << ',' << o.pvalue << ',' << o.mean << ',' << o.variance << ','
+            << o.exact_mean << ',' << o.exact_variance << ',' << o.draws_per_deviate << ','
+            << o.max_draws << ',' << o.off_support << ',' << o.poisson_chi2 << ',' << o.poisson_df
+            << ',' << o.poisson_pvalue << '\n';
     for (const Bin& b : o.bins) {
-      bins << methods_name << ',' << o.cell.n << ',' << o.cell.p << ',' << b.lo << ',' << b.hi << ',' << b.observed << ','
-           << b.expected << '\n';
+      bins << methods_name << ',' << o.cell.n << ',' << o.cell.p << ',' << b.lo << ',' << b.hi
+           << ',' << b.observed << ',' << b.expected << '\n';
     }
   }
   if (!summary || !bins) {

@@ -14,9 +14,7 @@ inline std::uint64_t to_bits(double x) { return bit_cast<std::uint64_t>(x); }
 inline double from_bits(std::uint64_t u) { return bit_cast<double>(u); }
 
 // 2^e for -1022 <= e <= 1023.
-inline double pow2(int e) {
-  return from_bits(static_cast<std::uint64_t>(e + 1023) << 52);
-}
+inline double pow2(int e) { return from_bits(static_cast<std::uint64_t>(e + 1023) << 52); }
 
 // The quiet NaN every invalid operation returns, the same bits everywhere.
 inline double quiet_nan() { return from_bits(0x7ff8000000000000ULL); }

@@ -124,35 +124,36 @@ std::uint64_t tan_check(unsigned threads) {
   // 0 and 1: tan_bracket on the single and double paths; 2 and 3: the
   // same for tan_cheap_bracket.
   const std::uint64_t count = 0x3f7fffffULL;
-  const auto tallies = parallel(threads, count, 4, [](std::uint64_t begin, std::uint64_t end,
-                                                      std::vector<Tally>& t) {
-    for (std::uint64_t i = begin; i < end; ++i) {
-      const float u = single_of(static_cast<std::uint32_t>(i + 1));
-      const float theta_single = static_cast<float>(pi * u);
-      const double theta_double = pi * u;
-      for (int path = 0; path < 2; ++path) {
-        const double theta = path == 0 ? static_cast<double>(theta_single) : theta_double;
-        Bracket b{};
-        Bracket cheap{};
-        if (!deviates::maths::tan_bracket(theta, b) ||
-            !deviates::maths::tan_cheap_bracket(theta, cheap)) {
-          std::printf("  OUT OF DOMAIN: %a\n", theta);
-          ++t[path].wrong;
-          continue;
+  const auto tallies = parallel(
+      threads, count, 4, [](std::uint64_t begin, std::uint64_t end, std::vector<Tally>& t) {
+        for (std::uint64_t i = begin; i < end; ++i) {
+          const float u = single_of(static_cast<std::uint32_t>(i + 1));
+          const float theta_single = static_cast<float>(pi * u);
+          const double theta_double = pi * u;
+          for (int path = 0; path < 2; ++path) {
+            const double theta = path == 0 ? static_cast<double>(theta_single) : theta_double;
+            Bracket b{};
+            Bracket cheap{};
+            if (!deviates::maths::tan_bracket(theta, b) ||
+                !deviates::maths::tan_cheap_bracket(theta, cheap)) {
+              std::printf("  OUT OF DOMAIN: %a\n", theta);
+              ++t[path].wrong;
+              continue;
+            }
+            const double exact = deviates::maths::tan(theta);
+            t[path].add(theta, deviates::maths::tan_approximation(theta), exact, b);
+            t[path + 2].add(theta, deviates::maths::tan_cheap_approximation(theta), exact, cheap);
+            if (path == 0 && static_cast<float>(b.lo) != static_cast<float>(b.hi)) {
+              ++t[path].undecided;
+            }
+            if (path == 0 && static_cast<float>(cheap.lo) != static_cast<float>(cheap.hi)) {
+              ++t[path + 2].undecided;
+            }
+          }
         }
-        const double exact = deviates::maths::tan(theta);
-        t[path].add(theta, deviates::maths::tan_approximation(theta), exact, b);
-        t[path + 2].add(theta, deviates::maths::tan_cheap_approximation(theta), exact, cheap);
-        if (path == 0 && static_cast<float>(b.lo) != static_cast<float>(b.hi)) {
-          ++t[path].undecided;
-        }
-        if (path == 0 && static_cast<float>(cheap.lo) != static_cast<float>(cheap.hi)) {
-          ++t[path + 2].undecided;
-        }
-      }
-    }
-  });
-  tallies[0].print("tan(single(pi u)), every single u in (0,1)", deviates::maths::tan_bracket_bound);
+      });
+  tallies[0].print("tan(single(pi u)), every single u in (0,1)",
+                   deviates::maths::tan_bracket_bound);
   tallies[1].print("tan(pi u), every single u in (0,1)", deviates::maths::tan_bracket_bound);
   tallies[2].print("cheap tan(single(pi u)), every single u", deviates::maths::tan_cheap_bound);
   tallies[3].print("cheap tan(pi u), every single u in (0,1)", deviates::maths::tan_cheap_bound);
@@ -164,24 +165,25 @@ std::uint64_t exp_single_check(unsigned threads) {
   // negatives.
   const auto top = deviates::bit_cast<std::uint32_t>(650.0F);
   const std::uint64_t count = 2ULL * (static_cast<std::uint64_t>(top) + 1);
-  const auto tallies = parallel(threads, count, 2, [top](std::uint64_t begin, std::uint64_t end,
-                                                         std::vector<Tally>& t) {
-    for (std::uint64_t i = begin; i < end; ++i) {
-      const std::uint32_t magnitude = static_cast<std::uint32_t>(i % (top + 1ULL));
-      const std::uint32_t sign = i > top ? 0x80000000U : 0U;
-      const double x = single_of(magnitude | sign);
-      Bracket b{};
-      Bracket cheap{};
-      if (!deviates::maths::exp_bracket(x, b) || !deviates::maths::exp_cheap_bracket(x, cheap)) {
-        std::printf("  OUT OF DOMAIN: %a\n", x);
-        ++t[0].wrong;
-        continue;
-      }
-      const double exact = deviates::maths::exp(x);
-      t[0].add(x, deviates::maths::exp_approximation(x), exact, b);
-      t[1].add(x, deviates::maths::exp_cheap_approximation(x), exact, cheap);
-    }
-  });
+  const auto tallies = parallel(
+      threads, count, 2, [top](std::uint64_t begin, std::uint64_t end, std::vector<Tally>& t) {
+        for (std::uint64_t i = begin; i < end; ++i) {
+          const std::uint32_t magnitude = static_cast<std::uint32_t>(i % (top + 1ULL));
+          const std::uint32_t sign = i > top ? 0x80000000U : 0U;
+          const double x = single_of(magnitude | sign);
+          Bracket b{};
+          Bracket cheap{};
+          if (!deviates::maths::exp_bracket(x, b) ||
+              !deviates::maths::exp_cheap_bracket(x, cheap)) {
+            std::printf("  OUT OF DOMAIN: %a\n", x);
+            ++t[0].wrong;
+            continue;
+          }
+          const double exact = deviates::maths::exp(x);
+          t[0].add(x, deviates::maths::exp_approximation(x), exact, b);
+          t[1].add(x, deviates::maths::exp_cheap_approximation(x), exact, cheap);
+        }
+      });
   tallies[0].print("exp, every single in [-650, 650]", deviates::maths::exp_bracket_bound);
   tallies[1].print("cheap exp, every single in [-650, 650]", deviates::maths::exp_cheap_bound);
   return tallies[0].wrong + tallies[1].wrong;
@@ -199,39 +201,42 @@ std::uint64_t exp_double_sweep(unsigned threads, std::uint64_t count) {
   // to 2^-60 (small exponents, and the neighbourhood of 0 where r = x), and
   // a third within 2^-30 of a reduction boundary (k + 1/2) ln2/64, where
   // the rounding of k is closest to a tie.
-  const auto tallies = parallel(threads, count, 6, [](std::uint64_t begin, std::uint64_t end,
-                                                      std::vector<Tally>& t) {
-    for (std::uint64_t i = begin; i < end; ++i) {
-      const std::uint64_t bits = mix(i * 0x9e3779b97f4a7c15ULL + 12345);
-      const double unit = static_cast<double>(bits >> 11) * 0x1p-53;
-      const int kind = static_cast<int>(i % 3);
-      double x = 0.0;
-      if (kind == 0) {
-        x = -650.0 + 1300.0 * unit;
-      } else if (kind == 1) {
-        x = std::exp2(-60.0 + 69.3 * unit) * ((bits & 1) != 0 ? -1.0 : 1.0);
-      } else {
-        const double k = std::floor(-60020.0 + 120039.0 * unit);
-        const double wobble = (static_cast<double>(mix(bits) >> 11) * 0x1p-53 - 0.5) * 0x1p-30;
-        x = (k + 0.5) * 0.010830424696249145 + wobble;
-      }
-      if (!(x >= -650.0 && x <= 650.0)) {
-        x = 0.0;
-      }
-      Bracket b{};
-      Bracket cheap{};
-      deviates::maths::exp_bracket(x, b);
-      deviates::maths::exp_cheap_bracket(x, cheap);
-      const double exact = deviates::maths::exp(x);
-      t[kind].add(x, deviates::maths::exp_approximation(x), exact, b);
-      t[kind + 3].add(x, deviates::maths::exp_cheap_approximation(x), exact, cheap);
-    }
-  });
-  tallies[0].print("exp, random doubles uniform in [-650, 650]", deviates::maths::exp_bracket_bound);
+  const auto tallies = parallel(
+      threads, count, 6, [](std::uint64_t begin, std::uint64_t end, std::vector<Tally>& t) {
+        for (std::uint64_t i = begin; i < end; ++i) {
+          const std::uint64_t bits = mix(i * 0x9e3779b97f4a7c15ULL + 12345);
+          const double unit = static_cast<double>(bits >> 11) * 0x1p-53;
+          const int kind = static_cast<int>(i % 3);
+          double x = 0.0;
+          if (kind == 0) {
+            x = -650.0 + 1300.0 * unit;
+          } else if (kind == 1) {
+            x = std::exp2(-60.0 + 69.3 * unit) * ((bits & 1) != 0 ? -1.0 : 1.0);
+          } else {
+            const double k = std::floor(-60020.0 + 120039.0 * unit);
+            const double wobble = (static_cast<double>(mix(bits) >> 11) * 0x1p-53 - 0.5) * 0x1p-30;
+            x = (k + 0.5) * 0.010830424696249145 + wobble;
+          }
+          if (!(x >= -650.0 && x <= 650.0)) {
+            x = 0.0;
+          }
+          Bracket b{};
+          Bracket cheap{};
+          deviates::maths::exp_bracket(x, b);
+          deviates::maths::exp_cheap_bracket(x, cheap);
+          const double exact = deviates::maths::exp(x);
+          t[kind].add(x, deviates::maths::exp_approximation(x), exact, b);
+          t[kind + 3].add(x, deviates::maths::exp_cheap_approximation(x), exact, cheap);
+        }
+      });
+  tallies[0].print("exp, random doubles uniform in [-650, 650]",
+                   deviates::maths::exp_bracket_bound);
   tallies[1].print("exp, random doubles 2^-60 <= |x| <= 650", deviates::maths::exp_bracket_bound);
-  tallies[2].print("exp, random doubles at reduction boundaries", deviates::maths::exp_bracket_bound);
+  tallies[2].print("exp, random doubles at reduction boundaries",
+                   deviates::maths::exp_bracket_bound);
   tallies[3].print("cheap exp, random doubles uniform", deviates::maths::exp_cheap_bound);
-  tallies[4].print("cheap exp, random doubles 2^-60 <= |x| <= 650", deviates::maths::exp_cheap_bound);
+  tallies[4].print("cheap exp, random doubles 2^-60 <= |x| <= 650",
+                   deviates::maths::exp_cheap_bound);
   tallies[5].print("cheap exp, random doubles at boundaries", deviates::maths::exp_cheap_bound);
   std::uint64_t wrong = 0;
   for (const Tally& tally : tallies) {
@@ -269,12 +274,11 @@ int main(int argc, char** argv) {
                                     : std::max(1U, std::thread::hardware_concurrency());
   const std::uint64_t sweep = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 3000000000ULL;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  std::printf("bracket bounds: tan 2^%.0f, exp 2^%.0f; cheap tan 2^%.0f, cheap exp 2^%.0f"
-              " (relative to the approximation)\n",
-              std::log2(deviates::maths::tan_bracket_bound),
-              std::log2(deviates::maths::exp_bracket_bound),
-              std::log2(deviates::maths::tan_cheap_bound),
-              std::log2(deviates::maths::exp_cheap_bound));
+  std::printf(
+      "bracket bounds: tan 2^%.0f, exp 2^%.0f; cheap tan 2^%.0f, cheap exp 2^%.0f"
+      " (relative to the approximation)\n",
+      std::log2(deviates::maths::tan_bracket_bound), std::log2(deviates::maths::exp_bracket_bound),
+      std::log2(deviates::maths::tan_cheap_bound), std::log2(deviates::maths::exp_cheap_bound));
   std::uint64_t wrong = static_cast<std::uint64_t>(table_check());
   wrong += tan_check(threads);
   wrong += exp_single_check(threads);

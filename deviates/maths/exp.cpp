@@ -14,9 +14,9 @@
 #include "bits.h"
 #include "double_double.h"
 #include "exact_maths.h"
+#include "exp_tables.h"
 #include "rounding.h"
 #include "triple_double.h"
-#include "exp_tables.h"
 
 namespace deviates::maths {
 
@@ -128,8 +128,10 @@ double exp(double x) {
   // in plain double costs under 2^-94. p = ph + pl to within 2^-93.9.
   double qh, ql;
   two_prod(rh, rh, qh, ql);
-  double tail = rh * qh * (kInvFact[3][0] + rh * (kInvFact[4][0] + rh * (kInvFact[5][0] + rh * kInvFact[6][0]))) +
-                0.5 * qh * rl;
+  double tail =
+      rh * qh *
+          (kInvFact[3][0] + rh * (kInvFact[4][0] + rh * (kInvFact[5][0] + rh * kInvFact[6][0]))) +
+      0.5 * qh * rl;
   double ph, pl;
   fast_two_sum(rh, 0.5 * qh, ph, pl);
   pl += (rl + (0.5 * ql + rh * rl)) + tail;

@@ -43,8 +43,7 @@ inline double exp_by_table(double x, ExpMinusOne exp_minus_one) {
 
 // The bracket of an approximation good to bound (relative) on [-650, 650],
 // and [0, its upper end at -650] below -650, where exp only grows.
-inline bool exp_bracket_by(double x, double (*approximation)(double), double bound,
-                           Bracket& out) {
+inline bool exp_bracket_by(double x, double (*approximation)(double), double bound, Bracket& out) {
   if (!(x >= -650.0 && x <= 650.0)) {
     if (!(x < -650.0)) {
       return false;
@@ -99,7 +98,8 @@ inline bool exp_bracket(double x, Bracket& out) {
 constexpr double exp_cheap_bound = 0x1p-32;
 
 inline double exp_cheap_approximation(double x) {
-  return detail::exp_by_table(x, [](double r) { return r + (r * r) * (0.5 + r * 0x1.5555555555555p-3); });
+  return detail::exp_by_table(
+      x, [](double r) { return r + (r * r) * (0.5 + r * 0x1.5555555555555p-3); });
 }
 
 // As exp_bracket: false above 650 and for NaN, [0, a bound of exp(-650)]

@@ -18,9 +18,9 @@
 #include "bits.h"
 #include "double_double.h"
 #include "exact_maths.h"
+#include "log_tables.h"
 #include "rounding.h"
 #include "triple_double.h"
-#include "log_tables.h"
 
 namespace deviates::maths {
 
@@ -126,8 +126,9 @@ double log(double x) {
   double qh, ql;
   two_prod(rh, rh, qh, ql);
   ql += 2.0 * rh * rl;
-  double Q = kLogCoef[5][0] +
-             rh * (kLogCoef[6][0] + rh * (kLogCoef[7][0] + rh * (kLogCoef[8][0] + rh * kLogCoef[9][0])));
+  double Q =
+      kLogCoef[5][0] +
+      rh * (kLogCoef[6][0] + rh * (kLogCoef[7][0] + rh * (kLogCoef[8][0] + rh * kLogCoef[9][0])));
   double sh, sl;
   fast_two_sum(kLogCoef[3][0], -0.25 * rh, sh, sl);
   sl += (kLogCoef[3][1] - 0.25 * rl) + qh * Q;

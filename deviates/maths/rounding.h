@@ -72,7 +72,7 @@ inline bool decide_tiny(const td& y, int e, double err, double& out) {
   double sc = from_bits(static_cast<std::uint64_t>(s + 1023) << 52);
   double wh = y.h * sc, wm = y.m * sc, wl = y.l * sc;
   double n0 = wh < 0x1p52 ? (wh + 0x1p52) - 0x1p52 : wh;  // nearest integer to wh
-  double f = wh - n0;                                    // exact, |f| <= 1/2
+  double f = wh - n0;                                     // exact, |f| <= 1/2
   double u, v;
   two_sum(f, wm, u, v);
   double n1 = (u + kRound) - kRound;

@@ -1,4 +1,3 @@
-#include "bit_cast.h"
 #include "table_maker.h"
 
 #include <gmp.h>
@@ -8,6 +7,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "bit_cast.h"
 
 namespace table_maker {
 namespace {
@@ -97,11 +98,13 @@ File exp_tables() {
   Big ln2;
   mpfr_const_log2(ln2.get(), MPFR_RNDN);
   mpfr_div_ui(v.get(), ln2.get(), 4096, MPFR_RNDN);
-  file.tables.push_back(split("kLn2Over4096_", {"ln2/4096 in four words of 30 bits and a last one of 53."},
-                              v.get(), {30, 30, 30, 30, 53}));
+  file.tables.push_back(split("kLn2Over4096_",
+                              {"ln2/4096 in four words of 30 bits and a last one of 53."}, v.get(),
+                              {30, 30, 30, 30, 53}));
   mpfr_ui_div(v.get(), 4096, ln2.get(), MPFR_RNDN);
-  file.tables.push_back(scalar("k4096OverLn2",
-                               {"RN(4096/ln2): the multiplier that gives the reduction its integer k."}, v.get()));
+  file.tables.push_back(
+      scalar("k4096OverLn2",
+             {"RN(4096/ln2): the multiplier that gives the reduction its integer k."}, v.get()));
   return file;
 }
 
@@ -122,11 +125,13 @@ File log_tables() {
   // Interval i of the reduction holds the m whose bit patterns run from
   // kLogOff + i 2^42 up to the next; interval 600 holds 1.
   const std::uint64_t offset = 0x3fe69e0000000000ULL;
-  Table c{Table::Kind::column, "kLogC",
+  Table c{Table::Kind::column,
+          "kLogC",
           {"kLogC[i] = RN(1/mid(i)), mid(i) the midpoint of interval i of the",
            "reduction (m from the bit pattern kLogOff + i 2^42 up to the next), and",
            "kLogC[600] = 1 for the interval around 1."},
-          {}, {}};
+          {},
+          {}};
   Table t = rows("kLogT", {"kLogT[i] = -log(kLogC[i]), i = 0..1023."});
   Big mid, lc;
   for (std::uint64_t i = 0; i < 1024; ++i) {
@@ -150,8 +155,8 @@ File log_tables() {
   }
   file.tables = {std::move(coef), std::move(c), std::move(t)};
   mpfr_const_log2(v.get(), MPFR_RNDN);
-  file.tables.push_back(split("kLn2_", {"ln2 in three words of 42 bits and a last one of 53."}, v.get(),
-                              {42, 42, 42, 53}));
+  file.tables.push_back(split("kLn2_", {"ln2 in three words of 42 bits and a last one of 53."},
+                              v.get(), {42, 42, 42, 53}));
   return file;
 }
 
@@ -192,18 +197,19 @@ File tan_tables() {
     mpfr_tan(v.get(), v.get(), MPFR_RNDN);
     append_row(t.words, v.get());
   }
-  Table coef = rows("kTanCoef", {"kTanCoef[n]: the coefficient of t^(2n+1) in the Taylor series of tan,",
-                                 "n = 0..11."});
+  Table coef =
+      rows("kTanCoef",
+           {"kTanCoef[n]: the coefficient of t^(2n+1) in the Taylor series of tan,", "n = 0..11."});
   tan_coefficients(12, coef);
   file.tables = {std::move(t), std::move(coef)};
   Big pi;
   mpfr_const_pi(pi.get(), MPFR_RNDN);
   mpfr_div_2ui(v.get(), pi.get(), 1, MPFR_RNDN);
-  file.tables.push_back(split("kPiOver2_", {"pi/2 in five words of 33 bits and a last one of 53."}, v.get(),
-                              {33, 33, 33, 33, 33, 53}));
+  file.tables.push_back(split("kPiOver2_", {"pi/2 in five words of 33 bits and a last one of 53."},
+                              v.get(), {33, 33, 33, 33, 33, 53}));
   mpfr_ui_div(v.get(), 2, pi.get(), MPFR_RNDN);
-  file.tables.push_back(scalar("kTwoOverPi",
-                               {"RN(2/pi): the multiplier that gives the reduction its integer k."}, v.get()));
+  file.tables.push_back(scalar(
+      "kTwoOverPi", {"RN(2/pi): the multiplier that gives the reduction its integer k."}, v.get()));
   return file;
 }
 
@@ -212,7 +218,11 @@ File tan_tables() {
 File tan_bracket_tables() {
   File file{"tan_bracket_tables.h", "BNLDEV_DEVIATES_MATHS_TAN_BRACKET_TABLES_H", {}};
   Big v;
-  Table t{Table::Kind::column, "kTanBracketT", {"kTanBracketT[j] = RN(tan(j/256)), j = 0..201 (201/256 > pi/4)."}, {}, {}};
+  Table t{Table::Kind::column,
+          "kTanBracketT",
+          {"kTanBracketT[j] = RN(tan(j/256)), j = 0..201 (201/256 > pi/4)."},
+          {},
+          {}};
   for (int j = 0; j <= 201; ++j) {
     mpfr_set_si(v.get(), j, MPFR_RNDN);
     mpfr_div_ui(v.get(), v.get(), 256, MPFR_RNDN);  // exact
@@ -223,14 +233,16 @@ File tan_bracket_tables() {
   Big pi;
   mpfr_const_pi(pi.get(), MPFR_RNDN);
   mpfr_div_2ui(v.get(), pi.get(), 1, MPFR_RNDN);
-  file.tables.push_back(split("kPiOver2Bracket_", {"pi/2 in three words of 53 bits."}, v.get(), {53, 53, 53}));
+  file.tables.push_back(
+      split("kPiOver2Bracket_", {"pi/2 in three words of 53 bits."}, v.get(), {53, 53, 53}));
   return file;
 }
 
 File exp_bracket_tables() {
   File file{"exp_bracket_tables.h", "BNLDEV_DEVIATES_MATHS_EXP_BRACKET_TABLES_H", {}};
   Big v;
-  Table t{Table::Kind::column, "kExpBracketT", {"kExpBracketT[j] = RN(2^(j/64)), j = 0..63."}, {}, {}};
+  Table t{
+      Table::Kind::column, "kExpBracketT", {"kExpBracketT[j] = RN(2^(j/64)), j = 0..63."}, {}, {}};
   for (int j = 0; j < 64; ++j) {
     mpfr_set_si(v.get(), j, MPFR_RNDN);
     mpfr_div_ui(v.get(), v.get(), 64, MPFR_RNDN);  // exact
@@ -241,10 +253,12 @@ File exp_bracket_tables() {
   Big ln2;
   mpfr_const_log2(ln2.get(), MPFR_RNDN);
   mpfr_div_ui(v.get(), ln2.get(), 64, MPFR_RNDN);
-  file.tables.push_back(split("kLn2Over64_", {"ln2/64 in a word of 37 bits and a last one of 53."}, v.get(), {37, 53}));
+  file.tables.push_back(split("kLn2Over64_", {"ln2/64 in a word of 37 bits and a last one of 53."},
+                              v.get(), {37, 53}));
   mpfr_ui_div(v.get(), 64, ln2.get(), MPFR_RNDN);
-  file.tables.push_back(scalar("k64OverLn2", {"RN(64/ln2): the multiplier that gives the reduction its integer k."},
-                               v.get()));
+  file.tables.push_back(
+      scalar("k64OverLn2", {"RN(64/ln2): the multiplier that gives the reduction its integer k."},
+             v.get()));
   return file;
 }
 
@@ -282,7 +296,8 @@ std::vector<File> derive() {
 
 std::string render(const File& file) {
   std::string s = kHeader;
-  s += "#ifndef " + file.guard + "\n#define " + file.guard + "\n\nnamespace deviates::maths::tables {\n\n";
+  s += "#ifndef " + file.guard + "\n#define " + file.guard +
+       "\n\nnamespace deviates::maths::tables {\n\n";
   bool first = true;
   for (const Table& t : file.tables) {
     if (!first) s += "\n";
@@ -290,9 +305,11 @@ std::string render(const File& file) {
     for (const auto& line : t.comment) s += "// " + line + "\n";
     switch (t.kind) {
       case Table::Kind::rows:
-        s += "inline constexpr double " + t.name + "[" + std::to_string(t.words.size() / 3) + "][3] = {\n";
+        s += "inline constexpr double " + t.name + "[" + std::to_string(t.words.size() / 3) +
+             "][3] = {\n";
         for (std::size_t i = 0; i < t.words.size(); i += 3) {
-          s += "    {" + hex(t.words[i]) + ", " + hex(t.words[i + 1]) + ", " + hex(t.words[i + 2]) + "},\n";
+          s += "    {" + hex(t.words[i]) + ", " + hex(t.words[i + 1]) + ", " + hex(t.words[i + 2]) +
+               "},\n";
         }
         s += "};\n";
         break;
@@ -303,7 +320,8 @@ std::string render(const File& file) {
         break;
       case Table::Kind::split:
         for (std::size_t i = 0; i < t.words.size(); ++i) {
-          s += "inline constexpr double " + t.name + std::to_string(i + 1) + " = " + hex(t.words[i]) + ";\n";
+          s += "inline constexpr double " + t.name + std::to_string(i + 1) + " = " +
+               hex(t.words[i]) + ";\n";
         }
         s += "// remainder " + t.remainder + "\n";
         break;

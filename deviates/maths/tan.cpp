@@ -19,8 +19,8 @@
 #include "double_double.h"
 #include "exact_maths.h"
 #include "rounding.h"
-#include "triple_double.h"
 #include "tan_tables.h"
+#include "triple_double.h"
 
 namespace deviates::maths {
 

@@ -1,9 +1,9 @@
 // Triple-double arithmetic for the accurate stage of the maths functions. A
 // td {h, m, l} stands for the unevaluated sum h + m + l and keeps
 // |m| <= ulp(h) and |l| <= ulp(m) after renorm. Each operation below loses
-// at most a few units of 2^-155 relative to its largest operand: every step is error-free except the final sum of
-// the terms of order 2^-104, whose rounding costs a few 2^-157, and the
-// dropped cross terms of order 2^-159.
+// at most a few units of 2^-155 relative to its largest operand: every step is error-free except
+// the final sum of the terms of order 2^-104, whose rounding costs a few 2^-157, and the dropped
+// cross terms of order 2^-159.
 #ifndef BNLDEV_DEVIATES_MATHS_TRIPLE_DOUBLE_H
 #define BNLDEV_DEVIATES_MATHS_TRIPLE_DOUBLE_H
 

@@ -54,13 +54,36 @@ struct Input {
 
 // Probabilities and trial counts at the edges of each branch.
 const double edge_probabilities[] = {
-    0.0, -0.0, -0.25, 1.0, 1.5, 0.5, 0x1p-24, 1.0 - 0x1p-24, 0x1p-100, 0x1p-149,
-    0.49999999, 0.50000001, 0.999999999, 1e-9, 0.1, 0.9, 0x1.fffffep-2, 0x1.000002p-1,
+    0.0,
+    -0.0,
+    -0.25,
+    1.0,
+    1.5,
+    0.5,
+    0x1p-24,
+    1.0 - 0x1p-24,
+    0x1p-100,
+    0x1p-149,
+    0.49999999,
+    0.50000001,
+    0.999999999,
+    1e-9,
+    0.1,
+    0.9,
+    0x1.fffffep-2,
+    0x1.000002p-1,
     from_bits(0x7ff8000000000000ULL) /* NaN, not a missing value */};
-const double edge_trials[] = {
-    0.0, -0.0, -1.0, -100.0, 1.0, 24.0, 25.0, 24.9, 25.5, 3.9, 1000.0,
-    16777215.0, 16777216.0, 16777217.0, 2147483646.0, 2147483647.0, 2147483648.0,
-    3e9, -3e9, 1e300, -1e300, 8.98846567431157e307 /* just below 2^1023 */};
+const double edge_trials[] = {0.0,          -0.0,
+                              -1.0,         -100.0,
+                              1.0,          24.0,
+                              25.0,         24.9,
+                              25.5,         3.9,
+                              1000.0,       16777215.0,
+                              16777216.0,   16777217.0,
+                              2147483646.0, 2147483647.0,
+                              2147483648.0, 3e9,
+                              -3e9,         1e300,
+                              -1e300,       8.98846567431157e307 /* just below 2^1023 */};
 
 Input make_input(Sequence& random, std::uint64_t index) {
   switch (index % 8) {
@@ -96,13 +119,17 @@ Input make_input(Sequence& random, std::uint64_t index) {
     }
     default: {  // missing inputs: ".", ".a" to ".z", in either or both
       const std::uint64_t code = random.below(27);
-      const double missing = code == 0 ? system_missing() : extended_missing(static_cast<char>('a' + code - 1));
+      const double missing =
+          code == 0 ? system_missing() : extended_missing(static_cast<char>('a' + code - 1));
       const double p = random.unit();
       const auto n = static_cast<double>(random.spread_trials(1, 31));
       switch (random.below(3)) {
-        case 0: return {missing, n};
-        case 1: return {p, missing};
-        default: return {missing, system_missing()};
+        case 0:
+          return {missing, n};
+        case 1:
+          return {p, missing};
+        default:
+          return {missing, system_missing()};
       }
     }
   }
@@ -113,12 +140,18 @@ Input make_input(Sequence& random, std::uint64_t index) {
 std::string seed_text(Sequence& random, int call) {
   const std::uint64_t value = 1 + random.below(2147483646);
   switch (call % 6) {
-    case 0: return std::to_string(value);
-    case 1: return "-" + std::to_string(value);
-    case 2: return std::to_string(value % 100000) + ".75";
-    case 3: return std::to_string(1 + random.below(1000));
-    case 4: return call % 12 == 4 ? "0" : "seed";
-    default: return "1e" + std::to_string(random.below(12));
+    case 0:
+      return std::to_string(value);
+    case 1:
+      return "-" + std::to_string(value);
+    case 2:
+      return std::to_string(value % 100000) + ".75";
+    case 3:
+      return std::to_string(1 + random.below(1000));
+    case 4:
+      return call % 12 == 4 ? "0" : "seed";
+    default:
+      return "1e" + std::to_string(random.below(12));
   }
 }
 
@@ -196,8 +229,8 @@ int main(int argc, char** argv) {
       observations += observations_per_call;
     }
     const std::string digest = hash.hex_digest();
-    std::cout << "conformance" << (accurate ? " (accurate)" : "") << ": " << observations << " observations in " << calls + 1
-              << " calls, sha256 " << digest << "\n";
+    std::cout << "conformance" << (accurate ? " (accurate)" : "") << ": " << observations
+              << " observations in " << calls + 1 << " calls, sha256 " << digest << "\n";
     if (!values_file.empty()) {
       std::ofstream out(values_file, std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(all_bytes.data()),

@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if ((option == "--expect" || option == "--values" || option == "--bundle") && i + 1 < argc) {
-      (option == "--expect" ? expect_file : option == "--values" ? values_file : bundle_file) = argv[++i];
+      (option == "--expect"   ? expect_file
+       : option == "--values" ? values_file
+                              : bundle_file) = argv[++i];
     } else {
       std::cerr << "usage: maths_digest [--expect FILE] [--values FILE] [--bundle FILE]\n";
       return 2;
@@ -103,12 +105,12 @@ int main(int argc, char** argv) {
       std::cerr << "maths_digest: cannot load " << bundle_file << ": " << e.what() << "\n";
       return 2;
     }
-    double (**slots[])(double) = {&routines.exp, &routines.log, &routines.tan,
-                                  &routines.exp_accurate, &routines.log_accurate,
-                                  &routines.tan_accurate};
-    const char* names[] = {"bnldev_maths_exp", "bnldev_maths_log", "bnldev_maths_tan",
-                           "bnldev_maths_exp_accurate", "bnldev_maths_log_accurate",
-                           "bnldev_maths_tan_accurate"};
+    double (**slots[])(double) = {&routines.exp,          &routines.log,
+                                  &routines.tan,          &routines.exp_accurate,
+                                  &routines.log_accurate, &routines.tan_accurate};
+    const char* names[] = {"bnldev_maths_exp",          "bnldev_maths_log",
+                           "bnldev_maths_tan",          "bnldev_maths_exp_accurate",
+                           "bnldev_maths_log_accurate", "bnldev_maths_tan_accurate"};
     for (int k = 0; k < 6; ++k) {
       void* address = bundle->symbol(names[k]);
       if (address == nullptr) {
@@ -139,7 +141,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < fast; ++i) {
     // exp: every kind of single-precision value, and doubles over the range
     // where the result is neither 0 nor infinity.
-    digest.add(routines.exp(static_cast<double>(float_from_bits(static_cast<std::uint32_t>(random.next())))));
+    digest.add(routines.exp(
+        static_cast<double>(float_from_bits(static_cast<std::uint32_t>(random.next())))));
     digest.add(routines.exp(-745.2 + 1455.0 * random.unit()));
     // log: every positive double pattern, subnormals, infinity and quiet NaNs
     // included, and doubles close to 1.

@@ -33,8 +33,10 @@ TEST(Sha256, StandardTestVectors) {
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
   for (const auto& c : cases) {
-    for (std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{1000}}) {
-      EXPECT_EQ(digest(c.text, piece), c.expected) << c.text.size() << " bytes in pieces of " << piece;
+    for (std::size_t piece :
+         {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{1000}}) {
+      EXPECT_EQ(digest(c.text, piece), c.expected)
+          << c.text.size() << " bytes in pieces of " << piece;
     }
   }
 }

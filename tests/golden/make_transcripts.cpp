@@ -95,7 +95,8 @@ std::string transcript(bnldev_function bnldev) {
       std::int32_t n = 0;
       section.input(random, p, n);
       const float deviate = bnldev(p, n, &state);
-      out << number(p, "%.9g") << " " << n << " " << number(deviate + 0.0F, "%.0f") << " " << state << "\n";
+      out << number(p, "%.9g") << " " << n << " " << number(deviate + 0.0F, "%.0f") << " " << state
+          << "\n";
     }
   }
   return out.str();
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
     committed << in.rdbuf();
     // Line ends as a checkout may have them.
     std::string want = committed.str();
-    for (std::string::size_type at; (at = want.find("\r\n")) != std::string::npos;) want.erase(at, 1);
+    for (std::string::size_type at; (at = want.find("\r\n")) != std::string::npos;)
+      want.erase(at, 1);
     const std::string difference = test_support::first_difference(want, text);
     if (!difference.empty()) {
       std::cerr << "deviates differ from " << argv[3] << " at " << difference;

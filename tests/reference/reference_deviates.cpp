@@ -5,12 +5,11 @@
 // and require every stored bit to agree. Keep it as it is: it is what the
 // optimised routines are checked against.
 
-#include "reference.h"
-
 #include <cmath>
 #include <cstdint>
 
 #include "maths/exact_maths.h"
+#include "reference.h"
 
 namespace reference {
 namespace {
@@ -22,9 +21,9 @@ constexpr std::int32_t schrage_remainder = 2836;   // modulus % multiplier
 constexpr int table_size = 32;
 constexpr std::int32_t slot_divisor = 1 + (modulus - 1) / table_size;
 constexpr int warm_up_steps = 8;
-constexpr double scale = 1.0 / modulus;        // the double nearest 1/(2^31 - 1)
-constexpr double cap_threshold = 0.99999988;   // 1 - 1.2e-7
-constexpr float capped_result = 0.99999988F;   // 1 - 2^-23, the largest single below 1
+constexpr double scale = 1.0 / modulus;       // the double nearest 1/(2^31 - 1)
+constexpr double cap_threshold = 0.99999988;  // 1 - 1.2e-7
+constexpr float capped_result = 0.99999988F;  // 1 - 2^-23, the largest single below 1
 
 std::int32_t iy = 0;
 std::int32_t iv[table_size];
@@ -86,9 +85,8 @@ float ran1(std::int32_t& state) {
 namespace reference {
 namespace {
 
-constexpr double cof[6] = {76.18009172947146,     -86.50532032941677,
-                           24.01409824083091,     -1.231739572450155,
-                           0.1208650973866179e-2, -0.5395239384953e-5};
+constexpr double cof[6] = {76.18009172947146,  -86.50532032941677,    24.01409824083091,
+                           -1.231739572450155, 0.1208650973866179e-2, -0.5395239384953e-5};
 constexpr double series_start = 1.000000000190015;
 // Taken as a literal: sqrt of the double nearest 2 pi is one ulp lower.
 constexpr double sqrt_two_pi = 2.5066282746310005;
@@ -318,9 +316,8 @@ float inversion_method(float p, std::int32_t n, std::int32_t& state) {
 }  // namespace reference
 
 float reference::bnldev_accurate(float pp, std::int32_t n, std::int32_t* state) {
-  const float p = static_cast<double>(pp) <= 0.5
-                      ? pp
-                      : static_cast<float>(1.0 - static_cast<double>(pp));
+  const float p =
+      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   const double m = static_cast<double>(n) * static_cast<double>(p);
   float b = 0.0F;
   if (n < direct_method_limit) {
@@ -339,9 +336,8 @@ float reference::bnldev_accurate(float pp, std::int32_t n, std::int32_t* state) 
 float reference::bnldev(float pp, std::int32_t n, std::int32_t* state) {
   // Work with a probability of at most one half and reflect the result back.
   // A NaN probability takes the reflected branch.
-  const float p = static_cast<double>(pp) <= 0.5
-                      ? pp
-                      : static_cast<float>(1.0 - static_cast<double>(pp));
+  const float p =
+      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   const float m = static_cast<float>(n) * p;
   float b = 0.0F;
   if (n < direct_method_limit) {
@@ -358,4 +354,3 @@ float reference::bnldev(float pp, std::int32_t n, std::int32_t* state) {
   }
   return b;
 }
-

@@ -11,10 +11,9 @@
 
 inline std::filesystem::path make_scratch_directory(const std::string& prefix) {
   static const auto process_stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      (prefix + std::to_string(process_stamp) + "-" +
-       testing::UnitTest::GetInstance()->current_test_info()->name());
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    (prefix + std::to_string(process_stamp) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

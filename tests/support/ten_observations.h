@@ -23,7 +23,8 @@ struct TenObservation {
 };
 
 inline const std::string ten_result_file = std::string(EXAMPLES_DIR) + "/ten-result.csv";
-inline const std::string ten_result_seed_12_file = std::string(EXAMPLES_DIR) + "/ten-result-seed-12.csv";
+inline const std::string ten_result_seed_12_file =
+    std::string(EXAMPLES_DIR) + "/ten-result-seed-12.csv";
 
 inline std::optional<double> result_number(const std::string& text) {
   if (text == ".") return std::nullopt;
