@@ -40,22 +40,20 @@ struct RejectionState {
   Entry probabilities[1U << table_bits] = {};
 };
 
-// Rejection from a Lorentzian centred on the mean m with half-width
-// s = sqrt(2 m (1 - p)), truncated to [0, n + 1), accepted with the ratio of
-// the binomial probability to the comparison function (bounded by 1.2).
-//
-// tan and exp enter the result only through roundings to single, a floor
-// and comparisons, all monotonic. So each is first taken as a bracket
-// around the exact function's double (tan_bracket.h, exp_bracket.h), the
-// bracket's ends are carried through the same operations in the same
-// order, and where both ends lead to the same outcome that is the exact
-// path's outcome too. Each is tried first with a short, loose bracket
-// (tan_cheap_bracket, exp_cheap_bracket), which decides nearly every
-// candidate and test; where its ends part, with the tight one; only where
-// those part too is the exact function called. Every draw is made where the
-// exact path makes it.
-inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
-                              Draws& draws) {
+// What every candidate of one (n, p) shares.
+struct RejectionFrame {
+  std::int32_t n;
+  float en;
+  float oldg;
+  float plog;
+  float pclog;
+  float m;
+  float s;        // NaN for a NaN p
+  double upper;   // en + 1
+  double spread;  // 1.2 s
+};
+
+inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32_t n, float m) {
   if (n != state.n) {
     state.en = static_cast<float>(n);
     state.oldg = gammaln_whole(static_cast<float>(static_cast<double>(state.en) + 1.0));
@@ -78,135 +76,176 @@ inline float rejection_method(RejectionState& state, float p, std::int32_t n, fl
     }
     state.p = p;
   }
-  const float en = state.en;
-  const float oldg = state.oldg;
-  const float pc = state.pc;
-  const float plog = state.plog;
-  const float pclog = state.pclog;
   const double m_double = m;
-  const float s = static_cast<float>(std::sqrt((m_double + m_double) * pc));
-  const double upper = static_cast<double>(en) + 1.0;
-  if (!(s == s)) {
+  const float s = static_cast<float>(std::sqrt((m_double + m_double) * state.pc));
+  return {n,
+          state.en,
+          state.oldg,
+          state.plog,
+          state.pclog,
+          m,
+          s,
+          static_cast<double>(state.en) + 1.0,
+          envelope_factor * static_cast<double>(s)};
+}
+
+// A candidate in range: its angle, the integer k = floor(s y + m) and a
+// bracket [y_low, y_high] of y = tan(theta) in single (y_exact: the two are
+// y itself).
+struct RangeCandidate {
+  float theta;
+  float y_low;
+  float y_high;
+  bool y_exact;
+  std::int32_t k;
+};
+
+// The candidate of the angle theta: false where it lies outside [0, n + 1).
+// From here s >= 1 and m >= 1: s y + m grows with y, and so do its
+// roundings. A candidate in range lies in [0, en + 1) with en < 2^24, so its
+// floor is its truncation to an integer k.
+inline bool candidate_in_range(const RejectionFrame& frame, float theta, RangeCandidate& out) {
+  DECISION_COUNT(single_candidates);
+  out.theta = theta;
+  out.y_exact = false;
+  maths::Bracket tan_theta{};
+  if (maths::tan_cheap_bracket(theta, tan_theta)) {
+    // y lies in [y_low, y_high]: rounding to single is monotonic.
+    out.y_low = static_cast<float>(tan_theta.lo);
+    out.y_high = static_cast<float>(tan_theta.hi);
+    if (out.y_low == out.y_high) {
+      out.y_exact = true;
+    } else {
+      DECISION_COUNT(single_cheap_tan_undecided);
+      const Candidate cheap =
+          candidate_from(out.y_low, out.y_high, frame.s, frame.m, frame.upper, out.k);
+      if (cheap != Candidate::undecided) {
+        return cheap == Candidate::taken;
+      }
+      // The same domain: the tight bracket exists where the loose one does.
+      DECISION_COUNT(single_cheap_candidate_fallbacks);
+      maths::tan_bracket(theta, tan_theta);
+      out.y_low = static_cast<float>(tan_theta.lo);
+      out.y_high = static_cast<float>(tan_theta.hi);
+      if (out.y_low != out.y_high) {
+        DECISION_COUNT(single_tan_undecided);
+        const Candidate tight =
+            candidate_from(out.y_low, out.y_high, frame.s, frame.m, frame.upper, out.k);
+        if (tight != Candidate::undecided) {
+          return tight == Candidate::taken;
+        }
+        DECISION_COUNT(single_candidate_fallbacks);
+        out.y_low = out.y_high = static_cast<float>(maths::tan(theta));
+      }
+      out.y_exact = true;
+    }
+  } else {
+    out.y_low = out.y_high = static_cast<float>(maths::tan(theta));
+    out.y_exact = true;
+  }
+  const float sy = frame.s * out.y_low;
+  const float c = sy + frame.m;
+  if (c < 0.0F || static_cast<double>(c) >= frame.upper) {
+    return false;
+  }
+  out.k = static_cast<std::int32_t>(c);
+  return true;
+}
+
+// The exponent of the acceptance bound of a candidate k: the log of the
+// binomial probability of k, less the log of the normalising constant.
+inline float acceptance_exponent(const RejectionFrame& frame, std::int32_t k) {
+  const float c = static_cast<float>(k);
+  const float g1 = gammaln_of_whole(static_cast<std::uint32_t>(k) + 1U);
+  const float e1 = frame.oldg - g1;
+  const float rest = frame.en - c;
+  const float g2 = gammaln_of_whole(static_cast<std::uint32_t>(frame.n - k) + 1U);
+  const float e2 = e1 - g2;
+  const float cplog = c * frame.plog;
+  const float e3 = e2 + cplog;
+  const float restlog = rest * frame.pclog;
+  return e3 + restlog;
+}
+
+// The acceptance test of a candidate in range against the uniform u, with
+// the exponent e of its bound: accepted unless u > t, t = 1.2 s (1 + y y)
+// exp(e) rounded to single.
+inline bool candidate_accepted(const RejectionFrame& frame, const RangeCandidate& candidate,
+                               float e, float u) {
+  // y y grows with |y|: its ends come from the ends of |y|'s range.
+  const float y_low = candidate.y_low;
+  const float y_high = candidate.y_high;
+  const float abs_low = y_low > 0.0F ? y_low : y_high < 0.0F ? -y_high : 0.0F;
+  const float abs_high = y_high > -y_low ? y_high : -y_low;
+  const float yy_low = abs_low * abs_low;
+  const float yy_high = abs_high * abs_high;
+  DECISION_COUNT(single_acceptance_tests);
+  maths::Bracket exp_e{};
+  if (maths::exp_cheap_bracket(e, exp_e)) {
+    // Every factor is positive, so the bound grows with each of them.
+    const double lorentz_low = frame.spread * (1.0 + static_cast<double>(yy_low));
+    const double lorentz_high = frame.spread * (1.0 + static_cast<double>(yy_high));
+    const Acceptance cheap = acceptance_from(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
+    if (cheap != Acceptance::undecided) {
+      return cheap == Acceptance::accepted;
+    }
+    // The same domain: the tight bracket exists where the loose one does.
+    DECISION_COUNT(single_cheap_acceptance_fallbacks);
+    maths::exp_bracket(e, exp_e);
+    const Acceptance tight = acceptance_from(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
+    if (tight != Acceptance::undecided) {
+      return tight == Acceptance::accepted;
+    }
+  }
+  DECISION_COUNT(single_acceptance_fallbacks);
+  const float y = candidate.y_exact ? y_low : static_cast<float>(maths::tan(candidate.theta));
+  const float yy = y * y;
+  const double lorentz = 1.0 + static_cast<double>(yy);
+  const double bound = (frame.spread * lorentz) * maths::exp(e);
+  const float t = static_cast<float>(bound);
+  return !(u > t);
+}
+
+// The angle of a candidate from its uniform.
+inline float candidate_angle(float u) { return static_cast<float>(pi * u); }
+
+// Rejection from a Lorentzian centred on the mean m with half-width
+// s = sqrt(2 m (1 - p)), truncated to [0, n + 1), accepted with the ratio of
+// the binomial probability to the comparison function (bounded by 1.2).
+//
+// tan and exp enter the result only through roundings to single, a floor
+// and comparisons, all monotonic. So each is first taken as a bracket
+// around the exact function's double (tan_bracket.h, exp_bracket.h), the
+// bracket's ends are carried through the same operations in the same
+// order, and where both ends lead to the same outcome that is the exact
+// path's outcome too. Each is tried first with a short, loose bracket
+// (tan_cheap_bracket, exp_cheap_bracket), which decides nearly every
+// candidate and test; where its ends part, with the tight one; only where
+// those part too is the exact function called. Every draw is made where the
+// exact path makes it: the candidate's, then the acceptance test's for a
+// candidate in range.
+inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
+                              Draws& draws) {
+  const RejectionFrame frame = rejection_frame(state, p, n, m);
+  if (!(frame.s == frame.s)) {
     // A NaN p: every comparison fails, so the first candidate is taken and
     // accepted, and the result is that NaN.
-    const float theta = static_cast<float>(pi * draws.next());
+    const float theta = candidate_angle(draws.next());
     const float y = static_cast<float>(maths::tan(theta));
-    const float sy = s * y;
+    const float sy = frame.s * y;
     const float c = sy + m;
     draws.next();
     // The floor of a NaN is that NaN: returned as it is, so that no compiler
     // turns the floor into a call of the C library's.
     return c;
   }
-  // From here s >= 1 and m >= 1: s y + m grows with y, and so do its
-  // roundings. A candidate in range lies in [0, en + 1) with en < 2^24, so
-  // its floor is its truncation to an integer k, and c + 1 and en - c + 1
-  // (the arguments of the log-factorials) are the whole singles k + 1 and
-  // n - k + 1.
-  const double spread = envelope_factor * static_cast<double>(s);
   for (;;) {
-    float theta = 0.0F;
-    // y lies in [y_low, y_high]; y_exact: y is known (y_low == y_high).
-    float y_low = 0.0F;
-    float y_high = 0.0F;
-    bool y_exact = false;
-    std::int32_t k = 0;
-    for (;;) {
-      DECISION_COUNT(single_candidates);
-      theta = static_cast<float>(pi * draws.next());
-      maths::Bracket tan_theta{};
-      if (maths::tan_cheap_bracket(theta, tan_theta)) {
-        // y lies in [y_low, y_high]: rounding to single is monotonic.
-        y_low = static_cast<float>(tan_theta.lo);
-        y_high = static_cast<float>(tan_theta.hi);
-        if (y_low != y_high) {
-          DECISION_COUNT(single_cheap_tan_undecided);
-          const Candidate cheap = candidate_from(y_low, y_high, s, m, upper, k);
-          if (cheap == Candidate::rejected) {
-            continue;
-          }
-          if (cheap == Candidate::taken) {
-            break;
-          }
-          // The same domain: the tight bracket exists where the loose one does.
-          DECISION_COUNT(single_cheap_candidate_fallbacks);
-          maths::tan_bracket(theta, tan_theta);
-          y_low = static_cast<float>(tan_theta.lo);
-          y_high = static_cast<float>(tan_theta.hi);
-          if (y_low != y_high) {
-            DECISION_COUNT(single_tan_undecided);
-            const Candidate tight = candidate_from(y_low, y_high, s, m, upper, k);
-            if (tight == Candidate::rejected) {
-              continue;
-            }
-            if (tight == Candidate::taken) {
-              break;
-            }
-            DECISION_COUNT(single_candidate_fallbacks);
-            y_low = y_high = static_cast<float>(maths::tan(theta));
-          }
-        }
-      } else {
-        y_low = y_high = static_cast<float>(maths::tan(theta));
-      }
-      y_exact = true;
-      const float sy = s * y_low;
-      const float c = sy + m;
-      if (!(c < 0.0F || static_cast<double>(c) >= upper)) {
-        k = static_cast<std::int32_t>(c);
-        break;
-      }
+    RangeCandidate candidate{};
+    while (!candidate_in_range(frame, candidate_angle(draws.next()), candidate)) {
     }
-    const float c = static_cast<float>(k);
-
-    const float g1 = gammaln_of_whole(static_cast<std::uint32_t>(k) + 1U);
-    const float e1 = oldg - g1;
-    const float rest = en - c;
-    const float g2 = gammaln_of_whole(static_cast<std::uint32_t>(n - k) + 1U);
-    const float e2 = e1 - g2;
-    const float cplog = c * plog;
-    const float e3 = e2 + cplog;
-    const float restlog = rest * pclog;
-    const float e = e3 + restlog;
-
-    // y y grows with |y|: its ends come from the ends of |y|'s range.
-    const float abs_low = y_low > 0.0F ? y_low : y_high < 0.0F ? -y_high : 0.0F;
-    const float abs_high = y_high > -y_low ? y_high : -y_low;
-    const float yy_low = abs_low * abs_low;
-    const float yy_high = abs_high * abs_high;
-    const float u = draws.next();
-    DECISION_COUNT(single_acceptance_tests);
-    maths::Bracket exp_e{};
-    if (maths::exp_cheap_bracket(e, exp_e)) {
-      // Every factor is positive, so the bound grows with each of them.
-      const double lorentz_low = spread * (1.0 + static_cast<double>(yy_low));
-      const double lorentz_high = spread * (1.0 + static_cast<double>(yy_high));
-      const Acceptance cheap = acceptance_from(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
-      if (cheap == Acceptance::rejected) {
-        continue;
-      }
-      if (cheap == Acceptance::accepted) {
-        return c;
-      }
-      // The same domain: the tight bracket exists where the loose one does.
-      DECISION_COUNT(single_cheap_acceptance_fallbacks);
-      maths::exp_bracket(e, exp_e);
-      const Acceptance tight = acceptance_from(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
-      if (tight == Acceptance::rejected) {
-        continue;
-      }
-      if (tight == Acceptance::accepted) {
-        return c;
-      }
-    }
-    DECISION_COUNT(single_acceptance_fallbacks);
-    const float y = y_exact ? y_low : static_cast<float>(maths::tan(theta));
-    const float yy = y * y;
-    const double lorentz = 1.0 + static_cast<double>(yy);
-    const double bound = (spread * lorentz) * maths::exp(e);
-    const float t = static_cast<float>(bound);
-    if (!(u > t)) {
-      return c;
+    const float e = acceptance_exponent(frame, candidate.k);
+    if (candidate_accepted(frame, candidate, e, draws.next())) {
+      return static_cast<float>(candidate.k);
     }
   }
 }
