@@ -17,6 +17,8 @@
 #include "decision_counts.h"
 #include "direct_method.h"
 #include "inversion_method.h"
+#include "range_thresholds.h"
+#include "rejection_blocks.h"
 #include "rejection_method.h"
 #include "rejection_method_double.h"
 #include "uniform.h"
@@ -105,11 +107,6 @@ float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t
   return b;
 }
 
-void deviates::DeviateStream::start(std::int32_t state) {
-  state_ = state;
-  word_ = shuffle_table.word;
-}
-
 namespace deviates {
 namespace {
 
@@ -124,15 +121,96 @@ __attribute__((noinline)) float stream_deviate(float pp, std::int32_t n, std::in
   return b;
 }
 
+// The run of one input that a stream draws in blocks (one stream is open at
+// a time), and the range thresholds of the last few inputs run so, which
+// take some sixty range tests to find: a hash of p and n picks the entry.
+RejectionBlocks rejection_blocks;
+
+struct ThresholdEntry {
+  std::uint32_t p_bits;
+  std::int32_t n;
+  RangeThresholds thresholds;
+};
+constexpr unsigned threshold_table_bits = 4;
+ThresholdEntry threshold_table[1U << threshold_table_bits] = {};
+
+const RangeThresholds& thresholds_of(float p, std::int32_t n, float m) {
+  const std::uint32_t p_bits = bits_of(p);
+  ThresholdEntry& entry =
+      threshold_table[((p_bits ^ static_cast<std::uint32_t>(n) * 0x85ebca6bU) * 0x9e3779b1U) >>
+                      (32 - threshold_table_bits)];
+  if (entry.p_bits != p_bits || entry.n != n) {
+    // n = -1 never comes here, so the empty entries never match.
+    entry = {p_bits, n, range_thresholds(rejection_frame(rejection_state, p, n, m))};
+  }
+  return entry.thresholds;
+}
+
+// Where the default methods take the single-precision rejection method: the
+// reflected probability p a number, its mean m at least 1, n from 25 to
+// 2^24 - 1 (as default_deviate chooses).
+bool single_rejection_input(float pp, std::int32_t n, float& p, float& m) {
+  p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
+  m = static_cast<float>(n) * p;
+  return p == p && n >= direct_method_limit && n < double_precision_limit &&
+         !(static_cast<double>(m) < 1.0);
+}
+
 }  // namespace
 }  // namespace deviates
 
+void deviates::DeviateStream::start(std::int32_t state) {
+  state_ = state;
+  word_ = shuffle_table.word;
+  last_n_ = -1;
+  repeats_ = 0;
+  run_eligible_ = false;
+  in_run_ = false;
+}
+
 float deviates::DeviateStream::next(float pp, std::int32_t n) {
-  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
-                   : stream_deviate<default_deviate>(pp, n, state_, word_);
+  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_) : next_default(pp, n);
+}
+
+float deviates::DeviateStream::next_default(float pp, std::int32_t n) {
+  const std::uint32_t pp_bits = bits_of(pp);
+  if (pp_bits == last_pp_bits_ && n == last_n_) {
+    if (in_run_) {
+      return rejection_blocks.next();
+    }
+    if (run_eligible_ && ++repeats_ >= 2) {
+      float p = 0.0F;
+      float m = 0.0F;
+      single_rejection_input(pp, n, p, m);
+      if (rejection_blocks.start(rejection_state, pp, p, n, m, thresholds_of(p, n, m), state_,
+                                 word_)) {
+        in_run_ = true;
+        return rejection_blocks.next();
+      }
+    }
+  } else {
+    if (in_run_) {
+      finish_run();
+    }
+    float p = 0.0F;
+    float m = 0.0F;
+    last_pp_bits_ = pp_bits;
+    last_n_ = n;
+    repeats_ = 0;
+    run_eligible_ = single_rejection_input(pp, n, p, m);
+  }
+  return stream_deviate<default_deviate>(pp, n, state_, word_);
+}
+
+void deviates::DeviateStream::finish_run() {
+  rejection_blocks.finish(state_, word_);
+  in_run_ = false;
 }
 
 std::int32_t deviates::DeviateStream::finish() {
+  if (in_run_) {
+    finish_run();
+  }
   shuffle_table.word = word_;
   return state_;
 }

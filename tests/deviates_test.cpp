@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #if BNLDEV_HAVE_MPFR
@@ -231,6 +232,58 @@ TEST(DeviateStream, DrawsWhatOneCallPerDeviateDraws) {
       EXPECT_EQ(streamed, expected) << "seed " << seed << ", accurate " << accurate;
       EXPECT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table), 0)
           << "seed " << seed << ", accurate " << accurate;
+    }
+  }
+}
+
+// Runs of one input are drawn in blocks, with draws made ahead and undone
+// at the end of the run: runs of every length up to a few blocks and some
+// long ones, ended by another input or by the end of the stream, give the
+// deviates, the state and the table of one call per deviate. Inputs where
+// a tenth to a third of the candidates fall out of range, and from a seed,
+// whose first draw rebuilds the table, as well as from a running state.
+TEST(DeviateStream, RunsOfOneInputDrawWhatOneCallPerDeviateDraws) {
+  const struct {
+    float p;
+    std::int32_t n;
+  } inputs[] = {{0.04F, 25}, {0.3F, 100}, {0.9F, 1000}, {0.5F, 16777215}, {0.001F, 3000000}};
+  std::vector<int> lengths;
+  for (int length = 0; length <= 40; ++length) {
+    lengths.push_back(length);
+  }
+  lengths.insert(lengths.end(), {97, 1000, 5000});
+  for (const auto& input : inputs) {
+    for (const int length : lengths) {
+      for (const std::int32_t seed : {-999, 0}) {
+        std::int32_t warm = -7;
+        ran1(warm);
+        const deviates::ShuffleTable before = deviates::shuffle_table;
+        std::int32_t state = seed == 0 ? warm : seed;
+        const std::int32_t start = state;
+        std::vector<std::uint32_t> expected;
+        for (int i = 0; i < length; ++i) {
+          expected.push_back(bits(deviates::binomial_deviate(input.p, input.n, &state)));
+        }
+        expected.push_back(bits(deviates::binomial_deviate(0.5F, 30, &state)));
+        const std::int32_t expected_state = state;
+        const deviates::ShuffleTable expected_table = deviates::shuffle_table;
+
+        deviates::shuffle_table = before;
+        deviates::DeviateStream stream(false);
+        stream.start(start);
+        std::vector<std::uint32_t> streamed;
+        for (int i = 0; i < length; ++i) {
+          streamed.push_back(bits(stream.next(input.p, input.n)));
+        }
+        streamed.push_back(bits(stream.next(0.5F, 30)));
+        const std::string where = "p " + std::to_string(input.p) + ", n " +
+                                  std::to_string(input.n) + ", length " + std::to_string(length) +
+                                  ", seed " + std::to_string(seed);
+        EXPECT_EQ(stream.finish(), expected_state) << where;
+        ASSERT_EQ(streamed, expected) << where;
+        ASSERT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table), 0)
+            << where;
+      }
     }
   }
 }

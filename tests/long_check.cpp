@@ -4,9 +4,9 @@
 // with the whole generator (state, shuffle word and the 32 table entries)
 // compared after every deviate. Half the runs go through DeviateStream, as
 // the plug-in's loop draws them, half through one call per deviate; the
-// stream holds the state and the word until it is finished, so there the
-// table is compared after every deviate and the state and the word at the
-// end of the run.
+// stream holds the generator until it is finished and may draw ahead, so
+// there the whole generator is compared at the end of each run (a call of
+// the plug-in).
 //
 //   long_check PART PARTS DEVIATES
 //
@@ -119,13 +119,6 @@ bool same_table() {
          std::memcmp(entries, deviates::shuffle_table.entries, sizeof entries) == 0;
 }
 
-bool same_entries() {
-  std::int32_t word = 0;
-  std::int32_t entries[deviates::table_size];
-  reference::generator_table(word, entries);
-  return std::memcmp(entries, deviates::shuffle_table.entries, sizeof entries) == 0;
-}
-
 struct Totals {
   std::uint64_t deviates[2][kinds] = {};
   std::uint64_t runs[2] = {};  // by one call per deviate, by stream
@@ -208,7 +201,6 @@ int main(int argc, char* argv[]) {
       bool same_generator = true;
       if (by_stream) {
         got = stream.next(input.p, input.n);
-        same_generator = same_entries();
       } else {
         got = accurate ? deviates::accurate_binomial_deviate(input.p, input.n, &state)
                        : deviates::binomial_deviate(input.p, input.n, &state);

@@ -26,8 +26,10 @@ float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 // loop draws them: start takes the caller's state, next draws the deviate of
 // one observation (the same as binomial_deviate, or accurate_binomial_deviate
 // for a stream of the accurate methods, with the stream's state), and finish
-// hands the state back. Between start and finish the generator is the
-// stream's: no other draw may come in between, and the stream must be
+// hands the state back. Between start and finish the generator, its shuffle
+// table included, is the stream's, which may draw ahead of the deviates it
+// has handed out and undoes those draws at finish: no other draw may come
+// in between, only one stream may be open at a time, and the stream must be
 // finished before any other draw, even when the run stops early.
 class DeviateStream {
  public:
@@ -37,9 +39,21 @@ class DeviateStream {
   std::int32_t finish();
 
  private:
+  float next_default(float pp, std::int32_t n);
+  void finish_run();
+
   bool accurate_;
   std::int32_t state_ = 0;
   std::int32_t word_ = 0;  // the shuffle table's word, held here meanwhile
+  // The last observation's input and how many observations after it have
+  // had it; a run of an input that takes the single-precision rejection
+  // method (run_eligible_) is drawn in blocks from its third observation
+  // on, while in_run_.
+  std::uint32_t last_pp_bits_ = 0;
+  std::int32_t last_n_ = -1;
+  int repeats_ = 0;
+  bool run_eligible_ = false;
+  bool in_run_ = false;
 };
 
 }  // namespace deviates

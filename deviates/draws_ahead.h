@@ -1,0 +1,101 @@
+// Draws made ahead of the deviates that take them, and undone exactly when
+// they are not taken.
+//
+// A draw steps the state, takes the word of the slot that the last word
+// points at out of the shuffle table and puts the new state in its place.
+// Undone in reverse order, each draw gives its word back to the slot it was
+// taken from (which the word before it names), so the table, the word and
+// the state come back to what they were, bit for bit. The one draw that
+// cannot be undone so is a rebuild of the table; start refuses a generator
+// on which one could happen.
+#ifndef BNLDEV_DEVIATES_DRAWS_AHEAD_H
+#define BNLDEV_DEVIATES_DRAWS_AHEAD_H
+
+#include <cstdint>
+#include <cstring>
+
+#include "uniform.h"
+
+namespace deviates {
+
+class DrawsAhead {
+ public:
+  static constexpr int capacity = 4096;
+
+  // Takes over the generator (state and shuffle word; the table is the
+  // shared one). False, with nothing taken, where a later draw could
+  // rebuild the table: a state outside [1, 2^31 - 2] (0, a seed, or
+  // 2^31 - 1, which steps to 0) or a zero in the table. From a state in
+  // that range every state stays in it, so every word stays non-zero.
+  bool start(std::int32_t state, std::int32_t word) {
+    if (state <= 0 || state >= modulus || word == 0) {
+      return false;
+    }
+    for (const std::int32_t entry : shuffle_table.entries) {
+      if (entry == 0) {
+        return false;
+      }
+    }
+    base_state_ = state_ = state;
+    base_word_ = word_ = word;
+    count_ = 0;
+    return true;
+  }
+
+  int count() const { return count_; }
+  std::int32_t operator[](int i) const { return words_[i]; }
+
+  // Draws until `total` words are held (total <= capacity).
+  void fill(int total) {
+    std::int32_t state = state_;
+    std::int32_t word = word_;
+    for (int i = count_; i < total; ++i) {
+      state = generator_step(state);
+      const unsigned slot = static_cast<std::uint32_t>(word) >> slot_shift;
+      word = shuffle_table.entries[slot];
+      shuffle_table.entries[slot] = state;
+      words_[i] = word;
+      states_[i] = state;
+    }
+    state_ = state;
+    word_ = word;
+    count_ = total;
+  }
+
+  // Forgets the first `taken` words, which deviates have taken for good.
+  void drop(int taken) {
+    if (taken == 0) {
+      return;
+    }
+    base_state_ = states_[taken - 1];
+    base_word_ = words_[taken - 1];
+    count_ -= taken;
+    std::memmove(words_, words_ + taken, sizeof words_[0] * count_);
+    std::memmove(states_, states_ + taken, sizeof states_[0] * count_);
+  }
+
+  // Undoes every draw from the `taken`-th on and hands back the state and
+  // the word after the first `taken` draws.
+  void finish(int taken, std::int32_t& state, std::int32_t& word) {
+    for (int i = count_ - 1; i >= taken; --i) {
+      const std::int32_t before = i == 0 ? base_word_ : words_[i - 1];
+      shuffle_table.entries[static_cast<std::uint32_t>(before) >> slot_shift] = words_[i];
+    }
+    state = taken == 0 ? base_state_ : states_[taken - 1];
+    word = taken == 0 ? base_word_ : words_[taken - 1];
+    count_ = 0;
+  }
+
+ private:
+  std::int32_t base_state_ = 0;  // before the first word held
+  std::int32_t base_word_ = 0;
+  std::int32_t state_ = 0;  // after the last
+  std::int32_t word_ = 0;
+  int count_ = 0;
+  std::int32_t words_[capacity];
+  std::int32_t states_[capacity];
+};
+
+}  // namespace deviates
+
+#endif
