@@ -29,6 +29,8 @@ dist=$root/dist
 pkg=$dist/rbinomdev.pkg
 expected=$root/tests/conformance/expected.sha256
 accurate_expected=$root/tests/conformance/expected_accurate.sha256
+runs_expected=$root/tests/conformance/expected_runs.sha256
+runs_accurate_expected=$root/tests/conformance/expected_runs_accurate.sha256
 cross=$root/build-cross
 status=0
 fail() { echo "check_release: $*" >&2; status=1; }
@@ -66,19 +68,25 @@ fi
 
 # --- 2. every committed plug-in on its platform ---
 digest_ok() {  # LABEL COMMAND...: runs a conformance program that compares with --expect,
-  # with the default methods and with the accurate ones
+  # with the default methods and with the accurate ones, on both corpora
   local label=$1
   shift
-  if "$@" --expect "$expected" | tr -d '\r'; then
-    echo "$label: conformance digest equals the committed one"
-  else
-    fail "$label: conformance digest differs from the committed one"
-  fi
-  if "$@" --accurate --expect "$accurate_expected" | tr -d '\r'; then
-    echo "$label: conformance digest of the accurate methods equals the committed one"
-  else
-    fail "$label: conformance digest of the accurate methods differs from the committed one"
-  fi
+  local corpus options file
+  for corpus in "results:" "accurate:--accurate" "runs:--runs" "runs accurate:--runs --accurate"; do
+    options=${corpus#*:}
+    case ${corpus%%:*} in
+      results) file=$expected ;;
+      accurate) file=$accurate_expected ;;
+      runs) file=$runs_expected ;;
+      *) file=$runs_accurate_expected ;;
+    esac
+    # shellcheck disable=SC2086
+    if "$@" $options --expect "$file" | tr -d '\r'; then
+      echo "$label: conformance digest (${corpus%%:*}) equals the committed one"
+    else
+      fail "$label: conformance digest (${corpus%%:*}) differs from the committed one"
+    fi
+  done
 }
 
 check_linux64() {

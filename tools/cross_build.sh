@@ -5,8 +5,9 @@
 # through the tests' Mach-O loader in a Linux build: x86-64 natively, arm64
 # under qemu-user with the aarch64 build), then compares the
 # conformance digests (the deviates of a million observations with the
-# default methods and with the accurate ones, and the bits of exp, log and
-# tan) of all targets with each other and with the committed ones.
+# default methods and with the accurate ones, of another million in runs of
+# one input with both, and the bits of exp, log and tan) of all targets with
+# each other and with the committed ones.
 #
 #   tools/cross_build.sh [-j JOBS] [TARGET...]     (-j anywhere; --help)
 #
@@ -56,9 +57,18 @@ tools/packages.sh tests cross
 
 out=$root/build-cross
 mkdir -p "$out"
-expected=$(head -c 64 "$root/tests/conformance/expected.sha256")
+# The conformance digests by kind: the kind's options of the conformance
+# program and its committed digest.
+corpora=(results accurate runs runs_accurate)
+declare -A corpus_options=([results]="" [accurate]="--accurate" [runs]="--runs"
+  [runs_accurate]="--runs --accurate")
+declare -A corpus_file=([results]=expected [accurate]=expected_accurate [runs]=expected_runs
+  [runs_accurate]=expected_runs_accurate)
+declare -A expected
+for corpus in "${corpora[@]}"; do
+  expected[$corpus]=$(head -c 64 "$root/tests/conformance/${corpus_file[$corpus]}.sha256")
+done
 maths_expected=$(head -c 64 "$root/tests/conformance/maths_expected.sha256")
-accurate_expected=$(head -c 64 "$root/tests/conformance/expected_accurate.sha256")
 
 start=$SECONDS
 step() { printf '\n=== %s: %s (at %d s)\n' "$1" "$2" $((SECONDS - start)); }
@@ -107,7 +117,7 @@ runner_for() {
   esac
 }
 
-declare -A test_status digest maths_digest accurate_digest
+declare -A test_status digest maths_digest
 for target in "${targets[@]}"; do
   dir=$out/$target
   mkdir -p "$dir"
@@ -169,63 +179,52 @@ for target in "${targets[@]}"; do
   # shellcheck disable=SC2046
   exe=""
   [ "$target" = windows-x86_64 ] && exe=.exe
-  line=$($(runner_for "$host") "$dir/build/conformance$exe" "$dir/build/bnldev.plugin" \
-    --values "$dir/conformance.values" | tr -d '\r')
-  echo "$line"
-  digest[$target]=${line##* }
-  line=$($(runner_for "$host") "$dir/build/conformance$exe" "$dir/build/bnldev.plugin" --accurate \
-    --values "$dir/conformance-accurate.values" | tr -d '\r')
-  echo "$line"
-  accurate_digest[$target]=${line##* }
+  for corpus in "${corpora[@]}"; do
+    # shellcheck disable=SC2086
+    line=$($(runner_for "$host") "$dir/build/conformance$exe" "$dir/build/bnldev.plugin" \
+      ${corpus_options[$corpus]} --values "$dir/conformance-$corpus.values" | tr -d '\r')
+    echo "$line"
+    digest[$target,$corpus]=${line##* }
+    # The digest again, by coreutils, from the bytes the program hashed.
+    check=$(sha256sum "$dir/conformance-$corpus.values" | cut -c1-64)
+    if [ "$check" != "${digest[$target,$corpus]}" ]; then
+      echo "$target: the program's $corpus digest ${digest[$target,$corpus]} is not sha256sum's $check"
+      exit 1
+    fi
+  done
   line=$($(runner_for "$host") "$dir/build/maths_digest$exe" "${maths_options[@]}" | tr -d '\r')
   echo "$line"
   maths_digest[$target]=${line##* }
-  # The digests again, by coreutils, from the bytes the program hashed.
-  check=$(sha256sum "$dir/conformance.values" | cut -c1-64)
-  if [ "$check" != "${digest[$target]}" ]; then
-    echo "$target: the program's digest ${digest[$target]} is not sha256sum's $check"
-    exit 1
-  fi
-  check=$(sha256sum "$dir/conformance-accurate.values" | cut -c1-64)
-  if [ "$check" != "${accurate_digest[$target]}" ]; then
-    echo "$target: the program's accurate digest ${accurate_digest[$target]} is not sha256sum's $check"
-    exit 1
-  fi
 done
 
-printf '\n=== summary (committed digests: results %s, accurate %s, maths %s)\n' \
-  "$expected" "$accurate_expected" "$maths_expected"
+printf '\n=== summary (committed digests: results %s, accurate %s, runs %s, runs accurate %s, maths %s)\n' \
+  "${expected[results]}" "${expected[accurate]}" "${expected[runs]}" "${expected[runs_accurate]}" \
+  "$maths_expected"
 status=0
 first=${targets[0]}
 for target in "${targets[@]}"; do
   note=""
-  if [ "${digest[$target]}" != "$expected" ]; then
-    note="differs from the committed digest"
-    status=1
-  fi
-  if [ "$target" != "$first" ] && [ "${digest[$target]}" != "${digest[$first]}" ]; then
-    # Observations are 8 bytes each, in the order they were hashed.
-    differing=$(cmp -l "$out/$first/conformance.values" "$out/$target/conformance.values" |
-      awk '{print int(($1 - 1) / 8)}' | uniq | wc -l)
-    note="${note:+$note; }$differing observations differ from $first"
-  fi
-  if [ "${accurate_digest[$target]}" != "$accurate_expected" ]; then
-    note="${note:+$note; }accurate digest differs from the committed one"
-    status=1
-  fi
-  if [ "$target" != "$first" ] && [ "${accurate_digest[$target]}" != "${accurate_digest[$first]}" ]; then
-    differing=$(cmp -l "$out/$first/conformance-accurate.values" "$out/$target/conformance-accurate.values" |
-      awk '{print int(($1 - 1) / 8)}' | uniq | wc -l)
-    note="${note:+$note; }$differing accurate observations differ from $first"
-  fi
+  for corpus in "${corpora[@]}"; do
+    if [ "${digest[$target,$corpus]}" != "${expected[$corpus]}" ]; then
+      note="${note:+$note; }$corpus digest differs from the committed one"
+      status=1
+    fi
+    if [ "$target" != "$first" ] && [ "${digest[$target,$corpus]}" != "${digest[$first,$corpus]}" ]; then
+      # Observations are 8 bytes each, in the order they were hashed.
+      differing=$(cmp -l "$out/$first/conformance-$corpus.values" \
+        "$out/$target/conformance-$corpus.values" | awk '{print int(($1 - 1) / 8)}' | uniq | wc -l)
+      note="${note:+$note; }$differing $corpus observations differ from $first"
+    fi
+  done
   if [ "${maths_digest[$target]}" != "$maths_expected" ]; then
     note="${note:+$note; }maths digest ${maths_digest[$target]} differs from the committed one"
     status=1
   fi
   [ "${test_status[$target]}" = passed ] || status=1
-  printf '%-15s tests %-7s results %s  accurate %s  maths %s%s\n' "$target" \
-    "${test_status[$target]}" "${digest[$target]:0:16}" "${accurate_digest[$target]:0:16}" \
-    "${maths_digest[$target]:0:16}" "${note:+  ($note)}"
+  printf '%-15s tests %-7s results %s  accurate %s  runs %s  runs accurate %s  maths %s%s\n' \
+    "$target" "${test_status[$target]}" "${digest[$target,results]:0:16}" \
+    "${digest[$target,accurate]:0:16}" "${digest[$target,runs]:0:16}" \
+    "${digest[$target,runs_accurate]:0:16}" "${maths_digest[$target]:0:16}" "${note:+  ($note)}"
 done
 if [ $status -eq 0 ]; then
   echo "all targets passed their tests and agree with the committed digests"

@@ -12,6 +12,9 @@
 //   --expect FILE  compare with the digest in FILE (its first 64 hex digits);
 //                  exit 1 with a message when they differ
 //   --values FILE  also write the hashed bytes to FILE
+//   --runs         another corpus, of the same kinds of input in runs of one
+//                  input over many observations (as a simulation study's
+//                  data holds them), which the plug-in draws in blocks
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -166,16 +169,20 @@ void append_little_endian(std::vector<unsigned char>& bytes, double value) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: conformance PLUGIN [--accurate] [--expect FILE] [--values FILE]\n";
+    std::cerr << "usage: conformance PLUGIN [--accurate] [--runs] [--expect FILE] [--values "
+                 "FILE]\n";
     return 2;
   }
   std::string expect_file;
   std::string values_file;
   bool accurate = false;
+  bool runs = false;
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--accurate") {
       accurate = true;
+    } else if (option == "--runs") {
+      runs = true;
     } else if ((option == "--expect" || option == "--values") && i + 1 < argc) {
       (option == "--expect" ? expect_file : values_file) = argv[++i];
     } else {
@@ -185,7 +192,7 @@ int main(int argc, char** argv) {
   }
   try {
     emulated_host::Plugin plugin(argv[1]);
-    Sequence random{20240601};
+    Sequence random{runs ? 20261219U : 20240601U};
     conformance::Sha256 hash;
     std::vector<unsigned char> all_bytes;
     std::uint64_t observations = 0;
@@ -195,8 +202,18 @@ int main(int argc, char** argv) {
       Dataset data(observations_per_call);
       std::vector<double> p(observations_per_call);
       std::vector<double> n(observations_per_call);
+      Input input{};
+      std::uint64_t run_left = 0;
       for (std::uint32_t i = 0; i < observations_per_call; ++i) {
-        const Input input = make_input(random, index++);
+        if (!runs) {
+          input = make_input(random, index++);
+        } else if (run_left-- == 0) {
+          // Runs of one to a few hundred observations, half of them of the
+          // single-precision rejection method.
+          static const std::uint64_t longest[] = {2, 8, 64, 400};
+          run_left = random.below(longest[random.below(4)]);
+          input = make_input(random, random.below(2) == 0 ? 2 : random.below(8));
+        }
         p[i] = input.p;
         n[i] = input.n;
       }
@@ -229,7 +246,8 @@ int main(int argc, char** argv) {
       observations += observations_per_call;
     }
     const std::string digest = hash.hex_digest();
-    std::cout << "conformance" << (accurate ? " (accurate)" : "") << ": " << observations
+    std::cout << "conformance" << (runs ? " (runs)" : "") << (accurate ? " (accurate)" : "")
+              << ": " << observations
               << " observations in " << calls + 1 << " calls, sha256 " << digest << "\n";
     if (!values_file.empty()) {
       std::ofstream out(values_file, std::ios::binary | std::ios::trunc);
