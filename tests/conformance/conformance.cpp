@@ -246,9 +246,9 @@ int main(int argc, char** argv) {
       observations += observations_per_call;
     }
     const std::string digest = hash.hex_digest();
-    std::cout << "conformance" << (runs ? " (runs)" : "") << (accurate ? " (accurate)" : "")
-              << ": " << observations
-              << " observations in " << calls + 1 << " calls, sha256 " << digest << "\n";
+    std::cout << "conformance" << (runs ? " (runs)" : "") << (accurate ? " (accurate)" : "") << ": "
+              << observations << " observations in " << calls + 1 << " calls, sha256 " << digest
+              << "\n";
     if (!values_file.empty()) {
       std::ofstream out(values_file, std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(all_bytes.data()),
