@@ -123,24 +123,30 @@ class RejectionBlocks {
   // decides it then). The angle lies in (0, 3.1416), the bracket's domain:
   // the uniform is positive and at most 1 - 2^-23.
   void bracket_candidates(int found) {
-    const float s = frame_.s;
-    const float m = frame_.m;
-    const double upper = frame_.upper;
-    for (int i = 0; i < found; ++i) {
-      const float theta = candidate_angle(uniform_of(draws_[positions_[i]]));
-      const maths::Bracket tan_theta =
-          maths::bracket_around(maths::tan_cheap_approximation(theta), maths::tan_cheap_bound);
-      const float y_low = static_cast<float>(tan_theta.lo);
-      const float y_high = static_cast<float>(tan_theta.hi);
-      const float sy = s * y_low;
-      const float c = sy + m;
-      const bool in_range = c >= 0.0F && static_cast<double>(c) < upper;
-      ys_[i] = y_low;
-      // Out of range, which the thresholds rule out, k is left at 0 and the
-      // candidate to the deviate-at-a-time steps.
-      ks_[i] = static_cast<std::int32_t>(in_range ? c : 0.0F);
-      outcomes_[i] = y_low == y_high && in_range ? rejected : undecided;
+    // An odd block's last candidate goes in both lanes.
+    const int last = found - 1;
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
+          candidate_angle(uniform_of(draws_[positions_[i]])),
+          candidate_angle(uniform_of(draws_[positions_[second]])));
+      bracket_candidate(i, tan_theta.first);
+      bracket_candidate(second, tan_theta.second);
     }
+  }
+
+  void bracket_candidate(int i, double tan_theta) {
+    const maths::Bracket y = maths::bracket_around(tan_theta, maths::tan_cheap_bound);
+    const float y_low = static_cast<float>(y.lo);
+    const float y_high = static_cast<float>(y.hi);
+    const float sy = frame_.s * y_low;
+    const float c = sy + frame_.m;
+    const bool in_range = c >= 0.0F && static_cast<double>(c) < frame_.upper;
+    ys_[i] = y_low;
+    // Out of range, which the thresholds rule out, k is left at 0 and the
+    // candidate to the deviate-at-a-time steps.
+    ks_[i] = static_cast<std::int32_t>(in_range ? c : 0.0F);
+    outcomes_[i] = y_low == y_high && in_range ? rejected : undecided;
   }
 
   // The second stage: the acceptance test of each candidate whose y is
@@ -149,22 +155,29 @@ class RejectionBlocks {
   // [0, the upper end of exp(-650)'s]; above 650, which the exponent of a
   // binomial probability never reaches, the test is left undecided.
   void test_candidates(int found) {
-    const double spread = frame_.spread;
-    for (int i = 0; i < found; ++i) {
-      const float y = ys_[i];
-      const float yy = y * y;
-      const double lorentz = spread * (1.0 + static_cast<double>(yy));
-      const double e = exponents_[i];
-      const bool low = e < -650.0;
-      const maths::Bracket exp_e = maths::bracket_around(
-          maths::exp_cheap_approximation(low ? -650.0 : e), maths::exp_cheap_bound);
-      const double exp_low = low ? 0.0 : exp_e.lo;
-      const float u = uniform_of(draws_[positions_[i] + 1]);
-      const bool rejects = u > static_cast<float>(lorentz * exp_e.hi);
-      const bool accepts = !(u > static_cast<float>(lorentz * exp_low));
-      const bool known = outcomes_[i] != undecided && e <= 650.0 && (rejects || accepts);
-      outcomes_[i] = !known ? undecided : accepts ? accepted : rejected;
+    const int last = found - 1;
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      const double e_first = exponents_[i];
+      const double e_second = exponents_[second];
+      const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
+          e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
+      test_candidate(i, e_first, exp_e.first);
+      test_candidate(second, e_second, exp_e.second);
     }
+  }
+
+  void test_candidate(int i, double e, double exp_e) {
+    const float y = ys_[i];
+    const float yy = y * y;
+    const double lorentz = frame_.spread * (1.0 + static_cast<double>(yy));
+    const maths::Bracket bracket = maths::bracket_around(exp_e, maths::exp_cheap_bound);
+    const double exp_low = e < -650.0 ? 0.0 : bracket.lo;
+    const float u = uniform_of(draws_[positions_[i] + 1]);
+    const bool rejects = u > static_cast<float>(lorentz * bracket.hi);
+    const bool accepts = !(u > static_cast<float>(lorentz * exp_low));
+    const bool known = outcomes_[i] != undecided && e <= 650.0 && (rejects || accepts);
+    outcomes_[i] = !known ? undecided : accepts ? accepted : rejected;
   }
 
   // Lists the positions of the next block_ candidates, drawing ahead as

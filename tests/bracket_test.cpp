@@ -112,6 +112,51 @@ TEST(TanBracket, HoldsAtTheEdgesOfItsReduction) {
   }
 }
 
+// The two-lane forms give each lane the bits of the scalar form, in either
+// lane, on the method's arguments: the angles of random words and of the
+// edges of tan's reduction, and exponents over [-650, 650].
+TEST(TwoLanes, GiveTheScalarBitsInEachLane) {
+  std::vector<double> angles;
+  for (std::uint64_t i = 0; i < 200000; ++i) {
+    const auto word = static_cast<std::int32_t>(1 + mix(i) % 2147483646U);
+    angles.push_back(static_cast<float>(pi * deviates::uniform_of(word)));
+  }
+  for (const float u : {4.656613e-10F, 0.25F, 0.5F, 0.75F, 0.99999988F}) {
+    for (std::int32_t d = -200; d <= 200; ++d) {
+      const float v = single_of(bits_of(u) + static_cast<std::uint32_t>(d));
+      if (v > 0.0F && v < 1.0F) {
+        angles.push_back(static_cast<float>(pi * v));
+      }
+    }
+  }
+  std::vector<double> exponents = {-650.0, 650.0, 0.0, -0.0, -0x1p-1074};
+  for (std::uint64_t i = 0; i < 200000; ++i) {
+    exponents.push_back(-650.0 + 1300.0 * static_cast<double>(mix(i) >> 11) * 0x1p-53);
+    exponents.push_back(static_cast<float>(-30.0 * static_cast<double>(mix(~i) >> 11) * 0x1p-53));
+  }
+  int wrong = 0;
+  const auto same = [](double a, double b) {
+    return deviates::bit_cast<std::uint64_t>(a) == deviates::bit_cast<std::uint64_t>(b);
+  };
+  for (std::size_t i = 0; i + 1 < angles.size() && wrong < 10; ++i) {
+    const auto two = deviates::maths::tan_cheap_approximation_pair(angles[i], angles[i + 1]);
+    if (!same(two.first, deviates::maths::tan_cheap_approximation(angles[i])) ||
+        !same(two.second, deviates::maths::tan_cheap_approximation(angles[i + 1]))) {
+      ADD_FAILURE() << std::hexfloat << "tan of " << angles[i] << " and " << angles[i + 1];
+      ++wrong;
+    }
+  }
+  for (std::size_t i = 0; i + 1 < exponents.size() && wrong < 10; ++i) {
+    const auto two = deviates::maths::exp_cheap_approximation_pair(exponents[i], exponents[i + 1]);
+    if (!same(two.first, deviates::maths::exp_cheap_approximation(exponents[i])) ||
+        !same(two.second, deviates::maths::exp_cheap_approximation(exponents[i + 1]))) {
+      ADD_FAILURE() << std::hexfloat << "exp of " << exponents[i] << " and " << exponents[i + 1];
+      ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(ExpBracket, HoldsOnRandomSinglesAndDoubles) {
   int wrong = 0;
   for (std::uint64_t i = 0; i < 3000000 && wrong < 10; ++i) {

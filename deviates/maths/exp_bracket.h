@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bits.h"
 #include "bracket.h"
 #include "exp_bracket_tables.h"
@@ -101,6 +105,42 @@ inline double exp_cheap_approximation(double x) {
   return detail::exp_by_table(
       x, [](double r) { return r + (r * r) * (0.5 + r * 0x1.5555555555555p-3); });
 }
+
+// exp_cheap_approximation of two arguments in [-650, 650] at once, each
+// lane making the scalar function's IEEE operations in the same order (none
+// fused), so each result is bit for bit the scalar one: with SSE2 in the
+// two lanes of a register, elsewhere one after the other.
+struct TwoExps {
+  double first;
+  double second;
+};
+
+#if defined(__SSE2__)
+inline TwoExps exp_cheap_approximation_pair(double x_first, double x_second) {
+  const __m128d shift = _mm_set1_pd(detail::kRound);
+  const __m128d x = _mm_set_pd(x_second, x_first);
+  const __m128d k_shifted = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(tables::k64OverLn2)), shift);
+  const __m128d kd = _mm_sub_pd(k_shifted, shift);
+  const __m128d r = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(kd, _mm_set1_pd(tables::kLn2Over64_1))),
+                               _mm_mul_pd(kd, _mm_set1_pd(tables::kLn2Over64_2)));
+  const __m128d q = _mm_add_pd(
+      r,
+      _mm_mul_pd(_mm_mul_pd(r, r),
+                 _mm_add_pd(_mm_set1_pd(0.5), _mm_mul_pd(r, _mm_set1_pd(0x1.5555555555555p-3)))));
+  const __m128i k_bits = _mm_castpd_si128(k_shifted);
+  const std::int32_t k_first = _mm_cvtsi128_si32(k_bits);
+  const std::int32_t k_second = _mm_cvtsi128_si32(_mm_unpackhi_epi64(k_bits, k_bits));
+  const __m128d t =
+      _mm_set_pd(tables::kExpBracketT[k_second & 63], tables::kExpBracketT[k_first & 63]);
+  const __m128d scale = _mm_set_pd(detail::pow2(k_second >> 6), detail::pow2(k_first >> 6));
+  const __m128d e = _mm_mul_pd(_mm_add_pd(t, _mm_mul_pd(t, q)), scale);
+  return {_mm_cvtsd_f64(e), _mm_cvtsd_f64(_mm_unpackhi_pd(e, e))};
+}
+#else
+inline TwoExps exp_cheap_approximation_pair(double x_first, double x_second) {
+  return {exp_cheap_approximation(x_first), exp_cheap_approximation(x_second)};
+}
+#endif
 
 // As exp_bracket: false above 650 and for NaN, [0, a bound of exp(-650)]
 // below -650.

@@ -14,6 +14,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bits.h"
 #include "bracket.h"
 #include "tan_bracket_tables.h"
@@ -121,6 +125,55 @@ inline double tan_cheap_approximation(double x) {
       x, [](double x_, double k) { return (x_ - k * kPiOver2Bracket_1) - k * kPiOver2Bracket_2; },
       [](double r) { return r + (r * 0x1.5555555555555p-2) * (r * r); });
 }
+
+// tan_cheap_approximation of two arguments at once, each lane making the
+// scalar function's IEEE operations in the same order (none fused), so
+// each result is bit for bit the scalar one. With SSE2 (every x86 target
+// builds with it) in the two lanes of a register; elsewhere one after the
+// other.
+struct TwoDoubles {
+  double first;
+  double second;
+};
+
+#if defined(__SSE2__)
+inline TwoDoubles tan_cheap_approximation_pair(double x_first, double x_second) {
+  using tables::kPiOver2Bracket_1;
+  using tables::kPiOver2Bracket_2;
+  const __m128d sign_bit = _mm_set1_pd(-0.0);
+  const __m128d shift = _mm_set1_pd(detail::kRound);
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d x = _mm_set_pd(x_second, x_first);
+  const __m128d k_shifted = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(0x1.45f306dc9c883p-1)), shift);
+  const __m128d k = _mm_sub_pd(k_shifted, shift);
+  const __m128d y = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(k, _mm_set1_pd(kPiOver2Bracket_1))),
+                               _mm_mul_pd(k, _mm_set1_pd(kPiOver2Bracket_2)));
+  const __m128d a = _mm_andnot_pd(sign_bit, y);
+  const __m128d j_shifted = _mm_add_pd(_mm_mul_pd(a, _mm_set1_pd(256.0)), shift);
+  const __m128d r = _mm_sub_pd(a, _mm_mul_pd(_mm_sub_pd(j_shifted, shift), _mm_set1_pd(0x1p-8)));
+  const __m128d tan_r =
+      _mm_add_pd(r, _mm_mul_pd(_mm_mul_pd(r, _mm_set1_pd(0x1.5555555555555p-2)), _mm_mul_pd(r, r)));
+  const __m128i j_bits = _mm_castpd_si128(j_shifted);
+  const int j_first = _mm_cvtsi128_si32(j_bits) & 0xff;
+  const int j_second = _mm_cvtsi128_si32(_mm_unpackhi_epi64(j_bits, j_bits)) & 0xff;
+  const __m128d tan_j = _mm_set_pd(tables::kTanBracketT[j_second], tables::kTanBracketT[j_first]);
+  const __m128d numerator = _mm_add_pd(tan_j, tan_r);
+  const __m128d denominator = _mm_sub_pd(one, _mm_mul_pd(tan_j, tan_r));
+  const __m128d odd = _mm_mul_pd(k, _mm_sub_pd(_mm_set1_pd(2.0), k));
+  const __m128d even = _mm_sub_pd(one, odd);
+  const __m128d sign =
+      _mm_mul_pd(_mm_or_pd(_mm_and_pd(y, sign_bit), one), _mm_sub_pd(one, _mm_add_pd(odd, odd)));
+  const __m128d top =
+      _mm_mul_pd(_mm_add_pd(_mm_mul_pd(numerator, even), _mm_mul_pd(denominator, odd)), sign);
+  const __m128d bottom = _mm_add_pd(_mm_mul_pd(denominator, even), _mm_mul_pd(numerator, odd));
+  const __m128d t = _mm_div_pd(top, bottom);
+  return {_mm_cvtsd_f64(t), _mm_cvtsd_f64(_mm_unpackhi_pd(t, t))};
+}
+#else
+inline TwoDoubles tan_cheap_approximation_pair(double x_first, double x_second) {
+  return {tan_cheap_approximation(x_first), tan_cheap_approximation(x_second)};
+}
+#endif
 
 // False (and no bracket) outside [0, 3.1416] and for NaN.
 inline bool tan_cheap_bracket(double x, Bracket& out) {
