@@ -141,12 +141,12 @@ class RejectionBlocks {
     const float y_high = static_cast<float>(y.hi);
     const float sy = frame_.s * y_low;
     const float c = sy + frame_.m;
-    const bool in_range = c >= 0.0F && static_cast<double>(c) < frame_.upper;
+    const bool in_range = (c >= 0.0F) & (static_cast<double>(c) < frame_.upper);
     ys_[i] = y_low;
     // Out of range, which the thresholds rule out, k is left at 0 and the
     // candidate to the deviate-at-a-time steps.
     ks_[i] = static_cast<std::int32_t>(in_range ? c : 0.0F);
-    outcomes_[i] = y_low == y_high && in_range ? rejected : undecided;
+    outcomes_[i] = static_cast<Outcome>(undecided - ((y_low == y_high) & in_range) * undecided);
   }
 
   // The second stage: the acceptance test of each candidate whose y is
@@ -176,8 +176,9 @@ class RejectionBlocks {
     const float u = uniform_of(draws_[positions_[i] + 1]);
     const bool rejects = u > static_cast<float>(lorentz * bracket.hi);
     const bool accepts = !(u > static_cast<float>(lorentz * exp_low));
-    const bool known = outcomes_[i] != undecided && e <= 650.0 && (rejects || accepts);
-    outcomes_[i] = !known ? undecided : accepts ? accepted : rejected;
+    // Combined without branches, which the uniform would make unpredictable.
+    const int known = (outcomes_[i] != undecided) & (e <= 650.0) & (rejects | accepts);
+    outcomes_[i] = static_cast<Outcome>(undecided - known * (undecided - accepts));
   }
 
   // Lists the positions of the next block_ candidates, drawing ahead as
