@@ -121,10 +121,12 @@ __attribute__((noinline)) float stream_deviate(float pp, std::int32_t n, std::in
   return b;
 }
 
-// The run of one input that a stream draws in blocks (one stream is open at
-// a time), and the range thresholds of the last few inputs run so, which
-// take some sixty range tests to find: a hash of p and n picks the entry.
-RejectionBlocks rejection_blocks;
+// The runs of one input that a stream draws in blocks (one stream is open
+// at a time), one engine per rejection method, and the range thresholds of
+// the last few inputs run so, which take some sixty range tests to find: a
+// hash of p and n picks the entry.
+RejectionBlocks<SingleStages> single_blocks;
+RejectionBlocks<DoubleStages> double_blocks;
 
 struct ThresholdEntry {
   std::uint32_t p_bits;
@@ -132,28 +134,53 @@ struct ThresholdEntry {
   RangeThresholds thresholds;
 };
 constexpr unsigned threshold_table_bits = 4;
-ThresholdEntry threshold_table[1U << threshold_table_bits] = {};
+ThresholdEntry single_thresholds[1U << threshold_table_bits] = {};
+ThresholdEntry double_thresholds[1U << threshold_table_bits] = {};
 
-const RangeThresholds& thresholds_of(float p, std::int32_t n, float m) {
+// The entry of (p, n); n = -1, which never comes here, marks an empty one.
+ThresholdEntry& threshold_entry(ThresholdEntry* table, float p, std::int32_t n) {
   const std::uint32_t p_bits = bits_of(p);
-  ThresholdEntry& entry =
-      threshold_table[((p_bits ^ static_cast<std::uint32_t>(n) * 0x85ebca6bU) * 0x9e3779b1U) >>
-                      (32 - threshold_table_bits)];
-  if (entry.p_bits != p_bits || entry.n != n) {
-    // n = -1 never comes here, so the empty entries never match.
-    entry = {p_bits, n, range_thresholds(rejection_frame(rejection_state, p, n, m))};
-  }
-  return entry.thresholds;
+  return table[((p_bits ^ static_cast<std::uint32_t>(n) * 0x85ebca6bU) * 0x9e3779b1U) >>
+               (32 - threshold_table_bits)];
 }
 
-// Where the default methods take the single-precision rejection method: the
-// reflected probability p a number, its mean m at least 1, n from 25 to
-// 2^24 - 1 (as default_deviate chooses).
-bool single_rejection_input(float pp, std::int32_t n, float& p, float& m) {
+bool run_single(float pp, float p, std::int32_t n, float m, std::int32_t state, std::int32_t word) {
+  const RejectionFrame frame = rejection_frame(rejection_state, p, n, m);
+  ThresholdEntry& entry = threshold_entry(single_thresholds, p, n);
+  if (entry.p_bits != bits_of(p) || entry.n != n) {
+    entry = {bits_of(p), n, range_thresholds(frame)};
+  }
+  return single_blocks.start(frame, p != pp, n, entry.thresholds, state, word);
+}
+
+bool run_double(float pp, float p, std::int32_t n, std::int32_t state, std::int32_t word) {
+  const RejectionDoubleFrame frame = rejection_double_frame(rejection_double_state, p, n);
+  ThresholdEntry& entry = threshold_entry(double_thresholds, p, n);
+  if (entry.p_bits != bits_of(p) || entry.n != n) {
+    entry = {bits_of(p), n, range_thresholds(frame)};
+  }
+  return double_blocks.start(frame, p != pp, n, entry.thresholds, state, word);
+}
+
+// Which rejection method, if any, an input takes, as default_deviate and
+// accurate_deviate choose: with the reflected probability p a number, the
+// single-precision method for n from 25 to 2^24 - 1 and a mean (in single)
+// of at least 1 in the default methods, the double-precision one from 2^24
+// on there and for a mean (in double) of at least 1 in the accurate ones.
+DeviateStream::Run rejection_run(bool accurate, float pp, std::int32_t n, float& p, float& m) {
   p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   m = static_cast<float>(n) * p;
-  return p == p && n >= direct_method_limit && n < double_precision_limit &&
-         !(static_cast<double>(m) < 1.0);
+  if (!(p == p) || n < direct_method_limit) {
+    return DeviateStream::Run::none;
+  }
+  if (accurate) {
+    return static_cast<double>(n) * static_cast<double>(p) < 1.0 ? DeviateStream::Run::none
+                                                                 : DeviateStream::Run::double_;
+  }
+  if (static_cast<double>(m) < 1.0) {
+    return DeviateStream::Run::none;
+  }
+  return n < double_precision_limit ? DeviateStream::Run::single : DeviateStream::Run::double_;
 }
 
 }  // namespace
@@ -164,28 +191,24 @@ void deviates::DeviateStream::start(std::int32_t state) {
   word_ = shuffle_table.word;
   last_n_ = -1;
   repeats_ = 0;
-  run_eligible_ = false;
+  run_ = Run::none;
   in_run_ = false;
 }
 
 float deviates::DeviateStream::next(float pp, std::int32_t n) {
-  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_) : next_default(pp, n);
-}
-
-float deviates::DeviateStream::next_default(float pp, std::int32_t n) {
   const std::uint32_t pp_bits = bits_of(pp);
   if (pp_bits == last_pp_bits_ && n == last_n_) {
     if (in_run_) {
-      return rejection_blocks.next();
+      return run_ == Run::single ? single_blocks.next() : double_blocks.next();
     }
-    if (run_eligible_ && ++repeats_ >= 2) {
+    if (run_ != Run::none && ++repeats_ >= 2) {
       float p = 0.0F;
       float m = 0.0F;
-      single_rejection_input(pp, n, p, m);
-      if (rejection_blocks.start(rejection_state, pp, p, n, m, thresholds_of(p, n, m), state_,
-                                 word_)) {
-        in_run_ = true;
-        return rejection_blocks.next();
+      rejection_run(accurate_, pp, n, p, m);
+      in_run_ = run_ == Run::single ? run_single(pp, p, n, m, state_, word_)
+                                    : run_double(pp, p, n, state_, word_);
+      if (in_run_) {
+        return run_ == Run::single ? single_blocks.next() : double_blocks.next();
       }
     }
   } else {
@@ -197,13 +220,18 @@ float deviates::DeviateStream::next_default(float pp, std::int32_t n) {
     last_pp_bits_ = pp_bits;
     last_n_ = n;
     repeats_ = 0;
-    run_eligible_ = single_rejection_input(pp, n, p, m);
+    run_ = rejection_run(accurate_, pp, n, p, m);
   }
-  return stream_deviate<default_deviate>(pp, n, state_, word_);
+  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
+                   : stream_deviate<default_deviate>(pp, n, state_, word_);
 }
 
 void deviates::DeviateStream::finish_run() {
-  rejection_blocks.finish(state_, word_);
+  if (run_ == Run::single) {
+    single_blocks.finish(state_, word_);
+  } else {
+    double_blocks.finish(state_, word_);
+  }
   in_run_ = false;
 }
 

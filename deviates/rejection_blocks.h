@@ -1,5 +1,5 @@
-// The single-precision rejection method for a run of observations with the
-// same (n, p), evaluated many candidates at a time.
+// The rejection methods for a run of observations with the same (n, p),
+// evaluated many candidates at a time.
 //
 // Drawn one deviate at a time, each candidate waits for the last: its tan,
 // log-gamma lookups, exp and unpredictable acceptance branch form one chain
@@ -21,32 +21,232 @@
 #include <cstdint>
 
 #include "draws_ahead.h"
+#include "maths/exp_bracket.h"
+#include "maths/tan_bracket.h"
 #include "range_thresholds.h"
 #include "rejection_method.h"
+#include "rejection_method_double.h"
 #include "uniform.h"
 
 namespace deviates {
 
+// What the loose brackets tell of a candidate and its acceptance test.
+enum class BlockOutcome : std::uint8_t { rejected, accepted, undecided };
+
+// A test known to accept or reject, or not known: combined without
+// branches, which the uniforms would make unpredictable.
+inline BlockOutcome block_outcome(bool known, bool accepts) {
+  const int undecided = static_cast<int>(BlockOutcome::undecided);
+  return static_cast<BlockOutcome>(undecided - static_cast<int>(known) * (undecided - accepts));
+}
+
+// Candidates per block: few for a run just begun, which may end at the next
+// observation, more as the run goes on.
+constexpr int first_block = 4;
+constexpr int largest_block = 256;
+
+// The stages of the single-precision method over a block of candidates:
+// each candidate's y from the loose bracket of tan, its exponent, and its
+// acceptance test with the loose bracket of exp, each a loop of its own,
+// two candidates at a time; what they leave undecided, decide() redoes by
+// the deviate-at-a-time steps.
+class SingleStages {
+ public:
+  using Frame = RejectionFrame;
+
+  void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
+                float* deviates, BlockOutcome* outcomes) {
+    // An odd block's last candidate goes in both lanes.
+    const int last = found - 1;
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
+          candidate_angle(uniform_of(draws[positions[i]])),
+          candidate_angle(uniform_of(draws[positions[second]])));
+      bracket(frame, i, tan_theta.first);
+      bracket(frame, second, tan_theta.second);
+    }
+    for (int i = 0; i < found; ++i) {
+      exponents_[i] = acceptance_exponent(frame, ks_[i]);
+    }
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      const double e_first = exponents_[i];
+      const double e_second = exponents_[second];
+      const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
+          e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
+      test(frame, i, e_first, exp_e.first, uniform_of(draws[positions[i] + 1]), outcomes);
+      test(frame, second, e_second, exp_e.second, uniform_of(draws[positions[second] + 1]),
+           outcomes);
+    }
+    for (int i = 0; i < found; ++i) {
+      deviates[i] = static_cast<float>(ks_[i]);
+    }
+  }
+
+  // A candidate and its test decided whole: false where the candidate is
+  // out of range.
+  static bool decide(const Frame& frame, std::int32_t word, std::int32_t next_word, bool& accepted,
+                     float& deviate) {
+    RangeCandidate candidate{};
+    if (!candidate_in_range(frame, candidate_angle(uniform_of(word)), candidate)) {
+      return false;
+    }
+    const float e = acceptance_exponent(frame, candidate.k);
+    accepted = candidate_accepted(frame, candidate, e, uniform_of(next_word));
+    deviate = static_cast<float>(candidate.k);
+    return true;
+  }
+
+ private:
+  // y and k where the loose bracket of tan rounds to one single y, as
+  // candidate_in_range decides them then. The angle lies in (0, 3.1416),
+  // the bracket's domain: the uniform is positive and at most 1 - 2^-23.
+  void bracket(const Frame& frame, int i, double tan_theta) {
+    const maths::Bracket y = maths::bracket_around(tan_theta, maths::tan_cheap_bound);
+    const float y_low = static_cast<float>(y.lo);
+    const float y_high = static_cast<float>(y.hi);
+    const float sy = frame.s * y_low;
+    const float c = sy + frame.m;
+    const bool in_range = (c >= 0.0F) & (static_cast<double>(c) < frame.upper);
+    ys_[i] = y_low;
+    // Out of range, which the thresholds rule out, k is left at 0 and the
+    // candidate to decide().
+    ks_[i] = static_cast<std::int32_t>(in_range ? c : 0.0F);
+    known_[i] = (y_low == y_high) & in_range;
+  }
+
+  // The acceptance test as candidate_accepted takes it with the loose
+  // bracket of exp (with y known, both ends of y y are y y). Below -650 the
+  // bracket is [0, the upper end of exp(-650)'s]; above 650, which the
+  // exponent of a binomial probability never reaches, the test is left
+  // undecided.
+  void test(const Frame& frame, int i, double e, double exp_e, float u, BlockOutcome* outcomes) {
+    const float y = ys_[i];
+    const float yy = y * y;
+    const double lorentz = frame.spread * (1.0 + static_cast<double>(yy));
+    const maths::Bracket bracket = maths::bracket_around(exp_e, maths::exp_cheap_bound);
+    const double exp_low = e < -650.0 ? 0.0 : bracket.lo;
+    const bool rejects = u > static_cast<float>(lorentz * bracket.hi);
+    const bool accepts = !(u > static_cast<float>(lorentz * exp_low));
+    outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
+  }
+
+  float ys_[largest_block] = {};
+  std::int32_t ks_[largest_block] = {};
+  bool known_[largest_block] = {};
+  float exponents_[largest_block] = {};
+};
+
+// The same stages for the double-precision method, where y is not rounded:
+// a candidate is known where both ends of its bracket give the same k, and
+// its test takes both ends of y y.
+class DoubleStages {
+ public:
+  using Frame = RejectionDoubleFrame;
+
+  void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
+                float* deviates, BlockOutcome* outcomes) {
+    const int last = found - 1;
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
+          candidate_angle_double(uniform_of(draws[positions[i]])),
+          candidate_angle_double(uniform_of(draws[positions[second]])));
+      bracket(frame, i, tan_theta.first);
+      bracket(frame, second, tan_theta.second);
+    }
+    for (int i = 0; i < found; ++i) {
+      exponents_[i] = acceptance_exponent_double(frame, ks_[i]);
+    }
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      const double e_first = exponents_[i];
+      const double e_second = exponents_[second];
+      const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
+          e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
+      test(frame, i, e_first, exp_e.first, uniform_of(draws[positions[i] + 1]), outcomes);
+      test(frame, second, e_second, exp_e.second, uniform_of(draws[positions[second] + 1]),
+           outcomes);
+    }
+    for (int i = 0; i < found; ++i) {
+      deviates[i] = static_cast<float>(static_cast<double>(ks_[i]));
+    }
+  }
+
+  static bool decide(const Frame& frame, std::int32_t word, std::int32_t next_word, bool& accepted,
+                     float& deviate) {
+    RangeCandidateDouble candidate{};
+    if (!candidate_in_range_double(frame, candidate_angle_double(uniform_of(word)), candidate)) {
+      return false;
+    }
+    const double e = acceptance_exponent_double(frame, candidate.k);
+    accepted = candidate_accepted_double(frame, candidate, e, uniform_of(next_word));
+    deviate = static_cast<float>(static_cast<double>(candidate.k));
+    return true;
+  }
+
+ private:
+  // k where both ends of the loose bracket of y give it, as
+  // candidate_from_double decides it. The angle lies in (0, 3.1416).
+  void bracket(const Frame& frame, int i, double tan_theta) {
+    const maths::Bracket y = maths::bracket_around(tan_theta, maths::tan_cheap_bound);
+    const double sy_low = frame.s * y.lo;
+    const double c_low = sy_low + frame.m;
+    const double sy_high = frame.s * y.hi;
+    const double c_high = sy_high + frame.m;
+    const bool in_range = (c_low >= 0.0) & (c_high < frame.upper);
+    // Out of range, which the thresholds rule out, k is left at 0 and the
+    // candidate to decide().
+    const auto k_low = static_cast<std::int64_t>(in_range ? c_low : 0.0);
+    const auto k_high = static_cast<std::int64_t>(in_range ? c_high : 0.0);
+    y_lows_[i] = y.lo;
+    y_highs_[i] = y.hi;
+    ks_[i] = k_low;
+    known_[i] = in_range & (k_low == k_high);
+  }
+
+  // As candidate_accepted_double takes the test with the loose bracket of
+  // exp.
+  void test(const Frame& frame, int i, double e, double exp_e, float u, BlockOutcome* outcomes) {
+    const double y_low = y_lows_[i];
+    const double y_high = y_highs_[i];
+    const double abs_low = y_low > 0.0 ? y_low : y_high < 0.0 ? -y_high : 0.0;
+    const double abs_high = y_high > -y_low ? y_high : -y_low;
+    const double yy_low = abs_low * abs_low;
+    const double yy_high = abs_high * abs_high;
+    const double lorentz_low = frame.spread * (1.0 + yy_low);
+    const double lorentz_high = frame.spread * (1.0 + yy_high);
+    const maths::Bracket bracket = maths::bracket_around(exp_e, maths::exp_cheap_bound);
+    const double exp_low = e < -650.0 ? 0.0 : bracket.lo;
+    const double v = u;
+    const bool rejects = v > lorentz_high * bracket.hi;
+    const bool accepts = !(v > lorentz_low * exp_low);
+    outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
+  }
+
+  double y_lows_[largest_block] = {};
+  double y_highs_[largest_block] = {};
+  std::int64_t ks_[largest_block] = {};
+  bool known_[largest_block] = {};
+  double exponents_[largest_block] = {};
+};
+
+template <typename Stages>
 class RejectionBlocks {
  public:
-  // Candidates per block: few for a run just begun, which may end at the
-  // next observation, more as the run goes on.
-  static constexpr int first_block = 4;
-  static constexpr int largest_block = 256;
-
-  // Takes over the generator for a run of (pp, n), where the default
-  // methods take the single-precision rejection method with the reflected p
-  // and its mean m. False, with nothing taken, where the draws cannot be
-  // made ahead (draws_ahead.h).
-  bool start(RejectionState& state, float pp, float p, std::int32_t n, float m,
+  // Takes over the generator for a run of one input, whose reflected p the
+  // frame holds (reflected: the deviates are n less k). False, with nothing
+  // taken, where the draws cannot be made ahead (draws_ahead.h).
+  bool start(const typename Stages::Frame& frame, bool reflected, std::int32_t n,
              const RangeThresholds& thresholds, std::int32_t generator_state,
              std::int32_t generator_word) {
     if (!draws_.start(generator_state, generator_word)) {
       return false;
     }
-    frame_ = rejection_frame(state, p, n, m);
+    frame_ = frame;
     thresholds_ = thresholds;
-    reflected_ = p != pp;
+    reflected_ = reflected;
     en_ = static_cast<float>(n);
     taken_ = 0;
     next_candidate_ = 0;
@@ -82,18 +282,13 @@ class RejectionBlocks {
     head_ = tail_ = 0;
     while (tail_ == 0) {
       int found = find_candidates();
-      bracket_candidates(found);
+      stages_.evaluate(frame_, draws_, positions_, found, values_, outcomes_);
+      // What the loose brackets left undecided (a few in 10^4).
       for (int i = 0; i < found; ++i) {
-        exponents_[i] = acceptance_exponent(frame_, ks_[i]);
-      }
-      test_candidates(found);
-      // What the loose brackets left undecided, redone whole by the
-      // deviate-at-a-time steps (a few in 10^4).
-      for (int i = 0; i < found; ++i) {
-        if (outcomes_[i] == undecided) {
-          RangeCandidate candidate{};
-          const float u = uniform_of(draws_[positions_[i]]);
-          if (!candidate_in_range(frame_, candidate_angle(u), candidate)) {
+        if (outcomes_[i] == BlockOutcome::undecided) {
+          bool accepted = false;
+          if (!Stages::decide(frame_, draws_[positions_[i]], draws_[positions_[i] + 1], accepted,
+                              values_[i])) {
             // Not met on the method's domain (range_thresholds.h), but
             // should a word put in range be out of it, the candidates
             // found before it stand and the next one starts after it.
@@ -101,84 +296,18 @@ class RejectionBlocks {
             next_candidate_ = positions_[i] + 1;
             break;
           }
-          ks_[i] = candidate.k;
-          const float e = acceptance_exponent(frame_, candidate.k);
-          const float v = uniform_of(draws_[positions_[i] + 1]);
-          outcomes_[i] = candidate_accepted(frame_, candidate, e, v) ? accepted : rejected;
+          outcomes_[i] = accepted ? BlockOutcome::accepted : BlockOutcome::rejected;
         }
       }
       for (int i = 0; i < found; ++i) {
-        deviates_[tail_] = static_cast<float>(ks_[i]);
+        deviates_[tail_] = values_[i];
         ends_[tail_] = positions_[i] + 2;
-        tail_ += outcomes_[i] == accepted ? 1 : 0;
+        tail_ += outcomes_[i] == BlockOutcome::accepted ? 1 : 0;
       }
       if (block_ < largest_block) {
         block_ += block_;
       }
     }
-  }
-
-  // The first stage: each candidate's y from the loose bracket of tan, and
-  // its k where the bracket rounds to one single y (as candidate_in_range
-  // decides it then). The angle lies in (0, 3.1416), the bracket's domain:
-  // the uniform is positive and at most 1 - 2^-23.
-  void bracket_candidates(int found) {
-    // An odd block's last candidate goes in both lanes.
-    const int last = found - 1;
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
-          candidate_angle(uniform_of(draws_[positions_[i]])),
-          candidate_angle(uniform_of(draws_[positions_[second]])));
-      bracket_candidate(i, tan_theta.first);
-      bracket_candidate(second, tan_theta.second);
-    }
-  }
-
-  void bracket_candidate(int i, double tan_theta) {
-    const maths::Bracket y = maths::bracket_around(tan_theta, maths::tan_cheap_bound);
-    const float y_low = static_cast<float>(y.lo);
-    const float y_high = static_cast<float>(y.hi);
-    const float sy = frame_.s * y_low;
-    const float c = sy + frame_.m;
-    const bool in_range = (c >= 0.0F) & (static_cast<double>(c) < frame_.upper);
-    ys_[i] = y_low;
-    // Out of range, which the thresholds rule out, k is left at 0 and the
-    // candidate to the deviate-at-a-time steps.
-    ks_[i] = static_cast<std::int32_t>(in_range ? c : 0.0F);
-    outcomes_[i] = static_cast<Outcome>(undecided - ((y_low == y_high) & in_range) * undecided);
-  }
-
-  // The second stage: the acceptance test of each candidate whose y is
-  // known, with the loose bracket of exp, as candidate_accepted takes it
-  // (with y known, both ends of y y are y y). Below -650 the bracket is
-  // [0, the upper end of exp(-650)'s]; above 650, which the exponent of a
-  // binomial probability never reaches, the test is left undecided.
-  void test_candidates(int found) {
-    const int last = found - 1;
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      const double e_first = exponents_[i];
-      const double e_second = exponents_[second];
-      const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
-          e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
-      test_candidate(i, e_first, exp_e.first);
-      test_candidate(second, e_second, exp_e.second);
-    }
-  }
-
-  void test_candidate(int i, double e, double exp_e) {
-    const float y = ys_[i];
-    const float yy = y * y;
-    const double lorentz = frame_.spread * (1.0 + static_cast<double>(yy));
-    const maths::Bracket bracket = maths::bracket_around(exp_e, maths::exp_cheap_bound);
-    const double exp_low = e < -650.0 ? 0.0 : bracket.lo;
-    const float u = uniform_of(draws_[positions_[i] + 1]);
-    const bool rejects = u > static_cast<float>(lorentz * bracket.hi);
-    const bool accepts = !(u > static_cast<float>(lorentz * exp_low));
-    // Combined without branches, which the uniform would make unpredictable.
-    const int known = (outcomes_[i] != undecided) & (e <= 650.0) & (rejects | accepts);
-    outcomes_[i] = static_cast<Outcome>(undecided - known * (undecided - accepts));
   }
 
   // Lists the positions of the next block_ candidates, drawing ahead as
@@ -212,20 +341,17 @@ class RejectionBlocks {
   }
 
   DrawsAhead draws_;
-  RejectionFrame frame_{};
+  Stages stages_;
+  typename Stages::Frame frame_{};
   RangeThresholds thresholds_{};
   bool reflected_ = false;
   float en_ = 0.0F;
   int taken_ = 0;           // words taken by the deviates served
   int next_candidate_ = 0;  // position of the next candidate's word
   int block_ = first_block;
-  // The stages' values, one per candidate of the block.
-  enum Outcome : std::uint8_t { rejected, accepted, undecided };
   int positions_[largest_block] = {};
-  float ys_[largest_block] = {};
-  std::int32_t ks_[largest_block] = {};
-  float exponents_[largest_block] = {};
-  Outcome outcomes_[largest_block] = {};
+  float values_[largest_block] = {};
+  BlockOutcome outcomes_[largest_block] = {};
   // The queue of deviates found and not yet served, with the position after
   // each one's last word.
   float deviates_[largest_block] = {};

@@ -29,15 +29,21 @@ struct RejectionDoubleState {
   double pclog = 0.0;
 };
 
-// The rejection method with the same draws in the same order, every working
-// value a double: for n from 2^24 on, and in the accurate methods for every
-// n from 25 with a mean of at least 1. Its log-factorials are good to about
-// 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1. tan
-// and exp are bracketed as in the single-precision method; here y is never
-// rounded, so the candidate is always decided from the bracket of tan
-// unless an integer or an end of the range falls inside it.
-inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
-                                     Draws& draws) {
+// What every candidate of one (n, p) shares.
+struct RejectionDoubleFrame {
+  std::int32_t n;
+  double en;
+  double oldg;
+  double plog;
+  double pclog;
+  double m;
+  double s;  // NaN for a NaN p
+  double upper;
+  double spread;
+};
+
+inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, float p,
+                                                   std::int32_t n) {
   if (n != state.n) {
     state.en = n;
     state.oldg = gammaln_whole_double(state.en + 1.0);
@@ -49,120 +55,142 @@ inline float rejection_method_double(RejectionDoubleState& state, float p, std::
     state.pclog = maths::log(state.pc);
     state.p = p;
   }
-  const double en_double = state.en;
-  const double oldg_double = state.oldg;
-  const double pc_double = state.pc;
-  const double plog_double = state.plog;
-  const double pclog_double = state.pclog;
-  const double m = en_double * static_cast<double>(p);
-  const double s = std::sqrt((m + m) * pc_double);
-  const double upper = en_double + 1.0;
-  if (!(s == s)) {
+  const double m = state.en * static_cast<double>(p);
+  const double s = std::sqrt((m + m) * state.pc);
+  return {n, state.en, state.oldg,     state.plog,         state.pclog,
+          m, s,        state.en + 1.0, envelope_factor * s};
+}
+
+// A candidate in range: its angle, k = floor(s y + m) and a bracket
+// [y_low, y_high] of y = tan(theta) (y_exact: both are y itself).
+struct RangeCandidateDouble {
+  double theta;
+  double y_low;
+  double y_high;
+  bool y_exact;
+  std::int64_t k;
+};
+
+// The candidate of the angle theta: false where it lies outside [0, n + 1).
+// Here y is never rounded, so the candidate is always decided from the
+// bracket of tan unless an integer or an end of the range falls inside it.
+// A candidate in range lies in [0, 2^31], so its floor is its truncation to
+// a 64-bit integer.
+inline bool candidate_in_range_double(const RejectionDoubleFrame& frame, double theta,
+                                      RangeCandidateDouble& out) {
+  DECISION_COUNT(double_candidates);
+  out.theta = theta;
+  out.y_exact = false;
+  maths::Bracket tan_theta{};
+  if (maths::tan_cheap_bracket(theta, tan_theta)) {
+    out.y_low = tan_theta.lo;
+    out.y_high = tan_theta.hi;
+    const Candidate cheap =
+        candidate_from_double(out.y_low, out.y_high, frame.s, frame.m, frame.upper, out.k);
+    if (cheap != Candidate::undecided) {
+      return cheap == Candidate::taken;
+    }
+    // The same domain: the tight bracket exists where the loose one does.
+    DECISION_COUNT(double_cheap_candidate_fallbacks);
+    maths::tan_bracket(theta, tan_theta);
+    out.y_low = tan_theta.lo;
+    out.y_high = tan_theta.hi;
+    const Candidate tight =
+        candidate_from_double(out.y_low, out.y_high, frame.s, frame.m, frame.upper, out.k);
+    if (tight != Candidate::undecided) {
+      return tight == Candidate::taken;
+    }
+    DECISION_COUNT(double_candidate_fallbacks);
+  }
+  out.y_low = out.y_high = maths::tan(theta);
+  out.y_exact = true;
+  const double sy = frame.s * out.y_low;
+  const double c = sy + frame.m;
+  if (c < 0.0 || c >= frame.upper) {
+    return false;
+  }
+  out.k = static_cast<std::int64_t>(c);
+  return true;
+}
+
+inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std::int64_t k) {
+  const double c = static_cast<double>(k);
+  const double g1 = gammaln_of_whole_double(static_cast<std::uint32_t>(k + 1));
+  const double e1 = frame.oldg - g1;
+  const double rest = frame.en - c;
+  const double g2 = gammaln_of_whole_double(static_cast<std::uint32_t>(frame.n - k + 1));
+  const double e2 = e1 - g2;
+  const double cplog = c * frame.plog;
+  const double e3 = e2 + cplog;
+  const double restlog = rest * frame.pclog;
+  return e3 + restlog;
+}
+
+// The acceptance test of a candidate in range against the uniform u, with
+// the exponent e of its bound: accepted unless u > t, t = 1.2 s (1 + y y)
+// exp(e).
+inline bool candidate_accepted_double(const RejectionDoubleFrame& frame,
+                                      const RangeCandidateDouble& candidate, double e, double u) {
+  const double y_low = candidate.y_low;
+  const double y_high = candidate.y_high;
+  const double abs_low = y_low > 0.0 ? y_low : y_high < 0.0 ? -y_high : 0.0;
+  const double abs_high = y_high > -y_low ? y_high : -y_low;
+  const double yy_low = abs_low * abs_low;
+  const double yy_high = abs_high * abs_high;
+  DECISION_COUNT(double_acceptance_tests);
+  maths::Bracket exp_e{};
+  if (maths::exp_cheap_bracket(e, exp_e)) {
+    const double lorentz_low = frame.spread * (1.0 + yy_low);
+    const double lorentz_high = frame.spread * (1.0 + yy_high);
+    const Acceptance cheap =
+        acceptance_from_double(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
+    if (cheap != Acceptance::undecided) {
+      return cheap == Acceptance::accepted;
+    }
+    // The same domain: the tight bracket exists where the loose one does.
+    DECISION_COUNT(double_cheap_acceptance_fallbacks);
+    maths::exp_bracket(e, exp_e);
+    const Acceptance tight =
+        acceptance_from_double(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
+    if (tight != Acceptance::undecided) {
+      return tight == Acceptance::accepted;
+    }
+  }
+  DECISION_COUNT(double_acceptance_fallbacks);
+  const double y = candidate.y_exact ? y_low : maths::tan(candidate.theta);
+  const double yy = y * y;
+  const double lorentz = 1.0 + yy;
+  const double t = (frame.spread * lorentz) * maths::exp(e);
+  return !(u > t);
+}
+
+// The angle of a candidate from its uniform.
+inline double candidate_angle_double(float u) { return pi * u; }
+
+// The rejection method with the same draws in the same order, every working
+// value a double: for n from 2^24 on, and in the accurate methods for every
+// n from 25 with a mean of at least 1. Its log-factorials are good to about
+// 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1. tan
+// and exp are bracketed as in the single-precision method.
+inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
+                                     Draws& draws) {
+  const RejectionDoubleFrame frame = rejection_double_frame(state, p, n);
+  if (!(frame.s == frame.s)) {
     // A NaN p: the first candidate is taken and accepted, a NaN.
-    const double theta = pi * draws.next();
+    const double theta = candidate_angle_double(draws.next());
     const double y = maths::tan(theta);
-    const double sy = s * y;
-    const double c = sy + m;
+    const double sy = frame.s * y;
+    const double c = sy + frame.m;
     draws.next();
     return static_cast<float>(c);  // the floor of a NaN is that NaN
   }
-  // As in the single-precision method; here y is never rounded, so the
-  // candidate is always decided from the bracket of tan unless an integer
-  // or an end of the range falls inside it. A candidate in range lies in
-  // [0, 2^31], so its floor is its truncation to a 64-bit integer.
-  const double spread = envelope_factor * s;
   for (;;) {
-    double theta = 0.0;
-    double y_low = 0.0;
-    double y_high = 0.0;
-    bool y_exact = false;
-    std::int64_t k = 0;
-    for (;;) {
-      DECISION_COUNT(double_candidates);
-      theta = pi * draws.next();
-      maths::Bracket tan_theta{};
-      if (maths::tan_cheap_bracket(theta, tan_theta)) {
-        y_low = tan_theta.lo;
-        y_high = tan_theta.hi;
-        const Candidate cheap = candidate_from_double(y_low, y_high, s, m, upper, k);
-        if (cheap == Candidate::rejected) {
-          continue;
-        }
-        if (cheap == Candidate::taken) {
-          break;
-        }
-        // The same domain: the tight bracket exists where the loose one does.
-        DECISION_COUNT(double_cheap_candidate_fallbacks);
-        maths::tan_bracket(theta, tan_theta);
-        y_low = tan_theta.lo;
-        y_high = tan_theta.hi;
-        const Candidate tight = candidate_from_double(y_low, y_high, s, m, upper, k);
-        if (tight == Candidate::rejected) {
-          continue;
-        }
-        if (tight == Candidate::taken) {
-          break;
-        }
-        DECISION_COUNT(double_candidate_fallbacks);
-      }
-      y_low = y_high = maths::tan(theta);
-      y_exact = true;
-      const double sy = s * y_low;
-      const double c = sy + m;
-      if (!(c < 0.0 || c >= upper)) {
-        k = static_cast<std::int64_t>(c);
-        break;
-      }
+    RangeCandidateDouble candidate{};
+    while (!candidate_in_range_double(frame, candidate_angle_double(draws.next()), candidate)) {
     }
-    const double c = static_cast<double>(k);
-
-    const double g1 = gammaln_of_whole_double(static_cast<std::uint32_t>(k + 1));
-    const double e1 = oldg_double - g1;
-    const double rest = en_double - c;
-    const double g2 = gammaln_of_whole_double(static_cast<std::uint32_t>(n - k + 1));
-    const double e2 = e1 - g2;
-    const double cplog = c * plog_double;
-    const double e3 = e2 + cplog;
-    const double restlog = rest * pclog_double;
-    const double e = e3 + restlog;
-
-    const double abs_low = y_low > 0.0 ? y_low : y_high < 0.0 ? -y_high : 0.0;
-    const double abs_high = y_high > -y_low ? y_high : -y_low;
-    const double yy_low = abs_low * abs_low;
-    const double yy_high = abs_high * abs_high;
-    const double u = draws.next();
-    DECISION_COUNT(double_acceptance_tests);
-    maths::Bracket exp_e{};
-    if (maths::exp_cheap_bracket(e, exp_e)) {
-      const double lorentz_low = spread * (1.0 + yy_low);
-      const double lorentz_high = spread * (1.0 + yy_high);
-      const Acceptance cheap =
-          acceptance_from_double(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
-      if (cheap == Acceptance::rejected) {
-        continue;
-      }
-      if (cheap == Acceptance::accepted) {
-        return static_cast<float>(c);
-      }
-      // The same domain: the tight bracket exists where the loose one does.
-      DECISION_COUNT(double_cheap_acceptance_fallbacks);
-      maths::exp_bracket(e, exp_e);
-      const Acceptance tight =
-          acceptance_from_double(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
-      if (tight == Acceptance::rejected) {
-        continue;
-      }
-      if (tight == Acceptance::accepted) {
-        return static_cast<float>(c);
-      }
-    }
-    DECISION_COUNT(double_acceptance_fallbacks);
-    const double y = y_exact ? y_low : maths::tan(theta);
-    const double yy = y * y;
-    const double lorentz = 1.0 + yy;
-    const double t = (spread * lorentz) * maths::exp(e);
-    if (!(u > t)) {
-      return static_cast<float>(c);
+    const double e = acceptance_exponent_double(frame, candidate.k);
+    if (candidate_accepted_double(frame, candidate, e, draws.next())) {
+      return static_cast<float>(static_cast<double>(candidate.k));
     }
   }
 }

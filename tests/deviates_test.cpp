@@ -18,6 +18,7 @@
 #include "bit_cast.h"
 #include "bnldev.h"
 #include "internal.h"
+#include "range_thresholds.h"
 #include "uniform.h"
 
 namespace {
@@ -243,47 +244,124 @@ TEST(DeviateStream, DrawsWhatOneCallPerDeviateDraws) {
 // a tenth to a third of the candidates fall out of range, and from a seed,
 // whose first draw rebuilds the table, as well as from a running state.
 TEST(DeviateStream, RunsOfOneInputDrawWhatOneCallPerDeviateDraws) {
+  // Both rejection methods in both sets of methods: the single-precision
+  // one below 2^24 trials in the default methods, the double-precision one
+  // from there on and in the accurate methods.
   const struct {
     float p;
     std::int32_t n;
-  } inputs[] = {{0.04F, 25}, {0.3F, 100}, {0.9F, 1000}, {0.5F, 16777215}, {0.001F, 3000000}};
+  } inputs[] = {{0.04F, 25},       {0.3F, 100},         {0.9F, 1000},
+                {0.5F, 16777215},  {0.001F, 3000000},   {0.5F, 16777216},
+                {0.3F, 100000000}, {1e-8F, 2000000000}, {0.97F, 2147483647}};
   std::vector<int> lengths;
   for (int length = 0; length <= 40; ++length) {
     lengths.push_back(length);
   }
   lengths.insert(lengths.end(), {97, 1000, 5000});
-  for (const auto& input : inputs) {
-    for (const int length : lengths) {
-      for (const std::int32_t seed : {-999, 0}) {
-        std::int32_t warm = -7;
-        ran1(warm);
-        const deviates::ShuffleTable before = deviates::shuffle_table;
-        std::int32_t state = seed == 0 ? warm : seed;
-        const std::int32_t start = state;
-        std::vector<std::uint32_t> expected;
-        for (int i = 0; i < length; ++i) {
-          expected.push_back(bits(deviates::binomial_deviate(input.p, input.n, &state)));
-        }
-        expected.push_back(bits(deviates::binomial_deviate(0.5F, 30, &state)));
-        const std::int32_t expected_state = state;
-        const deviates::ShuffleTable expected_table = deviates::shuffle_table;
+  for (const bool accurate : {false, true}) {
+    const auto one_call =
+        accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
+    for (const auto& input : inputs) {
+      for (const int length : lengths) {
+        for (const std::int32_t seed : {-999, 0}) {
+          std::int32_t warm = -7;
+          ran1(warm);
+          const deviates::ShuffleTable before = deviates::shuffle_table;
+          std::int32_t state = seed == 0 ? warm : seed;
+          const std::int32_t start = state;
+          std::vector<std::uint32_t> expected;
+          for (int i = 0; i < length; ++i) {
+            expected.push_back(bits(one_call(input.p, input.n, &state)));
+          }
+          expected.push_back(bits(one_call(0.5F, 30, &state)));
+          const std::int32_t expected_state = state;
+          const deviates::ShuffleTable expected_table = deviates::shuffle_table;
 
-        deviates::shuffle_table = before;
-        deviates::DeviateStream stream(false);
-        stream.start(start);
-        std::vector<std::uint32_t> streamed;
-        for (int i = 0; i < length; ++i) {
-          streamed.push_back(bits(stream.next(input.p, input.n)));
+          deviates::shuffle_table = before;
+          deviates::DeviateStream stream(accurate);
+          stream.start(start);
+          std::vector<std::uint32_t> streamed;
+          for (int i = 0; i < length; ++i) {
+            streamed.push_back(bits(stream.next(input.p, input.n)));
+          }
+          streamed.push_back(bits(stream.next(0.5F, 30)));
+          const std::string where = "p " + std::to_string(input.p) + ", n " +
+                                    std::to_string(input.n) + ", length " + std::to_string(length) +
+                                    ", seed " + std::to_string(seed) +
+                                    (accurate ? ", accurate" : "");
+          EXPECT_EQ(stream.finish(), expected_state) << where;
+          ASSERT_EQ(streamed, expected) << where;
+          ASSERT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table),
+                    0)
+              << where;
         }
-        streamed.push_back(bits(stream.next(0.5F, 30)));
-        const std::string where = "p " + std::to_string(input.p) + ", n " +
-                                  std::to_string(input.n) + ", length " + std::to_string(length) +
-                                  ", seed " + std::to_string(seed);
-        EXPECT_EQ(stream.finish(), expected_state) << where;
-        ASSERT_EQ(streamed, expected) << where;
-        ASSERT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table), 0)
-            << where;
       }
+    }
+  }
+}
+
+// The thresholds on the table word agree with each method's own range test
+// on the words around them and on random words, across the methods'
+// domains (m just at 1, small and large n, p at one half); the pole's word
+// is the one the search finds for both angles.
+TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
+  EXPECT_EQ(deviates::first_word_past_pole(deviates::candidate_angle), deviates::word_past_pole);
+  EXPECT_EQ(deviates::first_word_past_pole(deviates::candidate_angle_double),
+            deviates::word_past_pole);
+  const struct {
+    float p;
+    std::int32_t n;
+  } inputs[] = {{0.04F, 25},       {1.0F / 30.0F, 30}, {0.5F, 25},          {0.3F, 100},
+                {0.5F, 1000},      {0.001F, 3000000},  {0.5F, 16777215},    {0.5F, 16777216},
+                {3e-8F, 40000000}, {0.3F, 100000000},  {1e-9F, 2147483647}, {0.5F, 2147483647}};
+  std::uint64_t seed = 99;
+  for (const auto& input : inputs) {
+    for (const bool double_precision : {false, true}) {
+      const float m = static_cast<float>(input.n) * input.p;
+      if (!double_precision && (input.n >= (1 << 24) || static_cast<double>(m) < 1.0)) {
+        continue;
+      }
+      deviates::RejectionState single_state;
+      deviates::RejectionDoubleState double_state;
+      const deviates::RejectionFrame single_frame =
+          deviates::rejection_frame(single_state, input.p, input.n, m);
+      const deviates::RejectionDoubleFrame double_frame =
+          deviates::rejection_double_frame(double_state, input.p, input.n);
+      const deviates::RangeThresholds thresholds = double_precision
+                                                       ? deviates::range_thresholds(double_frame)
+                                                       : deviates::range_thresholds(single_frame);
+      const auto in_range = [&](std::int32_t word) {
+        const float u = deviates::uniform_of(word);
+        deviates::RangeCandidate single{};
+        deviates::RangeCandidateDouble twin{};
+        return double_precision ? deviates::candidate_in_range_double(
+                                      double_frame, deviates::candidate_angle_double(u), twin)
+                                : deviates::candidate_in_range(
+                                      single_frame, deviates::candidate_angle(u), single);
+      };
+      std::vector<std::int32_t> words;
+      for (const std::int32_t centre : {thresholds.below, thresholds.from, 1, 2147483646}) {
+        for (std::int32_t d = -300; d <= 300; ++d) {
+          const std::int64_t word = static_cast<std::int64_t>(centre) + d;
+          if (word >= 1 && word <= 2147483646) {
+            words.push_back(static_cast<std::int32_t>(word));
+          }
+        }
+      }
+      for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        words.push_back(static_cast<std::int32_t>(1 + (seed >> 33) % 2147483646U));
+      }
+      int wrong = 0;
+      for (const std::int32_t word : words) {
+        if (in_range(word) != thresholds.in_range(word) && ++wrong <= 5) {
+          ADD_FAILURE() << "p " << input.p << ", n " << input.n << ", double " << double_precision
+                        << ": word " << word << " (thresholds " << thresholds.below << ", "
+                        << thresholds.from << ")";
+        }
+      }
+      EXPECT_LE(thresholds.below, deviates::word_past_pole);
+      EXPECT_GE(thresholds.from, deviates::word_past_pole);
     }
   }
 }

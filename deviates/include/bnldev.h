@@ -38,21 +38,22 @@ class DeviateStream {
   float next(float pp, std::int32_t n);
   std::int32_t finish();
 
+  // Which rejection method a run of the last input would take, if any.
+  enum class Run { none, single, double_ };
+
  private:
-  float next_default(float pp, std::int32_t n);
   void finish_run();
 
   bool accurate_;
   std::int32_t state_ = 0;
   std::int32_t word_ = 0;  // the shuffle table's word, held here meanwhile
   // The last observation's input and how many observations after it have
-  // had it; a run of an input that takes the single-precision rejection
-  // method (run_eligible_) is drawn in blocks from its third observation
-  // on, while in_run_.
+  // had it; a run of an input that takes a rejection method (run_) is drawn
+  // in blocks from its third observation on, while in_run_.
   std::uint32_t last_pp_bits_ = 0;
   std::int32_t last_n_ = -1;
   int repeats_ = 0;
-  bool run_eligible_ = false;
+  Run run_ = Run::none;
   bool in_run_ = false;
 };
 
