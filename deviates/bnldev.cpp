@@ -195,15 +195,33 @@ void deviates::DeviateStream::start(std::int32_t state) {
   in_run_ = false;
 }
 
+// The common cases first, with nothing to save around the calls they end
+// in: an observation of the run under way, and a repeat of an input that
+// no rejection method takes.
 float deviates::DeviateStream::next(float pp, std::int32_t n) {
+  const bool same_input = bits_of(pp) == last_pp_bits_ && n == last_n_;
+  if (same_input && in_run_) {
+    return run_ == Run::single ? single_blocks.next() : double_blocks.next();
+  }
+  if (same_input && run_ == Run::none) {
+    return one_deviate(pp, n);
+  }
+  return next_input(pp, n);
+}
+
+float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
+  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
+                   : stream_deviate<default_deviate>(pp, n, state_, word_);
+}
+
+// Another input than the last, or a repeat of one that a rejection method
+// takes, whose run is drawn in blocks from its third observation on.
+__attribute__((noinline)) float deviates::DeviateStream::next_input(float pp, std::int32_t n) {
+  float p = 0.0F;
+  float m = 0.0F;
   const std::uint32_t pp_bits = bits_of(pp);
   if (pp_bits == last_pp_bits_ && n == last_n_) {
-    if (in_run_) {
-      return run_ == Run::single ? single_blocks.next() : double_blocks.next();
-    }
-    if (run_ != Run::none && ++repeats_ >= 2) {
-      float p = 0.0F;
-      float m = 0.0F;
+    if (++repeats_ >= 2) {
       rejection_run(accurate_, pp, n, p, m);
       in_run_ = run_ == Run::single ? run_single(pp, p, n, m, state_, word_)
                                     : run_double(pp, p, n, state_, word_);
@@ -215,15 +233,12 @@ float deviates::DeviateStream::next(float pp, std::int32_t n) {
     if (in_run_) {
       finish_run();
     }
-    float p = 0.0F;
-    float m = 0.0F;
     last_pp_bits_ = pp_bits;
     last_n_ = n;
     repeats_ = 0;
     run_ = rejection_run(accurate_, pp, n, p, m);
   }
-  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
-                   : stream_deviate<default_deviate>(pp, n, state_, word_);
+  return one_deviate(pp, n);
 }
 
 void deviates::DeviateStream::finish_run() {

@@ -274,7 +274,7 @@ class RejectionBlocks {
  private:
   // Finds the next block of candidates, evaluates them and queues the
   // deviates of those accepted. Called with the queue empty.
-  void evaluate_block() {
+  __attribute__((noinline)) void evaluate_block() {
     // The words before the last deviate served are taken for good.
     draws_.drop(taken_);
     next_candidate_ -= taken_;

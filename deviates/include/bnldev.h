@@ -42,6 +42,8 @@ class DeviateStream {
   enum class Run { none, single, double_ };
 
  private:
+  float one_deviate(float pp, std::int32_t n);
+  float next_input(float pp, std::int32_t n);
   void finish_run();
 
   bool accurate_;
