@@ -44,9 +44,14 @@ class DrawsAhead {
 
   int count() const { return count_; }
   std::int32_t operator[](int i) const { return words_[i]; }
+  // The uniform of the i-th word, uniform_of(words[i]).
+  float uniform(int i) const { return uniforms_[i]; }
 
-  // Draws until `total` words are held (total <= capacity).
+  // Draws until at least `total` words are held (total <= capacity).
   void fill(int total) {
+    if (total <= count_) {
+      return;
+    }
     std::int32_t state = state_;
     std::int32_t word = word_;
     for (int i = count_; i < total; ++i) {
@@ -59,6 +64,10 @@ class DrawsAhead {
     }
     state_ = state;
     word_ = word;
+    // Apart from the chain, so that the compiler can make several at once.
+    for (int i = count_; i < total; ++i) {
+      uniforms_[i] = uniform_of(words_[i]);
+    }
     count_ = total;
   }
 
@@ -72,6 +81,7 @@ class DrawsAhead {
     count_ -= taken;
     std::memmove(words_, words_ + taken, sizeof words_[0] * count_);
     std::memmove(states_, states_ + taken, sizeof states_[0] * count_);
+    std::memmove(uniforms_, uniforms_ + taken, sizeof uniforms_[0] * count_);
   }
 
   // Undoes every draw from the `taken`-th on and hands back the state and
@@ -94,6 +104,7 @@ class DrawsAhead {
   int count_ = 0;
   std::int32_t words_[capacity];
   std::int32_t states_[capacity];
+  float uniforms_[capacity];
 };
 
 }  // namespace deviates

@@ -60,9 +60,9 @@ class SingleStages {
     const int last = found - 1;
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
-      const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
-          candidate_angle(uniform_of(draws[positions[i]])),
-          candidate_angle(uniform_of(draws[positions[second]])));
+      const maths::TwoDoubles tan_theta =
+          maths::tan_cheap_approximation_pair(candidate_angle(draws.uniform(positions[i])),
+                                              candidate_angle(draws.uniform(positions[second])));
       bracket(frame, i, tan_theta.first);
       bracket(frame, second, tan_theta.second);
     }
@@ -75,9 +75,8 @@ class SingleStages {
       const double e_second = exponents_[second];
       const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
           e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
-      test(frame, i, e_first, exp_e.first, uniform_of(draws[positions[i] + 1]), outcomes);
-      test(frame, second, e_second, exp_e.second, uniform_of(draws[positions[second] + 1]),
-           outcomes);
+      test(frame, i, e_first, exp_e.first, draws.uniform(positions[i] + 1), outcomes);
+      test(frame, second, e_second, exp_e.second, draws.uniform(positions[second] + 1), outcomes);
     }
     for (int i = 0; i < found; ++i) {
       deviates[i] = static_cast<float>(ks_[i]);
@@ -151,8 +150,8 @@ class DoubleStages {
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
       const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
-          candidate_angle_double(uniform_of(draws[positions[i]])),
-          candidate_angle_double(uniform_of(draws[positions[second]])));
+          candidate_angle_double(draws.uniform(positions[i])),
+          candidate_angle_double(draws.uniform(positions[second])));
       bracket(frame, i, tan_theta.first);
       bracket(frame, second, tan_theta.second);
     }
@@ -165,9 +164,8 @@ class DoubleStages {
       const double e_second = exponents_[second];
       const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
           e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
-      test(frame, i, e_first, exp_e.first, uniform_of(draws[positions[i] + 1]), outcomes);
-      test(frame, second, e_second, exp_e.second, uniform_of(draws[positions[second] + 1]),
-           outcomes);
+      test(frame, i, e_first, exp_e.first, draws.uniform(positions[i] + 1), outcomes);
+      test(frame, second, e_second, exp_e.second, draws.uniform(positions[second] + 1), outcomes);
     }
     for (int i = 0; i < found; ++i) {
       deviates[i] = static_cast<float>(static_cast<double>(ks_[i]));
@@ -282,6 +280,13 @@ class RejectionBlocks {
     head_ = tail_ = 0;
     while (tail_ == 0) {
       int found = find_candidates();
+      for (int q = 0; q < draws_.count(); ++q)
+        if (bit_cast<std::uint32_t>(draws_.uniform(q)) !=
+            bit_cast<std::uint32_t>(uniform_of(draws_[q]))) {
+          __builtin_printf("mismatch at %d of %d: %a %a word %d\n", q, draws_.count(),
+                           draws_.uniform(q), uniform_of(draws_[q]), draws_[q]);
+          break;
+        }
       stages_.evaluate(frame_, draws_, positions_, found, values_, outcomes_);
       // What the loose brackets left undecided (a few in 10^4).
       for (int i = 0; i < found; ++i) {

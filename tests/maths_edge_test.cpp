@@ -35,6 +35,29 @@ std::vector<std::uint64_t> nans() {
   return out;
 }
 
+// Two singles rounded from double products and widened back to double side
+// by side, as the rejection method's blocks make their candidates' angles:
+// each must be the single, rounded, not the double product (a vectoriser
+// that pairs the two once dropped the rounding).
+__attribute__((noinline)) void widen_two_angles(const float* u, double* angle) {
+  const float first = static_cast<float>(3.141592654 * u[0]);
+  const float second = static_cast<float>(3.141592654 * u[1]);
+  const double first_wide = first;
+  const double second_wide = second;
+  angle[0] = first_wide * 0.5;
+  angle[1] = second_wide * 0.5;
+}
+
+TEST(StrictArithmetic, PairedRoundingsToSingleAreKept) {
+  const float u[2] = {0.1234567F, 0.7654321F};
+  double angle[2] = {};
+  widen_two_angles(u, angle);
+  for (int i = 0; i < 2; ++i) {
+    const double single = static_cast<float>(3.141592654 * u[i]);
+    EXPECT_EQ(test_support::bits(angle[i]), test_support::bits(single * 0.5)) << i;
+  }
+}
+
 TEST(MathsEdge, HardCasesThresholdsAndBoundaries) {
   for (const auto& c : maths_cases::kHardCases) {
     const double x = from_bits(c.x);
