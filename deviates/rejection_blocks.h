@@ -280,13 +280,6 @@ class RejectionBlocks {
     head_ = tail_ = 0;
     while (tail_ == 0) {
       int found = find_candidates();
-      for (int q = 0; q < draws_.count(); ++q)
-        if (bit_cast<std::uint32_t>(draws_.uniform(q)) !=
-            bit_cast<std::uint32_t>(uniform_of(draws_[q]))) {
-          __builtin_printf("mismatch at %d of %d: %a %a word %d\n", q, draws_.count(),
-                           draws_.uniform(q), uniform_of(draws_[q]), draws_[q]);
-          break;
-        }
       stages_.evaluate(frame_, draws_, positions_, found, values_, outcomes_);
       // What the loose brackets left undecided (a few in 10^4).
       for (int i = 0; i < found; ++i) {
