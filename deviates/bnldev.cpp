@@ -144,22 +144,28 @@ ThresholdEntry& threshold_entry(ThresholdEntry* table, float p, std::int32_t n) 
                (32 - threshold_table_bits)];
 }
 
-bool run_single(float pp, float p, std::int32_t n, float m, std::int32_t state, std::int32_t word) {
-  const RejectionFrame frame = rejection_frame(rejection_state, p, n, m);
-  ThresholdEntry& entry = threshold_entry(single_thresholds, p, n);
-  if (entry.p_bits != bits_of(p) || entry.n != n) {
-    entry = {bits_of(p), n, range_thresholds(frame)};
-  }
-  return single_blocks.start(frame, p != pp, n, entry.thresholds, state, word);
-}
+// A run is drawn in blocks from its third observation on where the input's
+// thresholds are at hand, and from its sixteenth where they must be found
+// first (some 1.5 us, which the blocks win back over about as many
+// deviates): short runs of ever new inputs, such as groups of a few
+// observations, stay with the deviate-at-a-time path.
+constexpr int repeats_with_thresholds = 2;
+constexpr int repeats_to_find_thresholds = 15;
 
-bool run_double(float pp, float p, std::int32_t n, std::int32_t state, std::int32_t word) {
-  const RejectionDoubleFrame frame = rejection_double_frame(rejection_double_state, p, n);
-  ThresholdEntry& entry = threshold_entry(double_thresholds, p, n);
+// Starts the run of the engine whose thresholds an entry holds, finding
+// them first where the entry holds another input's and the run is long
+// enough; false where it does not start.
+template <typename Frame, typename Engine>
+bool start_run(Engine& engine, ThresholdEntry* table, const Frame& frame, float pp, float p,
+               std::int32_t n, int repeats, std::int32_t state, std::int32_t word) {
+  ThresholdEntry& entry = threshold_entry(table, p, n);
   if (entry.p_bits != bits_of(p) || entry.n != n) {
+    if (repeats < repeats_to_find_thresholds) {
+      return false;
+    }
     entry = {bits_of(p), n, range_thresholds(frame)};
   }
-  return double_blocks.start(frame, p != pp, n, entry.thresholds, state, word);
+  return engine.start(frame, p != pp, n, entry.thresholds, state, word);
 }
 
 // Which rejection method, if any, an input takes, as default_deviate and
@@ -215,16 +221,21 @@ float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
 }
 
 // Another input than the last, or a repeat of one that a rejection method
-// takes, whose run is drawn in blocks from its third observation on.
+// takes, whose run is drawn in blocks once it is long enough (start_run).
 __attribute__((noinline)) float deviates::DeviateStream::next_input(float pp, std::int32_t n) {
   float p = 0.0F;
   float m = 0.0F;
   const std::uint32_t pp_bits = bits_of(pp);
   if (pp_bits == last_pp_bits_ && n == last_n_) {
-    if (++repeats_ >= 2) {
+    if (++repeats_ >= repeats_with_thresholds) {
       rejection_run(accurate_, pp, n, p, m);
-      in_run_ = run_ == Run::single ? run_single(pp, p, n, m, state_, word_)
-                                    : run_double(pp, p, n, state_, word_);
+      in_run_ = run_ == Run::single
+                    ? start_run(single_blocks, single_thresholds,
+                                rejection_frame(rejection_state, p, n, m), pp, p, n, repeats_,
+                                state_, word_)
+                    : start_run(double_blocks, double_thresholds,
+                                rejection_double_frame(rejection_double_state, p, n), pp, p, n,
+                                repeats_, state_, word_);
       if (in_run_) {
         return run_ == Run::single ? single_blocks.next() : double_blocks.next();
       }

@@ -51,7 +51,7 @@ class DeviateStream {
   std::int32_t word_ = 0;  // the shuffle table's word, held here meanwhile
   // The last observation's input and how many observations after it have
   // had it; a run of an input that takes a rejection method (run_) is drawn
-  // in blocks from its third observation on, while in_run_.
+  // in blocks once it is long enough, while in_run_.
   std::uint32_t last_pp_bits_ = 0;
   std::int32_t last_n_ = -1;
   int repeats_ = 0;
