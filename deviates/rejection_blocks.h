@@ -20,6 +20,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "draws_ahead.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
@@ -60,23 +64,15 @@ class SingleStages {
     const int last = found - 1;
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
-      const maths::TwoDoubles tan_theta =
-          maths::tan_cheap_approximation_pair(candidate_angle(draws.uniform(positions[i])),
-                                              candidate_angle(draws.uniform(positions[second])));
-      bracket(frame, i, tan_theta.first);
-      bracket(frame, second, tan_theta.second);
+      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
     for (int i = 0; i < found; ++i) {
       exponents_[i] = acceptance_exponent(frame, ks_[i]);
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
-      const double e_first = exponents_[i];
-      const double e_second = exponents_[second];
-      const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
-          e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
-      test(frame, i, e_first, exp_e.first, draws.uniform(positions[i] + 1), outcomes);
-      test(frame, second, e_second, exp_e.second, draws.uniform(positions[second] + 1), outcomes);
+      test_two(frame, i, second, draws.uniform(positions[i] + 1),
+               draws.uniform(positions[second] + 1), outcomes);
     }
     for (int i = 0; i < found; ++i) {
       deviates[i] = static_cast<float>(ks_[i]);
@@ -99,8 +95,81 @@ class SingleStages {
 
  private:
   // y and k where the loose bracket of tan rounds to one single y, as
-  // candidate_in_range decides them then. The angle lies in (0, 3.1416),
-  // the bracket's domain: the uniform is positive and at most 1 - 2^-23.
+  // candidate_in_range decides them then, for the candidates i and second
+  // with the uniforms u and v. The angle lies in (0, 3.1416), the bracket's
+  // domain: the uniform is positive and at most 1 - 2^-23. Out of range,
+  // which the thresholds rule out, k is left at 0 and the candidate to
+  // decide().
+  //
+  // The acceptance test as candidate_accepted takes it with the loose
+  // bracket of exp (with y known, both ends of y y are y y), for the
+  // candidates i and second with the uniforms u and v. Below -650 the
+  // bracket is [0, the upper end of exp(-650)'s]; above 650, which the
+  // exponent of a binomial probability never reaches, the test is left
+  // undecided.
+  //
+  // With SSE2 both candidates in the lanes of one register, each lane
+  // making the operations of the scalar form below in the same order.
+#if defined(__SSE2__)
+  void bracket_two(const Frame& frame, int i, int second, float u, float v) {
+    const __m128 uniforms = _mm_unpacklo_ps(_mm_set_ss(u), _mm_set_ss(v));
+    const __m128d theta =
+        _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(pi), _mm_cvtps_pd(uniforms))));
+    const __m128d tan_theta = maths::tan_cheap_approximation_lanes(theta);
+    const __m128d margin = _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), tan_theta),
+                                      _mm_set1_pd(maths::tan_cheap_bound));
+    const __m128 y_low = _mm_cvtpd_ps(_mm_sub_pd(tan_theta, margin));
+    const __m128 y_high = _mm_cvtpd_ps(_mm_add_pd(tan_theta, margin));
+    const __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(frame.s), y_low), _mm_set1_ps(frame.m));
+    const __m128d below_upper = _mm_cmplt_pd(_mm_cvtps_pd(c), _mm_set1_pd(frame.upper));
+    // The two 64-bit masks as the two low 32-bit lanes.
+    const __m128 below_upper_lanes =
+        _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(below_upper), 0x08));
+    const __m128 in_range = _mm_and_ps(_mm_cmpge_ps(c, _mm_setzero_ps()), below_upper_lanes);
+    const int known = _mm_movemask_ps(_mm_and_ps(in_range, _mm_cmpeq_ps(y_low, y_high)));
+    const __m128i k = _mm_cvttps_epi32(_mm_and_ps(c, in_range));
+    // The second lane's first, so that a lone candidate keeps the first's.
+    ys_[second] = _mm_cvtss_f32(_mm_shuffle_ps(y_low, y_low, 0x55));
+    ks_[second] = _mm_cvtsi128_si32(_mm_shuffle_epi32(k, 0x55));
+    known_[second] = (known >> 1) & 1;
+    ys_[i] = _mm_cvtss_f32(y_low);
+    ks_[i] = _mm_cvtsi128_si32(k);
+    known_[i] = known & 1;
+  }
+
+  void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {
+    const __m128d e =
+        _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(exponents_[i]), _mm_set_ss(exponents_[second])));
+    const __m128d floor = _mm_set1_pd(-650.0);
+    const __m128d low = _mm_cmplt_pd(e, floor);
+    const __m128d exp_e = maths::exp_cheap_approximation_lanes(
+        _mm_or_pd(_mm_and_pd(low, floor), _mm_andnot_pd(low, e)));
+    const __m128d margin =
+        _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), exp_e), _mm_set1_pd(maths::exp_cheap_bound));
+    const __m128d exp_low = _mm_andnot_pd(low, _mm_sub_pd(exp_e, margin));
+    const __m128d exp_high = _mm_add_pd(exp_e, margin);
+    const __m128 y = _mm_unpacklo_ps(_mm_set_ss(ys_[i]), _mm_set_ss(ys_[second]));
+    const __m128d lorentz = _mm_mul_pd(
+        _mm_set1_pd(frame.spread), _mm_add_pd(_mm_set1_pd(1.0), _mm_cvtps_pd(_mm_mul_ps(y, y))));
+    const __m128 uniforms = _mm_unpacklo_ps(_mm_set_ss(u), _mm_set_ss(v));
+    const __m128 rejects = _mm_cmpgt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_high)));
+    const __m128 accepts = _mm_cmpngt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_low)));
+    const __m128d bounded = _mm_cmple_pd(e, _mm_set1_pd(650.0));
+    const __m128 bounded_lanes =
+        _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(bounded), 0x08));
+    const int decided = _mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts)));
+    const int accepted = _mm_movemask_ps(accepts);
+    outcomes[second] = block_outcome(known_[second] & ((decided >> 1) & 1), (accepted >> 1) & 1);
+    outcomes[i] = block_outcome(known_[i] & (decided & 1), accepted & 1);
+  }
+#else
+  void bracket_two(const Frame& frame, int i, int second, float u, float v) {
+    const maths::TwoDoubles tan_theta =
+        maths::tan_cheap_approximation_pair(candidate_angle(u), candidate_angle(v));
+    bracket(frame, second, tan_theta.second);
+    bracket(frame, i, tan_theta.first);
+  }
+
   void bracket(const Frame& frame, int i, double tan_theta) {
     const maths::Bracket y = maths::bracket_around(tan_theta, maths::tan_cheap_bound);
     const float y_low = static_cast<float>(y.lo);
@@ -109,17 +178,19 @@ class SingleStages {
     const float c = sy + frame.m;
     const bool in_range = (c >= 0.0F) & (static_cast<double>(c) < frame.upper);
     ys_[i] = y_low;
-    // Out of range, which the thresholds rule out, k is left at 0 and the
-    // candidate to decide().
     ks_[i] = static_cast<std::int32_t>(in_range ? c : 0.0F);
     known_[i] = (y_low == y_high) & in_range;
   }
 
-  // The acceptance test as candidate_accepted takes it with the loose
-  // bracket of exp (with y known, both ends of y y are y y). Below -650 the
-  // bracket is [0, the upper end of exp(-650)'s]; above 650, which the
-  // exponent of a binomial probability never reaches, the test is left
-  // undecided.
+  void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {
+    const double e_first = exponents_[i];
+    const double e_second = exponents_[second];
+    const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
+        e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
+    test(frame, second, e_second, exp_e.second, v, outcomes);
+    test(frame, i, e_first, exp_e.first, u, outcomes);
+  }
+
   void test(const Frame& frame, int i, double e, double exp_e, float u, BlockOutcome* outcomes) {
     const float y = ys_[i];
     const float yy = y * y;
@@ -130,6 +201,7 @@ class SingleStages {
     const bool accepts = !(u > static_cast<float>(lorentz * exp_low));
     outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
   }
+#endif
 
   float ys_[largest_block] = {};
   std::int32_t ks_[largest_block] = {};

@@ -116,9 +116,9 @@ struct TwoExps {
 };
 
 #if defined(__SSE2__)
-inline TwoExps exp_cheap_approximation_pair(double x_first, double x_second) {
+// Both lanes of x at once.
+inline __m128d exp_cheap_approximation_lanes(__m128d x) {
   const __m128d shift = _mm_set1_pd(detail::kRound);
-  const __m128d x = _mm_set_pd(x_second, x_first);
   const __m128d k_shifted = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(tables::k64OverLn2)), shift);
   const __m128d kd = _mm_sub_pd(k_shifted, shift);
   const __m128d r = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(kd, _mm_set1_pd(tables::kLn2Over64_1))),
@@ -133,7 +133,11 @@ inline TwoExps exp_cheap_approximation_pair(double x_first, double x_second) {
   const __m128d t =
       _mm_set_pd(tables::kExpBracketT[k_second & 63], tables::kExpBracketT[k_first & 63]);
   const __m128d scale = _mm_set_pd(detail::pow2(k_second >> 6), detail::pow2(k_first >> 6));
-  const __m128d e = _mm_mul_pd(_mm_add_pd(t, _mm_mul_pd(t, q)), scale);
+  return _mm_mul_pd(_mm_add_pd(t, _mm_mul_pd(t, q)), scale);
+}
+
+inline TwoExps exp_cheap_approximation_pair(double x_first, double x_second) {
+  const __m128d e = exp_cheap_approximation_lanes(_mm_set_pd(x_second, x_first));
   return {_mm_cvtsd_f64(e), _mm_cvtsd_f64(_mm_unpackhi_pd(e, e))};
 }
 #else

@@ -137,13 +137,13 @@ struct TwoDoubles {
 };
 
 #if defined(__SSE2__)
-inline TwoDoubles tan_cheap_approximation_pair(double x_first, double x_second) {
+// Both lanes of x at once.
+inline __m128d tan_cheap_approximation_lanes(__m128d x) {
   using tables::kPiOver2Bracket_1;
   using tables::kPiOver2Bracket_2;
   const __m128d sign_bit = _mm_set1_pd(-0.0);
   const __m128d shift = _mm_set1_pd(detail::kRound);
   const __m128d one = _mm_set1_pd(1.0);
-  const __m128d x = _mm_set_pd(x_second, x_first);
   const __m128d k_shifted = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(0x1.45f306dc9c883p-1)), shift);
   const __m128d k = _mm_sub_pd(k_shifted, shift);
   const __m128d y = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(k, _mm_set1_pd(kPiOver2Bracket_1))),
@@ -166,7 +166,11 @@ inline TwoDoubles tan_cheap_approximation_pair(double x_first, double x_second) 
   const __m128d top =
       _mm_mul_pd(_mm_add_pd(_mm_mul_pd(numerator, even), _mm_mul_pd(denominator, odd)), sign);
   const __m128d bottom = _mm_add_pd(_mm_mul_pd(denominator, even), _mm_mul_pd(numerator, odd));
-  const __m128d t = _mm_div_pd(top, bottom);
+  return _mm_div_pd(top, bottom);
+}
+
+inline TwoDoubles tan_cheap_approximation_pair(double x_first, double x_second) {
+  const __m128d t = tan_cheap_approximation_lanes(_mm_set_pd(x_second, x_first));
   return {_mm_cvtsd_f64(t), _mm_cvtsd_f64(_mm_unpackhi_pd(t, t))};
 }
 #else
