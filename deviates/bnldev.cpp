@@ -227,7 +227,11 @@ __attribute__((noinline)) float deviates::DeviateStream::next_input(float pp, st
   float m = 0.0F;
   const std::uint32_t pp_bits = bits_of(pp);
   if (pp_bits == last_pp_bits_ && n == last_n_) {
-    if (++repeats_ >= repeats_with_thresholds) {
+    // Counted up to where it no longer matters, so that it never overflows.
+    if (repeats_ < repeats_to_find_thresholds) {
+      ++repeats_;
+    }
+    if (repeats_ >= repeats_with_thresholds) {
       rejection_run(accurate_, pp, n, p, m);
       in_run_ = run_ == Run::single
                     ? start_run(single_blocks, single_thresholds,
