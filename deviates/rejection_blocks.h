@@ -11,10 +11,13 @@
 // (draws_ahead.h) the candidates are found from the range test alone, and
 // the range test is two integer comparisons on the table word
 // (range_thresholds.h). The candidates found are then evaluated in stages,
-// each a loop without a dependency from one candidate to the next, by the
-// very functions of rejection_method.h, so every decision is the one the
-// deviate-at-a-time method takes; the accepted ones are the run's deviates,
-// in order. What the last deviate served did not take is undone exactly.
+// each a loop without a dependency from one candidate to the next, making
+// the operations of the loose brackets' paths of rejection_method.h and
+// rejection_method_double.h in the same order; what a loose bracket leaves
+// undecided is redone whole by those methods' own functions. So every
+// decision is the one the deviate-at-a-time method takes; the accepted
+// candidates are the run's deviates, in order. What the last deviate served
+// did not take is undone exactly.
 #ifndef BNLDEV_DEVIATES_REJECTION_BLOCKS_H
 #define BNLDEV_DEVIATES_REJECTION_BLOCKS_H
 
