@@ -18,16 +18,16 @@ constexpr double envelope_factor = 1.2;
 
 inline std::uint32_t bits_of(float value) { return bit_cast<std::uint32_t>(value); }
 
-// gammaln_whole(k) and gammaln_whole_double(k) for a whole k from 1 to 2^24
-// (2^32 - 1), which the callers know to be whole and in range.
-inline float gammaln_of_whole(std::uint32_t k) {
-  const GammalnEntry& entry = gammaln_table[k & gammaln_table_mask];
-  return entry.k == k ? entry.value : gammaln_fill(k);
+// ln(k!) as gammaln(k + 1) and ln((n - k)!) as gammaln(n - k + 1) for the
+// rejection methods, each side through its own table (internal.h); the
+// arguments are whole and from 1 to 2^24 (single) or 2^32 - 1 (double).
+inline float gammaln_of_lower(std::uint32_t k) { return gammaln_of_whole<gammaln_lower>(k); }
+inline float gammaln_of_upper(std::uint32_t k) { return gammaln_of_whole<gammaln_upper>(k); }
+inline double gammaln_of_lower_double(std::uint32_t k) {
+  return gammaln_of_whole_double<gammaln_lower>(k);
 }
-
-inline double gammaln_of_whole_double(std::uint32_t k) {
-  const GammalnDoubleEntry& entry = gammaln_double_table[k & gammaln_table_mask];
-  return entry.k == k ? entry.value : gammaln_double_fill(k);
+inline double gammaln_of_upper_double(std::uint32_t k) {
+  return gammaln_of_whole_double<gammaln_upper>(k);
 }
 
 // What a bracket [y_low, y_high] of y tells of the single-precision

@@ -159,10 +159,10 @@ inline float rejection_method(RejectionState& state, float p, std::int32_t n, fl
     }
     const float c = static_cast<float>(k);
 
-    const float g1 = gammaln_of_whole(static_cast<std::uint32_t>(k) + 1U);
+    const float g1 = gammaln_of_lower(static_cast<std::uint32_t>(k) + 1U);
     const float e1 = oldg - g1;
     const float rest = en - c;
-    const float g2 = gammaln_of_whole(static_cast<std::uint32_t>(n - k) + 1U);
+    const float g2 = gammaln_of_upper(static_cast<std::uint32_t>(n - k) + 1U);
     const float e2 = e1 - g2;
     const float cplog = c * plog;
     const float e3 = e2 + cplog;

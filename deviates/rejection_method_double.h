@@ -116,10 +116,10 @@ inline float rejection_method_double(RejectionDoubleState& state, float p, std::
     }
     const double c = static_cast<double>(k);
 
-    const double g1 = gammaln_of_whole_double(static_cast<std::uint32_t>(k + 1));
+    const double g1 = gammaln_of_lower_double(static_cast<std::uint32_t>(k + 1));
     const double e1 = oldg_double - g1;
     const double rest = en_double - c;
-    const double g2 = gammaln_of_whole_double(static_cast<std::uint32_t>(n - k + 1));
+    const double g2 = gammaln_of_upper_double(static_cast<std::uint32_t>(n - k + 1));
     const double e2 = e1 - g2;
     const double cplog = c * plog_double;
     const double e3 = e2 + cplog;
