@@ -104,6 +104,7 @@ inline float rejection_method(RejectionState& state, float p, std::int32_t n, fl
   // (the arguments of the log-factorials) are the whole singles k + 1 and
   // n - k + 1.
   const double spread = envelope_factor * static_cast<double>(s);
+  const std::uint32_t upper_shift = gammaln_upper_shift(n, static_cast<std::int64_t>(m));
   for (;;) {
     float theta = 0.0F;
     // y lies in [y_low, y_high]; y_exact: y is known (y_low == y_high).
@@ -162,7 +163,7 @@ inline float rejection_method(RejectionState& state, float p, std::int32_t n, fl
     const float g1 = gammaln_of_lower(static_cast<std::uint32_t>(k) + 1U);
     const float e1 = oldg - g1;
     const float rest = en - c;
-    const float g2 = gammaln_of_upper(static_cast<std::uint32_t>(n - k) + 1U);
+    const float g2 = gammaln_of_upper(static_cast<std::uint32_t>(n - k) + 1U, upper_shift);
     const float e2 = e1 - g2;
     const float cplog = c * plog;
     const float e3 = e2 + cplog;

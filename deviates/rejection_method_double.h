@@ -71,6 +71,7 @@ inline float rejection_method_double(RejectionDoubleState& state, float p, std::
   // or an end of the range falls inside it. A candidate in range lies in
   // [0, 2^31], so its floor is its truncation to a 64-bit integer.
   const double spread = envelope_factor * s;
+  const std::uint32_t upper_shift = gammaln_upper_shift(n, static_cast<std::int64_t>(m));
   for (;;) {
     double theta = 0.0;
     double y_low = 0.0;
@@ -119,7 +120,7 @@ inline float rejection_method_double(RejectionDoubleState& state, float p, std::
     const double g1 = gammaln_of_lower_double(static_cast<std::uint32_t>(k + 1));
     const double e1 = oldg_double - g1;
     const double rest = en_double - c;
-    const double g2 = gammaln_of_upper_double(static_cast<std::uint32_t>(n - k + 1));
+    const double g2 = gammaln_of_upper_double(static_cast<std::uint32_t>(n - k + 1), upper_shift);
     const double e2 = e1 - g2;
     const double cplog = c * plog_double;
     const double e3 = e2 + cplog;

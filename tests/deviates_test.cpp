@@ -245,10 +245,10 @@ TEST(Gammaln, KnownValues) {
 }
 
 TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
-  // The caches hold one entry per whole argument modulo their size, tagged
-  // with it: arguments that share an entry, asked in turn, each get their
-  // own value, and arguments the caches do not take (fractions, beyond
-  // their range) are computed.
+  // The caches hold one entry per slot, tagged with its argument:
+  // arguments that share a slot, asked in turn, each get their own value,
+  // and arguments the caches do not take (fractions, beyond their range)
+  // are computed.
   const std::uint32_t stride = 1U << deviates::gammaln_table_bits;
   for (int round = 0; round < 2; ++round) {
     for (const float x : {1.0F, 2.0F, 26.0F, 26.0F + stride, 26.0F + 2 * stride, 16777216.0F,
@@ -260,18 +260,23 @@ TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
       EXPECT_EQ(deviates::gammaln_whole_double(x), deviates::gammaln_double(x))
           << x << " round " << round;
     }
-    // The rejection methods' two sides, each with a table of its own: the
-    // same arguments, and arguments that share an entry, through both in
-    // turn.
-    for (const std::uint32_t k : {1U, 26U, 26U + stride, 26U, 16777216U, 16777216U - stride}) {
-      const float single = gammaln(static_cast<float>(k));
-      EXPECT_EQ(bits(deviates::gammaln_of_lower(k)), bits(single)) << k << " round " << round;
-      EXPECT_EQ(bits(deviates::gammaln_of_upper(k)), bits(single)) << k << " round " << round;
-    }
-    for (const std::uint32_t k : {1U, 26U, 26U + stride, 4294967295U, 4294967295U - stride}) {
-      const double value = deviates::gammaln_double(k);
-      EXPECT_EQ(deviates::gammaln_of_lower_double(k), value) << k << " round " << round;
-      EXPECT_EQ(deviates::gammaln_of_upper_double(k), value) << k << " round " << round;
+    // The rejection methods' upper side with a shift: arguments that meet
+    // the lower side's in one slot, or that the shift wraps past the end of
+    // the table, asked in turn on both sides.
+    for (const std::uint32_t shift : {0U, 1U, stride / 2, stride - 1}) {
+      for (const std::uint32_t k : {1U, 26U, 26U + stride - shift, 26U + stride, stride - 1U,
+                                    16777216U, 16777216U - shift}) {
+        const float single = gammaln(static_cast<float>(k));
+        EXPECT_EQ(bits(deviates::gammaln_of_lower(k)), bits(single)) << k << " shift " << shift;
+        EXPECT_EQ(bits(deviates::gammaln_of_upper(k, shift)), bits(single))
+            << k << " shift " << shift;
+      }
+      for (const std::uint32_t k :
+           {1U, 26U, 26U + stride - shift, 4294967295U, 4294967295U - shift}) {
+        const double value = deviates::gammaln_double(k);
+        EXPECT_EQ(deviates::gammaln_of_lower_double(k), value) << k << " shift " << shift;
+        EXPECT_EQ(deviates::gammaln_of_upper_double(k, shift), value) << k << " shift " << shift;
+      }
     }
   }
 }
