@@ -35,8 +35,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
+
+// MinGW's win32 thread model has no std::thread: there the checks run on
+// one thread.
+#if !defined(__GLIBCXX__) || defined(_GLIBCXX_HAS_GTHREADS)
+#include <thread>
+#define RANGE_PROOF_THREADS 1
+#else
+#define RANGE_PROOF_THREADS 0
+#endif
 
 #include "exact_maths.h"
 #include "range_thresholds.h"
@@ -128,8 +136,14 @@ bool predicted(const RangeThresholds& t, std::uint32_t w) { return w < t.below |
 // Runs body(begin, end) over [first, last] in chunks on `threads` threads.
 template <class Body>
 void parallel(unsigned threads, std::uint64_t first, std::uint64_t last, Body body) {
-  std::atomic<std::uint64_t> next{first};
   constexpr std::uint64_t chunk = 1 << 20;
+#if !RANGE_PROOF_THREADS
+  (void)threads;
+  for (std::uint64_t begin = first; begin <= last; begin += chunk) {
+    body(begin, std::min(last + 1, begin + chunk));
+  }
+#else
+  std::atomic<std::uint64_t> next{first};
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) {
     pool.emplace_back([&] {
@@ -145,6 +159,7 @@ void parallel(unsigned threads, std::uint64_t first, std::uint64_t last, Body bo
   for (std::thread& th : pool) {
     th.join();
   }
+#endif
 }
 
 // What the word check finds over a set of words.
@@ -547,7 +562,11 @@ void all_words_section(unsigned threads) {
 
 int main(int argc, char** argv) {
   bool quick = false;
+#if RANGE_PROOF_THREADS
   unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+#else
+  unsigned threads = 1;
+#endif
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) {
       quick = true;
