@@ -47,13 +47,13 @@ double gammaln_double_fill(std::uint32_t k, std::uint32_t slot);
 // gammaln(k) and gammaln_double(k) for a whole k from 1 to 2^24 (2^32 - 1),
 // which the caller knows to be whole and in range, through slot
 // (k + shift) mod 2^17.
-inline float gammaln_of_whole(std::uint32_t k, std::uint32_t shift) {
+inline float gammaln_of_whole(std::uint32_t k, std::uint32_t shift = 0) {
   const std::uint32_t slot = (k + shift) & gammaln_table_mask;
   const GammalnEntry& entry = gammaln_table[slot];
   return entry.k == k ? entry.value : gammaln_fill(k, slot);
 }
 
-inline double gammaln_of_whole_double(std::uint32_t k, std::uint32_t shift) {
+inline double gammaln_of_whole_double(std::uint32_t k, std::uint32_t shift = 0) {
   const std::uint32_t slot = (k + shift) & gammaln_table_mask;
   const GammalnDoubleEntry& entry = gammaln_double_table[slot];
   return entry.k == k ? entry.value : gammaln_double_fill(k, slot);
@@ -64,7 +64,7 @@ inline float gammaln_whole(float x) {
   if (x >= 1.0F && x <= 16777216.0F) {
     const auto k = static_cast<std::uint32_t>(x);
     if (static_cast<float>(k) == x) {
-      return gammaln_of_whole(k, 0);
+      return gammaln_of_whole(k);
     }
   }
   return gammaln(x);
@@ -75,7 +75,7 @@ inline double gammaln_whole_double(double x) {
   if (x >= 1.0 && x <= 4294967295.0) {
     const auto k = static_cast<std::uint32_t>(x);
     if (static_cast<double>(k) == x) {
-      return gammaln_of_whole_double(k, 0);
+      return gammaln_of_whole_double(k);
     }
   }
   return gammaln_double(x);
