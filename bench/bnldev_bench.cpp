@@ -40,9 +40,11 @@ bnldev_function bnldev() {
   return f;
 }
 
-// Per-observation inputs of a regime, cycled over; a multiple of 9 so that
-// the mixed regime's pattern repeats whole.
-constexpr std::size_t cycle = 9 * 1024;
+// Per-observation inputs of a regime, cycled over: the period of the rows
+// of "p new every row", a multiple of 9 so that the mixed regime's pattern
+// repeats whole too.
+constexpr std::size_t cycle = bench::fresh_rows;
+static_assert(cycle % 9 == 0, "the mixed regime repeats every 9 rows");
 
 struct Inputs {
   std::vector<float> p_single;

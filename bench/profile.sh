@@ -10,7 +10,8 @@ peer_deviates=$((deviates * 10 / 3))
 deviates=$((peer_deviates * 3 / 10))
 out=$(mktemp -d)
 regimes=("n=10,p=0.3" "n=24,p=0.7" "n=50,p=0.01" "n=100,p=0.3" "n=1000,p=0.5" "n=1000,p=0.9"
-  "n=1e6,p=0.5" "n=1e7,p=0.3" "n=2^24,p=0.5" "n=1e8,p=0.3" "mixed")
+  "n=1e6,p=0.5" "n=1e7,p=0.3" "n=2^24,p=0.5" "n=1e8,p=0.3" "mixed"
+  "p new every row")
 for r in "${regimes[@]}"; do
   (BNLDEV_BENCH_DEVIATES=$peer_deviates valgrind --tool=callgrind --toggle-collect=bnldev \
     --callgrind-out-file="$out/$r.cg" "$build/bnldev_bench" \

@@ -9,7 +9,8 @@ import sys
 
 work, cpu, repetitions, load_before, load_after = sys.argv[1:6]
 REGIMES = ["n=10,p=0.3", "n=24,p=0.7", "n=50,p=0.01", "n=100,p=0.3", "n=1000,p=0.5",
-           "n=1000,p=0.9", "n=1e6,p=0.5", "n=1e7,p=0.3", "n=2^24,p=0.5", "n=1e8,p=0.3", "mixed"]
+           "n=1000,p=0.9", "n=1e6,p=0.5", "n=1e7,p=0.3", "n=2^24,p=0.5", "n=1e8,p=0.3", "mixed",
+           "p new every row"]
 ROWS = 1_000_000  # observations in the dataset of one plug-in call
 
 cpp = json.load(open(f"{work}/cpp.json"))
@@ -88,7 +89,9 @@ w("- (a) `bnldev` alone, called through the plug-in's exported symbol with the s
   f"missing, so no deviate is drawn) costs **{loop_only:.1f} ns** per observation; it is "
   "part of every (b).")
 w("- The mixed regime changes n (10, 100, 1000) and p (0.1, 0.3, 0.7) on every "
-  "observation; the peers get the same sequence (numpy and R as arrays).\n")
+  "observation; \"p new every row\" draws p uniform in (0, 1) and n uniform from 25 to "
+  "2000 afresh for every observation, from a fixed sequence of 9216 rows (bench/regimes.h). "
+  "The peers get the same sequences (numpy and R as arrays).\n")
 
 w("## Nanoseconds per deviate\n")
 names = list(peers)
@@ -208,10 +211,11 @@ before the test's outcome), measured no gain on this machine. At
 n = 10^6 and 10^7 the single-precision log-factorials are off by whole
 units, so the acceptance test rejects more often (7.6 and 30 draws per
 deviate instead of 5) and the cost grows with the candidates; at 10^7 and
-at 10^8 the log-gamma tables (2^17 entries, keyed by the argument) no
-longer hold the arguments in use (those of c + 1 and of n - c + 1 are two
-ranges, each some ten half-widths of the Lorentzian wide), and each miss
-(about 2 and 1.6 per deviate) costs an exact Lanczos evaluation with two
+at 10^8 the log-gamma tables (2^17 entries, keyed by the argument, those
+of n - c + 1 shifted to the other half of the table from those of c + 1)
+no longer hold the arguments in use (each of the two ranges is some ten
+half-widths of the Lorentzian wide), and each miss (about 2 and 1.1 per
+deviate) costs an exact Lanczos evaluation with two
 correctly rounded logarithms. In the direct method (n up to 24) each draw
 costs a generator step and a table load, one after the other. The
 waiting-time method at n = 50, p = 0.01 makes 1.5 draws (4.5 ns); the rest

@@ -44,15 +44,15 @@ namespace deviates {
 GammalnEntry gammaln_table[1U << gammaln_table_bits];
 GammalnDoubleEntry gammaln_double_table[1U << gammaln_table_bits];
 
-float gammaln_fill(std::uint32_t k) {
-  GammalnEntry& entry = gammaln_table[k & gammaln_table_mask];
+float gammaln_fill(std::uint32_t k, std::uint32_t slot) {
+  GammalnEntry& entry = gammaln_table[slot];
   entry.value = gammaln(static_cast<float>(k));
   entry.k = k;
   return entry.value;
 }
 
-double gammaln_double_fill(std::uint32_t k) {
-  GammalnDoubleEntry& entry = gammaln_double_table[k & gammaln_table_mask];
+double gammaln_double_fill(std::uint32_t k, std::uint32_t slot) {
+  GammalnDoubleEntry& entry = gammaln_double_table[slot];
   entry.value = gammaln_double(static_cast<double>(k));
   entry.k = k;
   return entry.value;

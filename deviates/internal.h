@@ -21,10 +21,14 @@ double gammaln_double(double x);
 
 // The same two functions through bounded tables of the values already
 // computed for whole arguments (x = k + 1 for a count k, the only arguments
-// the rejection method passes); any other argument is computed as above.
-// The functions are pure, so the tables never change a result. One entry per
-// argument k modulo the table size, tagged with k (0, which no argument
-// takes, marks an empty entry); 1 MiB each, static (gammaln.cpp).
+// the rejection methods pass); any other argument is computed as above.
+// The functions are pure, so the tables never change a result. One entry
+// per slot, tagged with the argument it holds (0, which no argument takes,
+// marks an empty entry): an argument k is looked for in slot
+// (k + shift) mod 2^17 alone, and a shift of 0 serves every caller but the
+// upper side of the rejection methods (method_common.h), whose arguments it
+// moves to the other half of the table. 1 MiB and 2 MiB, static
+// (gammaln.cpp).
 constexpr unsigned gammaln_table_bits = 17;
 constexpr std::uint32_t gammaln_table_mask = (1U << gammaln_table_bits) - 1;
 struct GammalnEntry {
@@ -37,16 +41,30 @@ struct GammalnDoubleEntry {
 };
 extern GammalnEntry gammaln_table[1U << gammaln_table_bits];
 extern GammalnDoubleEntry gammaln_double_table[1U << gammaln_table_bits];
-float gammaln_fill(std::uint32_t k);
-double gammaln_double_fill(std::uint32_t k);
+float gammaln_fill(std::uint32_t k, std::uint32_t slot);
+double gammaln_double_fill(std::uint32_t k, std::uint32_t slot);
+
+// gammaln(k) and gammaln_double(k) for a whole k from 1 to 2^24 (2^32 - 1),
+// which the caller knows to be whole and in range, through slot
+// (k + shift) mod 2^17.
+inline float gammaln_of_whole(std::uint32_t k, std::uint32_t shift = 0) {
+  const std::uint32_t slot = (k + shift) & gammaln_table_mask;
+  const GammalnEntry& entry = gammaln_table[slot];
+  return entry.k == k ? entry.value : gammaln_fill(k, slot);
+}
+
+inline double gammaln_of_whole_double(std::uint32_t k, std::uint32_t shift = 0) {
+  const std::uint32_t slot = (k + shift) & gammaln_table_mask;
+  const GammalnDoubleEntry& entry = gammaln_double_table[slot];
+  return entry.k == k ? entry.value : gammaln_double_fill(k, slot);
+}
 
 inline float gammaln_whole(float x) {
   // Whole arguments from 1 to 2^24 (all are exact singles); NaN fails.
   if (x >= 1.0F && x <= 16777216.0F) {
     const auto k = static_cast<std::uint32_t>(x);
     if (static_cast<float>(k) == x) {
-      const GammalnEntry& entry = gammaln_table[k & gammaln_table_mask];
-      return entry.k == k ? entry.value : gammaln_fill(k);
+      return gammaln_of_whole(k);
     }
   }
   return gammaln(x);
@@ -57,8 +75,7 @@ inline double gammaln_whole_double(double x) {
   if (x >= 1.0 && x <= 4294967295.0) {
     const auto k = static_cast<std::uint32_t>(x);
     if (static_cast<double>(k) == x) {
-      const GammalnDoubleEntry& entry = gammaln_double_table[k & gammaln_table_mask];
-      return entry.k == k ? entry.value : gammaln_double_fill(k);
+      return gammaln_of_whole_double(k);
     }
   }
   return gammaln_double(x);

@@ -18,16 +18,33 @@ constexpr double envelope_factor = 1.2;
 
 inline std::uint32_t bits_of(float value) { return bit_cast<std::uint32_t>(value); }
 
-// gammaln_whole(k) and gammaln_whole_double(k) for a whole k from 1 to 2^24
-// (2^32 - 1), which the callers know to be whole and in range.
-inline float gammaln_of_whole(std::uint32_t k) {
-  const GammalnEntry& entry = gammaln_table[k & gammaln_table_mask];
-  return entry.k == k ? entry.value : gammaln_fill(k);
+// ln(k!) as gammaln(k + 1) and ln((n - k)!) as gammaln(n - k + 1) for the
+// rejection methods, through the tables of internal.h; the arguments are
+// whole and from 1 to 2^24 (single) or 2^32 - 1 (double). The lower
+// arguments k + 1 cluster about m + 1 and the upper ones n - k + 1 about
+// n - m + 1. Where these centres lie 2^16 or more apart, the upper side is
+// looked up with the shift that puts its centre half the table (2^16 slots)
+// from the lower one's, so that the two clusters never take each other's
+// slots near their centres. Nearer, as at p = 1/2, where the two sides ask
+// for the same arguments, both use the same slots and share the entries.
+constexpr std::uint32_t gammaln_half_table = 1U << (gammaln_table_bits - 1);
+
+// The upper side's shift, from n and the whole part of m (0 <= m <= n / 2).
+inline std::uint32_t gammaln_upper_shift(std::int64_t n, std::int64_t mean) {
+  const std::int64_t apart = n - 2 * mean;  // (n - m + 1) - (m + 1)
+  if (apart < static_cast<std::int64_t>(gammaln_half_table)) {
+    return 0;
+  }
+  return static_cast<std::uint32_t>(gammaln_half_table - apart) & gammaln_table_mask;
 }
 
-inline double gammaln_of_whole_double(std::uint32_t k) {
-  const GammalnDoubleEntry& entry = gammaln_double_table[k & gammaln_table_mask];
-  return entry.k == k ? entry.value : gammaln_double_fill(k);
+inline float gammaln_of_lower(std::uint32_t k) { return gammaln_of_whole(k); }
+inline float gammaln_of_upper(std::uint32_t k, std::uint32_t shift) {
+  return gammaln_of_whole(k, shift);
+}
+inline double gammaln_of_lower_double(std::uint32_t k) { return gammaln_of_whole_double(k); }
+inline double gammaln_of_upper_double(std::uint32_t k, std::uint32_t shift) {
+  return gammaln_of_whole_double(k, shift);
 }
 
 // What a bracket [y_low, y_high] of y tells of the single-precision

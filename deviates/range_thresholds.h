@@ -1,17 +1,23 @@
-// Which table words give a rejection method a candidate in range, for one
-// (n, p), as two thresholds on the word.
+// The range test of the rejection methods' candidates as two thresholds on
+// the table word the candidate's uniform comes from.
 //
-// The candidate of a word w is floor(c), c = s y + m, y = tan(theta),
-// theta = pi u, u = uniform_of(w), with the roundings of each method (to
-// single at every step in the single-precision method, theta and y not
-// rounded to single in the double-precision one): each step is
-// non-decreasing in w, except tan, which is non-decreasing on each side of
-// its pole at pi/2 and positive below it, negative above it. Below the pole
-// c >= m > 0, so the candidate is in range exactly while c < n + 1: for the
-// words below a threshold W1. Above the pole c <= m < n + 1, so it is in
-// range exactly where c >= 0: for the words from a threshold W2 on. Both are
-// found by binary search with the method's own decision, so they are the
-// exact path's thresholds.
+// A candidate of the single-precision method comes from a table word w
+// (1 <= w <= 2^31 - 2) by u = uniform_of(w), theta = single(pi u),
+// y = single(tan theta), c = single(single(s y) + m), and is out of range
+// when c < 0 or c >= en + 1; the double-precision method's is the same with
+// theta = pi u, y = tan theta and c = s y + m in double. For fixed (n, p)
+// the words of candidates in range are exactly those with w < below or
+// w >= from (docs/maths.md, The range test in the table word, and
+// deviates/maths/range_proof.cpp, which checks it): every step is
+// non-decreasing in w on each side of the word where theta passes pi/2;
+// below it y > 0 and c >= m > 0, so only c >= en + 1 rejects, and above it
+// y < 0 and c <= m < en + 1, so only c < 0 does.
+//
+// Each threshold is found by a binary search over words, each probe decided
+// by the method's own range test (candidate_in_range and
+// candidate_in_range_double): from the loose bracket of tan, then the tight
+// one, then the exact tan. About 62 probes, a microsecond or two; a pure
+// function of its arguments.
 #ifndef BNLDEV_DEVIATES_RANGE_THRESHOLDS_H
 #define BNLDEV_DEVIATES_RANGE_THRESHOLDS_H
 
@@ -23,21 +29,43 @@
 
 namespace deviates {
 
+// A candidate from word w is in range iff w < below or w >= from; 1 <=
+// below <= from <= 2^31 - 1 (from = 2^31 - 1: no word above the pole is in
+// range, which the domains of the methods never give).
 struct RangeThresholds {
-  std::int32_t below;  // W1: words below it are in range, below the pole
-  std::int32_t from;   // W2: words from it on are in range, above the pole
-  bool in_range(std::int32_t word) const { return word < below || word >= from; }
+  std::uint32_t below;
+  std::uint32_t from;
+  bool in_range(std::int32_t word) const {
+    const auto w = static_cast<std::uint32_t>(word);
+    return w < below || w >= from;
+  }
 };
 
-// The first word whose angle lies above pi/2, by binary search: the angle
-// grows with the word.
-template <typename Angle>
-std::int32_t first_word_past_pole(Angle angle) {
-  std::int32_t low = 1;
-  std::int32_t high = modulus;
+namespace range_detail {
+
+// The words a draw can take out of the shuffle table.
+constexpr std::uint32_t first_word = 1;
+constexpr std::uint32_t last_word = 2147483646;  // 2^31 - 2
+// The largest double below pi/2: a single or double theta lies above pi/2
+// exactly when it lies above this (pi/2 is no double, and singles are
+// doubles).
+constexpr double below_half_pi = 0x1.921fb54442d18p+0;
+
+inline float theta_single(std::uint32_t word) {
+  return candidate_angle(uniform_of(static_cast<std::int32_t>(word)));
+}
+
+inline double theta_double(std::uint32_t word) {
+  return candidate_angle_double(uniform_of(static_cast<std::int32_t>(word)));
+}
+
+// The first word of [low, high) at which test holds, high if none, for a
+// test that is false and then true across the interval.
+template <class Test>
+inline std::uint32_t first_word_where(std::uint32_t low, std::uint32_t high, Test test) {
   while (low < high) {
-    const std::int32_t middle = low + (high - low) / 2;
-    if (static_cast<double>(angle(uniform_of(middle))) > 1.5707963267948966) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    if (test(middle)) {
       high = middle;
     } else {
       low = middle + 1;
@@ -46,56 +74,72 @@ std::int32_t first_word_past_pole(Angle angle) {
   return low;
 }
 
-// The value of first_word_past_pole for the single-precision angle
-// single(pi u) and for the double-precision one pi u alike (the uniforms
-// on either side of it are singles a unit apart, and both angles of the
-// one lie below pi/2, both of the other above it), the same for every n
-// and p; the tests check it against the search.
-constexpr std::int32_t word_past_pole = 1073741792;
+}  // namespace range_detail
 
-// The thresholds from the pole's word and the method's range test of a
-// word, on the method's domain (s >= 1 and m >= 1).
+// The first word whose theta lies above pi/2, for each method, by search.
+inline std::uint32_t pole_word_single() {
+  return range_detail::first_word_where(
+      range_detail::first_word, range_detail::last_word + 1, [](std::uint32_t w) {
+        return static_cast<double>(range_detail::theta_single(w)) > range_detail::below_half_pi;
+      });
+}
+
+inline std::uint32_t pole_word_double() {
+  return range_detail::first_word_where(
+      range_detail::first_word, range_detail::last_word + 1,
+      [](std::uint32_t w) { return range_detail::theta_double(w) > range_detail::below_half_pi; });
+}
+
+// Their value, the same for both (the uniforms on either side of it are
+// singles a unit apart, and both angles of the one lie below pi/2, both of
+// the other above it), and the same for every n and p; the tests check it
+// against the searches.
+constexpr std::uint32_t pole_word = 1073741792;
+
+// The thresholds from the method's range test of a word.
 template <typename InRange>
-RangeThresholds range_thresholds(std::int32_t pole, InRange in_range) {
-  // W1: the first word below the pole out of range (the pole if none).
-  std::int32_t low = 1;
-  std::int32_t high = pole;
-  while (low < high) {
-    const std::int32_t middle = low + (high - low) / 2;
-    if (in_range(middle)) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  const std::int32_t below = low;
-  // W2: the first word from the pole on in range (2^31 - 1, past the last
-  // word, if none).
-  low = pole;
-  high = modulus;
-  while (low < high) {
-    const std::int32_t middle = low + (high - low) / 2;
-    if (in_range(middle)) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  return {below, low};
+RangeThresholds thresholds_by(InRange in_range) {
+  using range_detail::first_word_where;
+  // Below the pole a candidate is in range up to the first that is not;
+  // above it, from the first that is.
+  const std::uint32_t below = first_word_where(range_detail::first_word, pole_word,
+                                               [&](std::uint32_t w) { return !in_range(w); });
+  const std::uint32_t from = first_word_where(pole_word, range_detail::last_word + 1, in_range);
+  return {below, from};
 }
 
+// The thresholds of the single-precision method's frame (its s, m and
+// upper = en + 1 are all the range test reads: s >= 1, 1 <= m < upper).
 inline RangeThresholds range_thresholds(const RejectionFrame& frame) {
-  return range_thresholds(word_past_pole, [&frame](std::int32_t word) {
+  return thresholds_by([&frame](std::uint32_t w) {
     RangeCandidate candidate{};
-    return candidate_in_range(frame, candidate_angle(uniform_of(word)), candidate);
+    return candidate_in_range(frame, range_detail::theta_single(w), candidate);
   });
 }
 
+// The same for the double-precision method's (s > 0, 0 < m < upper).
 inline RangeThresholds range_thresholds(const RejectionDoubleFrame& frame) {
-  return range_thresholds(word_past_pole, [&frame](std::int32_t word) {
+  return thresholds_by([&frame](std::uint32_t w) {
     RangeCandidateDouble candidate{};
-    return candidate_in_range_double(frame, candidate_angle_double(uniform_of(word)), candidate);
+    return candidate_in_range_double(frame, range_detail::theta_double(w), candidate);
   });
+}
+
+// The same from s, m and upper alone.
+inline RangeThresholds range_thresholds(float s, float m, double upper) {
+  RejectionFrame frame{};
+  frame.s = s;
+  frame.m = m;
+  frame.upper = upper;
+  return range_thresholds(frame);
+}
+
+inline RangeThresholds range_thresholds_double(double s, double m, double upper) {
+  RejectionDoubleFrame frame{};
+  frame.s = s;
+  frame.m = m;
+  frame.upper = upper;
+  return range_thresholds(frame);
 }
 
 }  // namespace deviates

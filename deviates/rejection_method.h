@@ -51,6 +51,9 @@ struct RejectionFrame {
   float s;        // NaN for a NaN p
   double upper;   // en + 1
   double spread;  // 1.2 s
+  // The shift of the upper side's log-factorials in their table
+  // (method_common.h), 0 for a NaN p.
+  std::uint32_t upper_shift;
 };
 
 inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32_t n, float m) {
@@ -86,7 +89,8 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
           m,
           s,
           static_cast<double>(state.en) + 1.0,
-          envelope_factor * static_cast<double>(s)};
+          envelope_factor * static_cast<double>(s),
+          s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U};
 }
 
 // A candidate in range: its angle, the integer k = floor(s y + m) and a
@@ -156,10 +160,11 @@ inline bool candidate_in_range(const RejectionFrame& frame, float theta, RangeCa
 // binomial probability of k, less the log of the normalising constant.
 inline float acceptance_exponent(const RejectionFrame& frame, std::int32_t k) {
   const float c = static_cast<float>(k);
-  const float g1 = gammaln_of_whole(static_cast<std::uint32_t>(k) + 1U);
+  const float g1 = gammaln_of_lower(static_cast<std::uint32_t>(k) + 1U);
   const float e1 = frame.oldg - g1;
   const float rest = frame.en - c;
-  const float g2 = gammaln_of_whole(static_cast<std::uint32_t>(frame.n - k) + 1U);
+  const float g2 =
+      gammaln_of_upper(static_cast<std::uint32_t>(frame.n - k) + 1U, frame.upper_shift);
   const float e2 = e1 - g2;
   const float cplog = c * frame.plog;
   const float e3 = e2 + cplog;

@@ -40,6 +40,9 @@ struct RejectionDoubleFrame {
   double s;  // NaN for a NaN p
   double upper;
   double spread;
+  // The shift of the upper side's log-factorials in their table
+  // (method_common.h), 0 for a NaN p.
+  std::uint32_t upper_shift;
 };
 
 inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, float p,
@@ -57,8 +60,10 @@ inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, 
   }
   const double m = state.en * static_cast<double>(p);
   const double s = std::sqrt((m + m) * state.pc);
-  return {n, state.en, state.oldg,     state.plog,         state.pclog,
-          m, s,        state.en + 1.0, envelope_factor * s};
+  const std::uint32_t upper_shift =
+      s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U;
+  return {n, state.en, state.oldg,     state.plog,          state.pclog,
+          m, s,        state.en + 1.0, envelope_factor * s, upper_shift};
 }
 
 // A candidate in range: its angle, k = floor(s y + m) and a bracket
@@ -115,10 +120,11 @@ inline bool candidate_in_range_double(const RejectionDoubleFrame& frame, double 
 
 inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std::int64_t k) {
   const double c = static_cast<double>(k);
-  const double g1 = gammaln_of_whole_double(static_cast<std::uint32_t>(k + 1));
+  const double g1 = gammaln_of_lower_double(static_cast<std::uint32_t>(k + 1));
   const double e1 = frame.oldg - g1;
   const double rest = frame.en - c;
-  const double g2 = gammaln_of_whole_double(static_cast<std::uint32_t>(frame.n - k + 1));
+  const double g2 =
+      gammaln_of_upper_double(static_cast<std::uint32_t>(frame.n - k + 1), frame.upper_shift);
   const double e2 = e1 - g2;
   const double cplog = c * frame.plog;
   const double e3 = e2 + cplog;

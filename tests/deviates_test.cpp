@@ -18,6 +18,7 @@
 #include "bit_cast.h"
 #include "bnldev.h"
 #include "internal.h"
+#include "method_common.h"
 #include "range_thresholds.h"
 #include "uniform.h"
 
@@ -305,9 +306,8 @@ TEST(DeviateStream, RunsOfOneInputDrawWhatOneCallPerDeviateDraws) {
 // domains (m just at 1, small and large n, p at one half); the pole's word
 // is the one the search finds for both angles.
 TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
-  EXPECT_EQ(deviates::first_word_past_pole(deviates::candidate_angle), deviates::word_past_pole);
-  EXPECT_EQ(deviates::first_word_past_pole(deviates::candidate_angle_double),
-            deviates::word_past_pole);
+  EXPECT_EQ(deviates::pole_word_single(), deviates::pole_word);
+  EXPECT_EQ(deviates::pole_word_double(), deviates::pole_word);
   const struct {
     float p;
     std::int32_t n;
@@ -340,7 +340,9 @@ TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
                                       single_frame, deviates::candidate_angle(u), single);
       };
       std::vector<std::int32_t> words;
-      for (const std::int32_t centre : {thresholds.below, thresholds.from, 1, 2147483646}) {
+      for (const std::int64_t centre :
+           {std::int64_t{thresholds.below}, std::int64_t{thresholds.from}, std::int64_t{1},
+            std::int64_t{2147483646}}) {
         for (std::int32_t d = -300; d <= 300; ++d) {
           const std::int64_t word = static_cast<std::int64_t>(centre) + d;
           if (word >= 1 && word <= 2147483646) {
@@ -360,8 +362,8 @@ TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
                         << thresholds.from << ")";
         }
       }
-      EXPECT_LE(thresholds.below, deviates::word_past_pole);
-      EXPECT_GE(thresholds.from, deviates::word_past_pole);
+      EXPECT_LE(thresholds.below, deviates::pole_word);
+      EXPECT_GE(thresholds.from, deviates::pole_word);
     }
   }
 }
@@ -375,10 +377,10 @@ TEST(Gammaln, KnownValues) {
 }
 
 TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
-  // The caches hold one entry per whole argument modulo 2^17, tagged with
-  // it: arguments that share an entry, asked in turn, each get their own
-  // value, and arguments the caches do not take (fractions, beyond their
-  // range) are computed.
+  // The caches hold one entry per slot, tagged with its argument:
+  // arguments that share a slot, asked in turn, each get their own value,
+  // and arguments the caches do not take (fractions, beyond their range)
+  // are computed.
   const std::uint32_t stride = 1U << deviates::gammaln_table_bits;
   for (int round = 0; round < 2; ++round) {
     for (const float x : {1.0F, 2.0F, 26.0F, 26.0F + stride, 26.0F + 2 * stride, 16777216.0F,
@@ -389,6 +391,24 @@ TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
          {1.0, 26.0, 26.0 + stride, 4294967295.0, 4294967295.0 - stride, 4294967296.0, 2.5}) {
       EXPECT_EQ(deviates::gammaln_whole_double(x), deviates::gammaln_double(x))
           << x << " round " << round;
+    }
+    // The rejection methods' upper side with a shift: arguments that meet
+    // the lower side's in one slot, or that the shift wraps past the end of
+    // the table, asked in turn on both sides.
+    for (const std::uint32_t shift : {0U, 1U, stride / 2, stride - 1}) {
+      for (const std::uint32_t k : {1U, 26U, 26U + stride - shift, 26U + stride, stride - 1U,
+                                    16777216U, 16777216U - shift}) {
+        const float single = gammaln(static_cast<float>(k));
+        EXPECT_EQ(bits(deviates::gammaln_of_lower(k)), bits(single)) << k << " shift " << shift;
+        EXPECT_EQ(bits(deviates::gammaln_of_upper(k, shift)), bits(single))
+            << k << " shift " << shift;
+      }
+      for (const std::uint32_t k :
+           {1U, 26U, 26U + stride - shift, 4294967295U, 4294967295U - shift}) {
+        const double value = deviates::gammaln_double(k);
+        EXPECT_EQ(deviates::gammaln_of_lower_double(k), value) << k << " shift " << shift;
+        EXPECT_EQ(deviates::gammaln_of_upper_double(k, shift), value) << k << " shift " << shift;
+      }
     }
   }
 }
