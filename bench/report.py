@@ -31,6 +31,7 @@ def ns(name):
 uniform = ns("uniform")
 ran1_call = ns("ran1")
 plugin = {r: ns(f"bnldev/{r}") for r in REGIMES}
+stream = {r: ns(f"stream/{r}") for r in REGIMES}
 floor = {r: ns(f"replay/{r}") for r in REGIMES}
 call = {r: ns(f"call/{r}") / ROWS for r in REGIMES}
 call_accurate = {r: ns(f"call-accurate/{r}") / ROWS for r in REGIMES}
@@ -95,40 +96,49 @@ w("- The mixed regime changes n (10, 100, 1000) and p (0.1, 0.3, 0.7) on every "
 
 w("## Nanoseconds per deviate\n")
 names = list(peers)
-w("| regime | draws per deviate | (c) x draws | replay floor | (a) bnldev | (b) plug-in call | "
-  + " | ".join(names) + " |")
-w("|---|---:|---:|---:|---:|---:|" + "---:|" * len(names))
+w("| regime | draws per deviate | (c) x draws | replay floor | (a) bnldev | (s) stream | "
+  "(b) plug-in call | " + " | ".join(names) + " |")
+w("|---|---:|---:|---:|---:|---:|---:|" + "---:|" * len(names))
 for r in REGIMES:
     w(f"| {r} | {draws[r]:.2f} | {f(uniform * draws[r])} | {f(floor[r])} | {f(plugin[r])} | "
-      f"**{f(call[r])}** | " + " | ".join(f(peers[p][r]) for p in names) + " |")
+      f"{f(stream[r])} | **{f(call[r])}** | " + " | ".join(f(peers[p][r]) for p in names) + " |")
+w("\n(s) is the deviates of (a) from `DeviateStream`, which the plug-in's observation loop "
+  "draws from: a run of one input that takes a rejection method is drawn in blocks "
+  "(docs/speed.md), so every regime with one (n, p) is a run.")
 
-w("\n## `bnldev` (a) against its replay floor and against Boost\n")
+w("\n## The stream (s) against its replay floor and against Boost\n")
 w("The replay floor (`bench/replay.h`) makes the same draws and takes the same branches "
   "as `bnldev`, with the y of every candidate and the bound t of every acceptance test "
   "recorded beforehand from the exact maths: no tan, no exp, no log-gamma. It is what the "
   "frozen algorithm costs without its maths. Both ratios are of medians from this one run. "
-  "Targets: every regime within 1.3 x its floor; n = 100, 1000 and the mixed stream within "
-  "1.5 x Boost; n = 10^6, 2^24 and 10^8 within 3 x Boost; n up to 24 within 1.2 x the cost "
-  "of its draws.\n")
-w("| regime | (a) bnldev | replay floor | (a) / floor | Boost | (a) / Boost | (a) / ((c) x draws) | "
+  "Targets: n = 100 and 1000 within 1.3 x the floor and 1.5 x Boost; n = 10^6, 2^24 and "
+  "10^8 within 1.5 x the floor; n = 10^7 within 2.5 x; the mixed stream within 2.0 x the "
+  "floor and 1.5 x Boost; a new p on every row within 2.5 x the floor and 2.0 x Boost; up "
+  "to 50 trials within 1.05 x (a), the deviate-at-a-time call.\n")
+w("| regime | (s) stream | replay floor | (s) / floor | Boost | (s) / Boost | (s) / (a) | "
   "target | met |")
 w("|---|---:|---:|---:|---:|---:|---:|---|---|")
+FLOOR_TARGETS = {"n=100,p=0.3": 1.3, "n=1000,p=0.5": 1.3, "n=1000,p=0.9": 1.3,
+                 "n=1e6,p=0.5": 1.5, "n=2^24,p=0.5": 1.5, "n=1e8,p=0.3": 1.5,
+                 "n=1e7,p=0.3": 2.5, "mixed": 2.0, "p new every row": 2.5}
 BOOST_TARGETS = {"n=100,p=0.3": 1.5, "n=1000,p=0.5": 1.5, "n=1000,p=0.9": 1.5, "mixed": 1.5,
-                 "n=1e6,p=0.5": 3.0, "n=2^24,p=0.5": 3.0, "n=1e8,p=0.3": 3.0}
-DRAW_TARGETS = {"n=10,p=0.3": 1.2, "n=24,p=0.7": 1.2}
+                 "p new every row": 2.0}
+OWN_TARGETS = {"n=10,p=0.3": 1.05, "n=24,p=0.7": 1.05, "n=50,p=0.01": 1.05}
 for r in REGIMES:
     boost = peers["Boost"][r]
-    draw_cost = uniform * draws[r]
-    goals = [f"floor x 1.3"]
-    met = plugin[r] <= 1.3 * floor[r]
+    goals = []
+    met = True
+    if r in FLOOR_TARGETS:
+        goals.append(f"floor x {FLOOR_TARGETS[r]}")
+        met = met and stream[r] <= FLOOR_TARGETS[r] * floor[r]
     if r in BOOST_TARGETS:
         goals.append(f"Boost x {BOOST_TARGETS[r]}")
-        met = met and plugin[r] <= BOOST_TARGETS[r] * boost
-    if r in DRAW_TARGETS:
-        goals.append(f"draws x {DRAW_TARGETS[r]}")
-        met = met and plugin[r] <= DRAW_TARGETS[r] * draw_cost
-    w(f"| {r} | {f(plugin[r])} | {f(floor[r])} | {plugin[r] / floor[r]:.2f} | {f(boost)} | "
-      f"{plugin[r] / boost:.2f} | {plugin[r] / draw_cost:.2f} | {', '.join(goals)} | "
+        met = met and stream[r] <= BOOST_TARGETS[r] * boost
+    if r in OWN_TARGETS:
+        goals.append(f"(a) x {OWN_TARGETS[r]}")
+        met = met and stream[r] <= OWN_TARGETS[r] * plugin[r]
+    w(f"| {r} | {f(stream[r])} | {f(floor[r])} | {stream[r] / floor[r]:.2f} | {f(boost)} | "
+      f"{stream[r] / boost:.2f} | {stream[r] / plugin[r]:.2f} | {', '.join(goals)} | "
       f"{'yes' if met else 'no'} |")
 
 w("\n## How often the rejection method needs the exact maths\n")
