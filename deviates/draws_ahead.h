@@ -8,11 +8,13 @@
 // the state come back to what they were, bit for bit. The one draw that
 // cannot be undone so is a rebuild of the table; start refuses a generator
 // on which one could happen.
+//
+// The words are held in a ring, so that forgetting the words taken moves
+// nothing (and needs no library call, which the plug-in does not import).
 #ifndef BNLDEV_DEVIATES_DRAWS_AHEAD_H
 #define BNLDEV_DEVIATES_DRAWS_AHEAD_H
 
 #include <cstdint>
-#include <cstring>
 
 #include "uniform.h"
 
@@ -20,7 +22,7 @@ namespace deviates {
 
 class DrawsAhead {
  public:
-  static constexpr int capacity = 4096;
+  static constexpr int capacity = 4096;  // a power of 2, for the ring
 
   // Takes over the generator (state and shuffle word; the table is the
   // shared one). False, with nothing taken, where a later draw could
@@ -38,14 +40,15 @@ class DrawsAhead {
     }
     base_state_ = state_ = state;
     base_word_ = word_ = word;
+    first_ = 0;
     count_ = 0;
     return true;
   }
 
+  // The words held, the i-th of them and its uniform, uniform_of(word).
   int count() const { return count_; }
-  std::int32_t operator[](int i) const { return words_[i]; }
-  // The uniform of the i-th word, uniform_of(words[i]).
-  float uniform(int i) const { return uniforms_[i]; }
+  std::int32_t operator[](int i) const { return words_[slot(i)]; }
+  float uniform(int i) const { return uniforms_[slot(i)]; }
 
   // Draws until at least `total` words are held (total <= capacity).
   void fill(int total) {
@@ -56,17 +59,17 @@ class DrawsAhead {
     std::int32_t word = word_;
     for (int i = count_; i < total; ++i) {
       state = generator_step(state);
-      const unsigned slot = static_cast<std::uint32_t>(word) >> slot_shift;
-      word = shuffle_table.entries[slot];
-      shuffle_table.entries[slot] = state;
-      words_[i] = word;
-      states_[i] = state;
+      const unsigned entry = static_cast<std::uint32_t>(word) >> slot_shift;
+      word = shuffle_table.entries[entry];
+      shuffle_table.entries[entry] = state;
+      words_[slot(i)] = word;
+      states_[slot(i)] = state;
     }
     state_ = state;
     word_ = word;
     // Apart from the chain, so that the compiler can make several at once.
     for (int i = count_; i < total; ++i) {
-      uniforms_[i] = uniform_of(words_[i]);
+      uniforms_[slot(i)] = uniform_of(words_[slot(i)]);
     }
     count_ = total;
   }
@@ -76,31 +79,33 @@ class DrawsAhead {
     if (taken == 0) {
       return;
     }
-    base_state_ = states_[taken - 1];
-    base_word_ = words_[taken - 1];
+    base_state_ = states_[slot(taken - 1)];
+    base_word_ = words_[slot(taken - 1)];
+    first_ = slot(taken);
     count_ -= taken;
-    std::memmove(words_, words_ + taken, sizeof words_[0] * count_);
-    std::memmove(states_, states_ + taken, sizeof states_[0] * count_);
-    std::memmove(uniforms_, uniforms_ + taken, sizeof uniforms_[0] * count_);
   }
 
   // Undoes every draw from the `taken`-th on and hands back the state and
   // the word after the first `taken` draws.
   void finish(int taken, std::int32_t& state, std::int32_t& word) {
     for (int i = count_ - 1; i >= taken; --i) {
-      const std::int32_t before = i == 0 ? base_word_ : words_[i - 1];
-      shuffle_table.entries[static_cast<std::uint32_t>(before) >> slot_shift] = words_[i];
+      const std::int32_t before = i == 0 ? base_word_ : words_[slot(i - 1)];
+      shuffle_table.entries[static_cast<std::uint32_t>(before) >> slot_shift] = words_[slot(i)];
     }
-    state = taken == 0 ? base_state_ : states_[taken - 1];
-    word = taken == 0 ? base_word_ : words_[taken - 1];
+    state = taken == 0 ? base_state_ : states_[slot(taken - 1)];
+    word = taken == 0 ? base_word_ : words_[slot(taken - 1)];
     count_ = 0;
   }
 
  private:
+  // Where the i-th word held lies in the ring.
+  int slot(int i) const { return (first_ + i) & (capacity - 1); }
+
   std::int32_t base_state_ = 0;  // before the first word held
   std::int32_t base_word_ = 0;
   std::int32_t state_ = 0;  // after the last
   std::int32_t word_ = 0;
+  int first_ = 0;  // the ring's slot of the first word held
   int count_ = 0;
   std::int32_t words_[capacity];
   std::int32_t states_[capacity];
