@@ -341,8 +341,21 @@ char* format_into(char* buffer, double value) {
 }  // namespace
 
 void RecordCounter::add(const char* bytes, std::size_t size) {
+  static const char byte_order_mark[] = "\xEF\xBB\xBF";
   for (std::size_t i = 0; i < size; ++i) {
     const char c = bytes[i];
+    if (start_ < 3) {
+      // The reader skips a byte order mark at the very start.
+      if (c == byte_order_mark[start_]) {
+        ++start_;
+        continue;
+      }
+      if (start_ > 0) {
+        something_ = true;  // the start of one, plain text after all
+        state_ = State::plain;
+      }
+      start_ = 3;
+    }
     const bool line_end = c == '\n' || c == '\r';
     switch (state_) {
       case State::quoted:

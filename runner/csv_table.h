@@ -141,7 +141,10 @@ class RecordCounter {
  public:
   explicit RecordCounter(char delimiter) : delimiter_(delimiter) {}
   void add(const char* bytes, std::size_t size);
-  std::uint64_t records() const { return records_ + something_; }
+  std::uint64_t records() const {
+    // A source that ends inside what began as a byte order mark holds text.
+    return records_ + (something_ || (start_ > 0 && start_ < 3));
+  }
 
  private:
   // The reader's states: at the start of a field, inside an unquoted one,
@@ -151,6 +154,7 @@ class RecordCounter {
   State state_ = State::field_start;
   bool something_ = false;  // the record holds a byte
   std::uint64_t records_ = 0;
+  int start_ = 0;  // the bytes of a byte order mark matched at the start; 3 past it
 };
 
 // Writes every column: missing values as their codes, whole numbers without

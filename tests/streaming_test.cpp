@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,9 +31,13 @@ using test_support::read_file;
 
 // The generated table's cells, by row (from 0): probabilities, trial counts
 // and a selection with missing values among them.
-double p_of(std::uint32_t r) { return r % 97 == 0 ? emulated_host::system_missing() : (r % 1000) / 1000.0; }
+double p_of(std::uint32_t r) {
+  return r % 97 == 0 ? emulated_host::system_missing() : (r % 1000) / 1000.0;
+}
 double n_of(std::uint32_t r) { return static_cast<double>(r % 150); }
-double use_of(std::uint32_t r) { return r % 5 == 0 ? 0.0 : r % 11 == 0 ? emulated_host::system_missing() : 1.0; }
+double use_of(std::uint32_t r) {
+  return r % 5 == 0 ? 0.0 : r % 11 == 0 ? emulated_host::system_missing() : 1.0;
+}
 
 const std::vector<std::string> generated_names = {"p", "n", "k", "use"};
 
@@ -47,7 +51,8 @@ class GeneratedRows : public RowSource {
       if (read_ == throw_at_) {
         throw std::runtime_error("row " + std::to_string(read_) + " cannot be read");
       }
-      const double row[] = {p_of(read_), n_of(read_), emulated_host::system_missing(), use_of(read_)};
+      const double row[] = {p_of(read_), n_of(read_), emulated_host::system_missing(),
+                            use_of(read_)};
       std::memcpy(values + i * 4, row, sizeof row);
     }
   }
@@ -171,7 +176,7 @@ std::string study_file(std::uint32_t rows, char delimiter) {
   const std::string d(1, delimiter);
   std::string text = "id" + d + "name" + d + "p" + d + "n" + d + "use" + d + "k\n";
   for (std::uint32_t r = 0; r < rows; ++r) {
-    const std::string name = r % 7 == 0   ? "\"Smith, J. \"\"" + std::to_string(r) + "\"\"\""
+    const std::string name = r % 7 == 0    ? "\"Smith, J. \"\"" + std::to_string(r) + "\"\"\""
                              : r % 13 == 0 ? ""
                                            : "s" + std::to_string(r % 1000);
     const std::string p = r % 31 == 0   ? ".a"
@@ -262,8 +267,34 @@ TEST_F(StreamedRunnerTest, SameBytesAsOneCallOverTheWholeTable) {
     request.arguments = {"7"};
     const std::string expected =
         whole_table_output(read_file(dir_ / c.input), c.delimiter, c.output_delimiter, request);
-    EXPECT_TRUE(written == expected) << c.what << ": " << written.size() << " bytes against "
-                                     << expected.size();
+    EXPECT_TRUE(written == expected)
+        << c.what << ": " << written.size() << " bytes against " << expected.size();
+  }
+}
+
+TEST_F(StreamedRunnerTest, CountingPassCountsTheRecordsTheReaderReads) {
+  // The count is the plug-in's number of observations: it must see a byte
+  // order mark, blank lines, every line end and line ends inside quotes as
+  // the reader does.
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a byte order mark before a blank line", "\xEF\xBB\xBF\np,n\n0.5,2\n"},
+      {"the start of a byte order mark",
+       "\xEF\xBB"
+       "a,p,n\nx,0.5,2\n"},
+      {"a CR alone ends a line", "p,n\r0.5,2\r\r0.25,4\r"},
+      {"no line end after the last row", "p,n\n0.5,2"},
+      {"blank lines and quotes", "\n\np,n\n\n\"0.5\",2\n\n\n"},
+      {"line ends inside quotes", "a,p,n\n\"x\n\ny\r\",0.5,2\r\n\"\"\"\",0.5,3\n"},
+      {"the header alone", "p,n\n"},
+  };
+  CallRequest request;
+  request.variables = {"p", "n", "k"};
+  request.arguments = {"3"};
+  for (const auto& [what, text] : cases) {
+    write("data.csv", text);
+    const ProcessRun r = run("--seed 3 -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 0) << what << ": " << r.err;
+    EXPECT_EQ(read_file(dir_ / "out.csv"), whole_table_output(text, ',', ',', request)) << what;
   }
 }
 
@@ -283,11 +314,10 @@ TEST_F(StreamedRunnerTest, LateErrorLeavesNoOutputAndNoTemporaryFile) {
     for (const std::string& arguments :
          {"-o " + path("out.csv") + " " + path("data.csv"), std::string("-")}) {
       // Standard input's copy goes to the scratch folder too.
-      const ProcessRun r = run_command("TMPDIR=\"" + dir_.string() + "\" " +
-                                           test_support::bnlrun_launcher + "\"" +
-                                           test_support::bnlrun_file + "\" --seed 3 " + arguments +
-                                           " p n k",
-                                       text);
+      const ProcessRun r =
+          run_command("TMPDIR=\"" + dir_.string() + "\" " + test_support::bnlrun_launcher + "\"" +
+                          test_support::bnlrun_file + "\" --seed 3 " + arguments + " p n k",
+                      text);
       EXPECT_EQ(r.exit_code, 2) << arguments;
       EXPECT_NE(r.err.find(message), std::string::npos) << arguments << ": " << r.err;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -308,9 +338,9 @@ TEST_F(StreamedRunnerTest, StandardInputsCopyIsNeverInTheFolder) {
   // The runner copies standard input while the writer still holds the pipe
   // open; the folder is listed then.
   const std::string command = "({ printf 'p,n\\n0.5,0\\n'; sleep 1; ls -a \"" + dir_.string() +
-                              "\" >" + path("listing") + "; } | TMPDIR=\"" + dir_.string() +
-                              "\" " + test_support::bnlrun_launcher + "\"" +
-                              test_support::bnlrun_file + "\" --seed 3 - p n k)";
+                              "\" >" + path("listing") + "; } | TMPDIR=\"" + dir_.string() + "\" " +
+                              test_support::bnlrun_launcher + "\"" + test_support::bnlrun_file +
+                              "\" --seed 3 - p n k)";
   const ProcessRun r = run_command(command);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "p,n,k\n0.5,0,0\n");
