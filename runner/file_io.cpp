@@ -608,6 +608,10 @@ void Output::discard() noexcept {
   temporary_.clear();
 }
 
+std::string Output::writing_name() const {
+  return spool_fd_ >= 0 ? name_ + " (its temporary copy until the run ends)" : name_;
+}
+
 void Output::copy_spool_to_standard_output() {
   if (!seek_to_start(spool_fd_)) {
     throw InputError(name_ + ": cannot read back the table: " + system_reason(errno));
@@ -645,7 +649,7 @@ void Output::write_through(const char* bytes, std::size_t size) {
       if (errno == EINTR) {
         continue;
       }
-      throw InputError(name_ + ": write error: " + system_reason(errno));
+      throw InputError(writing_name() + ": write error: " + system_reason(errno));
     }
     bytes += count;
     size -= static_cast<std::size_t>(count);
@@ -665,7 +669,7 @@ void Output::flush() {
       if (errno == EINTR) {
         continue;
       }
-      throw InputError(name_ + ": write error: " + system_reason(errno));
+      throw InputError(writing_name() + ": write error: " + system_reason(errno));
     }
     done += static_cast<std::size_t>(count);
   }

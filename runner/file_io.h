@@ -121,6 +121,8 @@ class Output {
   void write_through(const char* bytes, std::size_t size);
   void flush();
   void copy_spool_to_standard_output();
+  // The name of what is written to, for messages.
+  std::string writing_name() const;
   void discard() noexcept;
 
   std::string target_;
