@@ -312,6 +312,7 @@ std::string drawing_note(const Options& options) {
   return note;
 }
 
+// A DATA that names nothing is refused with what DATA may be.
 void check_data_exists(const std::string& name) {
   if (name != "-" && !fs::exists(fs::symlink_status(name))) {
     throw InputError(shown_name(name) + ": cannot open: " + std::strerror(ENOENT) +
