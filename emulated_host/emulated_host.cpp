@@ -1,5 +1,6 @@
 #include "emulated_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,15 +125,24 @@ void close_library(void* handle) {
 // --- the call in progress, which the record's entries act on ---
 
 struct ActiveCall {
-  Dataset* data;
+  Dataset* data;            // the whole table, or nullptr
+  StreamedTable* streamed;  // or a streamed one
   const CallRequest* request;
   CallResult* result;
+  std::uint32_t first_number;  // of the table's first observation
+  std::uint32_t rows;
   std::vector<double*> variables;  // the variable list: each variable's values
   const double* if_values;         // the selection column, or nullptr
-  std::uint32_t first;             // the call's range
+  // A streamed table's columns of the variable list and of the selection.
+  std::vector<std::size_t> streamed_variables;
+  std::optional<std::size_t> streamed_if;
+  std::uint32_t first;  // the call's range
   std::uint32_t last;
   bool record_calls;
   bool has_failures;
+  // What the streamed table's source threw; the call's entries fail from
+  // then on.
+  std::exception_ptr source_error;
 };
 
 ActiveCall* active = nullptr;
@@ -169,9 +179,27 @@ void refuse(ActiveCall& call, const char* what, std::int32_t variable, std::uint
   if (variable < 1 || static_cast<std::size_t>(variable) > call.variables.size()) {
     call.result->violations.push_back(std::string(what) + " of variable " +
                                       std::to_string(variable) + ", not in the variable list");
+  } else if (observation - call.first_number < call.rows) {
+    call.result->violations.push_back(std::string(what) + " at observation " +
+                                      std::to_string(observation) +
+                                      ", behind the rows the host holds");
   } else {
     call.result->violations.push_back(std::string(what) + " at observation " +
                                       std::to_string(observation) + ", outside the dataset");
+  }
+}
+
+// A streamed table's cell; nullptr behind the window, or once its source
+// has failed (the error kept for Plugin::call to throw).
+double* streamed_cell(ActiveCall& call, std::size_t column, std::uint32_t row) {
+  if (call.source_error) {
+    return nullptr;
+  }
+  try {
+    return call.streamed->cell(column, row);
+  } catch (...) {
+    call.source_error = std::current_exception();
+    return nullptr;
   }
 }
 
@@ -181,9 +209,17 @@ double* cell(ActiveCall& call, const char* what, std::int32_t variable, std::uin
   // Variable 0 and below wrap to indices beyond the list; observations
   // below the first number wrap to rows beyond the dataset.
   const std::uint32_t index = static_cast<std::uint32_t>(variable) - 1U;
-  const std::uint32_t row = observation - call.data->first_number();
-  if (index < call.variables.size() && row < call.data->rows()) {
-    return call.variables[index] + row;
+  const std::uint32_t row = observation - call.first_number;
+  if (index < call.variables.size() && row < call.rows) {
+    if (call.streamed == nullptr) {
+      return call.variables[index] + row;
+    }
+    if (double* const target = streamed_cell(call, call.streamed_variables[index], row)) {
+      return target;
+    }
+    if (call.source_error) {
+      return nullptr;
+    }
   }
   refuse(call, what, variable, observation);
   return nullptr;
@@ -205,6 +241,8 @@ std::int32_t host_store_value(std::int32_t variable, std::int32_t observation, d
   }
   double* const target = cell(call, "store", variable, obs);
   if (target == nullptr) {
+    // Also when the streamed table's source failed: the call ends, and
+    // Plugin::call throws the source's error.
     return refused_request_code;
   }
   *target = value;
@@ -216,13 +254,29 @@ host_bool host_observation_selected(std::int32_t observation) {
   ActiveCall& call = current();
   const auto obs = static_cast<std::uint32_t>(observation);
   record(call, {Operation::observation_selected, 0, obs, 0.0});
-  if (obs < call.first || obs > call.last || !call.data->holds(obs)) {
+  const std::uint32_t row = obs - call.first_number;
+  if (obs < call.first || obs > call.last || row >= call.rows) {
     return 0;
   }
-  if (call.if_values == nullptr) {
+  double condition = 0.0;
+  if (call.streamed != nullptr) {
+    if (!call.streamed_if) {
+      return 1;
+    }
+    const double* const value = streamed_cell(call, *call.streamed_if, row);
+    if (value == nullptr) {
+      if (!call.source_error) {
+        call.result->violations.push_back("selection test at observation " + std::to_string(obs) +
+                                          ", behind the rows the host holds");
+      }
+      return 0;
+    }
+    condition = *value;
+  } else if (call.if_values == nullptr) {
     return 1;
+  } else {
+    condition = call.if_values[row];
   }
-  const double condition = call.if_values[obs - call.data->first_number()];
   return condition != 0.0 && !is_missing(condition) ? 1 : 0;
 }
 
@@ -418,7 +472,9 @@ Plugin::~Plugin() {
 
 void* Plugin::symbol(const char* name) const { return find_symbol(handle_, name); }
 
-CallResult Plugin::call(Dataset& data, const CallRequest& request) {
+namespace {
+
+void check_failures(const CallRequest& request) {
   for (const InjectedFailure& failure : request.failures) {
     // A failure that returns 0 would look like success to the plug-in while
     // the store or read did not happen.
@@ -428,38 +484,39 @@ CallResult Plugin::call(Dataset& data, const CallRequest& request) {
                                   " needs a non-zero code");
     }
   }
-  CallResult result;
-  ActiveCall call{&data,
+}
+
+ActiveCall call_on(const CallRequest& request, CallResult& result, std::uint32_t first_number,
+                   std::uint32_t rows) {
+  ActiveCall call{nullptr,
+                  nullptr,
                   &request,
                   &result,
+                  first_number,
+                  rows,
                   {},
                   nullptr,
-                  data.first_number(),
-                  data.last_number(),
+                  {},
+                  std::nullopt,
+                  first_number,
+                  first_number + rows - 1,
                   request.record_calls,
-                  !request.failures.empty()};
-  for (const std::string& name : request.variables) {
-    const auto index = data.column_index(name);
-    if (!index) {
-      throw std::invalid_argument("variable " + name + " not found");
-    }
-    call.variables.push_back(data.column_data(*index));
-  }
-  if (!request.if_column.empty()) {
-    const auto index = data.column_index(request.if_column);
-    if (!index) {
-      throw std::invalid_argument("variable " + request.if_column + " not found");
-    }
-    call.if_values = data.column_data(*index);
-  }
+                  !request.failures.empty(),
+                  nullptr};
   if (request.in_range) {
     call.first = request.in_range->first;
     call.last = request.in_range->second;
   }
+  return call;
+}
+
+// Makes the call: the arguments handed over as the host does, the plug-in's
+// code and the refused requests in the result.
+void perform(int (*stata_call)(std::int32_t, char**), ActiveCall& call) {
   // The host hands the arguments over as an array of modifiable texts.
   std::vector<std::vector<char>> texts;
   std::vector<char*> argv;
-  for (const std::string& argument : request.arguments) {
+  for (const std::string& argument : call.request->arguments) {
     texts.emplace_back(argument.begin(), argument.end());
     texts.back().push_back('\0');
   }
@@ -469,13 +526,118 @@ CallResult Plugin::call(Dataset& data, const CallRequest& request) {
   argv.push_back(nullptr);
 
   active = &call;
-  result.return_code =
-      stata_call_(static_cast<std::int32_t>(request.arguments.size()), argv.data());
+  call.result->return_code =
+      stata_call(static_cast<std::int32_t>(call.request->arguments.size()), argv.data());
   active = nullptr;
-  for (const std::string& violation : result.violations) {
+  if (call.source_error) {
+    std::rethrow_exception(call.source_error);
+  }
+  for (const std::string& violation : call.result->violations) {
     std::fprintf(stderr, "emulated host: refused a %s\n", violation.c_str());
   }
+}
+
+std::size_t column_of(const std::optional<std::size_t>& index, const std::string& name) {
+  if (!index) {
+    throw std::invalid_argument("variable " + name + " not found");
+  }
+  return *index;
+}
+
+}  // namespace
+
+CallResult Plugin::call(Dataset& data, const CallRequest& request) {
+  check_failures(request);
+  CallResult result;
+  ActiveCall call = call_on(request, result, data.first_number(), data.rows());
+  call.data = &data;
+  for (const std::string& name : request.variables) {
+    call.variables.push_back(data.column_data(column_of(data.column_index(name), name)));
+  }
+  if (!request.if_column.empty()) {
+    call.if_values =
+        data.column_data(column_of(data.column_index(request.if_column), request.if_column));
+  }
+  perform(stata_call_, call);
   return result;
+}
+
+CallResult Plugin::call(StreamedTable& table, const CallRequest& request) {
+  check_failures(request);
+  CallResult result;
+  ActiveCall call = call_on(request, result, 1, table.rows());
+  call.streamed = &table;
+  for (const std::string& name : request.variables) {
+    call.streamed_variables.push_back(column_of(table.column_index(name), name));
+    call.variables.push_back(nullptr);  // the list's length, for the checks
+  }
+  if (!request.if_column.empty()) {
+    call.streamed_if = column_of(table.column_index(request.if_column), request.if_column);
+  }
+  perform(stata_call_, call);
+  return result;
+}
+
+// --- StreamedTable ---
+
+StreamedTable::StreamedTable(RowSource& source, std::vector<std::string> names, std::uint32_t rows,
+                             std::uint32_t window_rows)
+    : source_(source),
+      names_(std::move(names)),
+      rows_(rows),
+      window_rows_(std::max<std::uint32_t>(window_rows, 2)),
+      values_(static_cast<std::size_t>(window_rows_) * names_.size()) {
+  if (rows > INT32_MAX) {
+    throw std::invalid_argument("a streamed table holds at most 2^31 - 1 observations");
+  }
+}
+
+std::optional<std::size_t> StreamedTable::column_index(const std::string& name) const {
+  const auto found = std::find(names_.begin(), names_.end(), name);
+  if (found == names_.end()) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(found - names_.begin());
+}
+
+double* StreamedTable::cell_outside_window(std::size_t column, std::uint32_t row) {
+  if (row < start_ || row >= rows_ || column >= names_.size()) {
+    return nullptr;
+  }
+  while (row >= start_ + held_) {
+    if (held_ == window_rows_) {
+      write_oldest(window_rows_ - window_rows_ / 2);
+    }
+    read_more(std::min(window_rows_ - held_, rows_ - (start_ + held_)));
+  }
+  return cell(column, row);
+}
+
+void StreamedTable::write_oldest(std::uint32_t count) {
+  const std::size_t width = names_.size();
+  source_.write_rows(values_.data(), count);
+  std::copy(values_.begin() + static_cast<std::ptrdiff_t>(count * width),
+            values_.begin() + static_cast<std::ptrdiff_t>(held_ * width), values_.begin());
+  start_ += count;
+  held_ -= count;
+}
+
+void StreamedTable::read_more(std::uint32_t count) {
+  source_.read_rows(values_.data() + static_cast<std::size_t>(held_) * names_.size(), count);
+  held_ += count;
+  most_held_ = std::max(most_held_, held_);
+}
+
+void StreamedTable::finish() {
+  for (;;) {
+    if (held_ > 0) {
+      write_oldest(held_);
+    }
+    if (start_ == rows_) {
+      return;
+    }
+    read_more(std::min(window_rows_, rows_ - start_));
+  }
 }
 
 }  // namespace emulated_host

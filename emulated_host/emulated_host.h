@@ -6,6 +6,7 @@
 #define BNLDEV_HOST_EMULATED_HOST_H
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -59,6 +60,67 @@ class Dataset {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+// Where the rows of a streamed table come from and where they go, both in
+// order: each row is read once and written once, after the call has passed
+// it. Either may throw; an exception thrown during a call ends the call and
+// Plugin::call throws it again once the plug-in has returned.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  // Fills `values` with the next `count` rows, row after row, one value for
+  // each of the table's columns.
+  virtual void read_rows(double* values, std::size_t count) = 0;
+  // Takes the next `count` rows, as the call left them.
+  virtual void write_rows(const double* values, std::size_t count) = 0;
+};
+
+// Named double columns over observations 1 to rows(), of which only a
+// window of consecutive rows is held: a request beyond the window reads
+// rows up to it from the source, writing out the oldest rows to make room,
+// and a request behind the window is refused (the plug-in walks the
+// observations in order, so it never makes one). The window keeps at least
+// half its rows behind the newest one read.
+class StreamedTable {
+ public:
+  // window_rows: at least 2 (a smaller number is raised to 2).
+  StreamedTable(RowSource& source, std::vector<std::string> names, std::uint32_t rows,
+                std::uint32_t window_rows);
+
+  std::optional<std::size_t> column_index(const std::string& name) const;
+  std::size_t column_count() const { return names_.size(); }
+  std::uint32_t rows() const { return rows_; }
+  std::uint32_t window_rows() const { return window_rows_; }
+  // The most rows held at once so far.
+  std::uint32_t most_rows_held() const { return most_held_; }
+
+  // The cell of a column at a row (numbered from 0), rows read up to it as
+  // needed; nullptr for a row behind the window or beyond the table.
+  double* cell(std::size_t column, std::uint32_t row) {
+    const std::uint32_t offset = row - start_;
+    if (row >= start_ && offset < held_) {
+      return &values_[static_cast<std::size_t>(offset) * names_.size() + column];
+    }
+    return cell_outside_window(column, row);
+  }
+
+  // Writes every row not yet written, reading those not yet read.
+  void finish();
+
+ private:
+  double* cell_outside_window(std::size_t column, std::uint32_t row);
+  void write_oldest(std::uint32_t count);
+  void read_more(std::uint32_t count);
+
+  RowSource& source_;
+  std::vector<std::string> names_;
+  std::uint32_t rows_;
+  std::uint32_t window_rows_;
+  std::uint32_t start_ = 0;  // the first row held
+  std::uint32_t held_ = 0;
+  std::uint32_t most_held_ = 0;
+  std::vector<double> values_;  // the rows held, row after row
+};
+
 // The record entries the plug-in may call, as the host would see them.
 enum class Operation {
   variable_count,
@@ -107,7 +169,8 @@ struct CallResult {
   std::uint64_t reads = 0;
   std::uint64_t stores = 0;
   // Requests a real host would refuse: a variable not in the list, an
-  // observation outside the dataset. Each also failed with code 498.
+  // observation outside the dataset or behind a streamed table's window.
+  // Each also failed with code 498.
   std::vector<std::string> violations;
 };
 
@@ -131,6 +194,10 @@ class Plugin {
   Plugin& operator=(const Plugin&) = delete;
 
   CallResult call(Dataset& data, const CallRequest& request);
+  // A call on a streamed table: its rows are read and written as the call
+  // advances; the rows after the last one the call reached are left to
+  // StreamedTable::finish.
+  CallResult call(StreamedTable& table, const CallRequest& request);
 
   // The address of an exported symbol, or nullptr.
   void* symbol(const char* name) const;

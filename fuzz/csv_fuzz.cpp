@@ -4,7 +4,10 @@
 // either gives a table or throws InputError; anything else (a crash, a
 // sanitizer finding, another exception) is a fault. A table it gives is
 // written as the runner writes it and read back: the same names, the same
-// cells byte for byte, the same numbers to the bit.
+// cells byte for byte, the same numbers to the bit. The same file streamed
+// as bnlrun streams it (a counting pass, then a window of three rows) gives
+// the whole-table writer's bytes, and an error wherever the whole-table
+// reader gives one.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +44,35 @@ runner::CsvTable read(const std::string& text, char delimiter, unsigned numeric_
   return runner::read_csv_table(source, "fuzz.csv", limits, *numeric);
 }
 
+// The file through the counting pass and a streamed table of a window of
+// three rows, every cell of the call's columns asked for in order, RESULT
+// new and all missing: the bytes written.
+std::string streamed(const std::string& text, char delimiter,
+                     const std::vector<std::string>& numeric, const std::string& result) {
+  runner::TextSource counting(text);
+  const std::uint64_t records = runner::count_records(counting, delimiter);
+  const auto rows = static_cast<std::uint32_t>(records == 0 ? 0 : records - 1);
+  runner::TextSource source(text);
+  runner::CsvLimits limits;
+  limits.delimiter = delimiter;
+  runner::CsvStream stream(source, "fuzz.csv", limits, numeric, result, rows);
+  std::string written;
+  runner::Output output(&written, "streamed.csv");
+  stream.start_output(output, delimiter, {});
+  emulated_host::StreamedTable table(stream, stream.value_names(), rows, 3);
+  for (std::uint32_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < table.column_count(); ++c) {
+      if (table.cell(c, r) == nullptr) {
+        fault("a streamed cell in order is refused", std::to_string(r));
+      }
+    }
+  }
+  table.finish();
+  stream.check_end();
+  output.commit();
+  return written;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -59,7 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (std::string(error.what()).empty()) {
       fault("an error without a message", "");
     }
-    return 0;
+    try {
+      streamed(text, delimiter, numeric, "result\x01");
+    } catch (const runner::InputError&) {
+      return 0;
+    }
+    fault("the streamed reader takes a file the whole-table reader refuses", error.what());
   }
   if (table.cells.size() != table.names.size()) {
     fault("cells", "one text column per name expected");
@@ -77,6 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     runner::Output output(&written, "written.csv");
     runner::write_csv_table(output, table, data, result, {}, delimiter);
     output.commit();
+  }
+  try {
+    if (streamed(text, delimiter, numeric, result) != written) {
+      fault("the streamed table is written otherwise", written.substr(0, 200));
+    }
+  } catch (const runner::InputError& error) {
+    fault("the streamed reader refuses a file the whole-table reader takes", error.what());
   }
   numeric.push_back(result);
   runner::CsvTable back;

@@ -340,53 +340,65 @@ char* format_into(char* buffer, double value) {
 
 }  // namespace
 
+void RecordCounter::add(const char* bytes, std::size_t size) {
+  static const char byte_order_mark[] = "\xEF\xBB\xBF";
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = bytes[i];
+    if (start_ < 3) {
+      // The reader skips a byte order mark at the very start.
+      if (c == byte_order_mark[start_]) {
+        ++start_;
+        continue;
+      }
+      if (start_ > 0) {
+        something_ = true;  // the start of one, plain text after all
+        state_ = State::plain;
+      }
+      start_ = 3;
+    }
+    const bool line_end = c == '\n' || c == '\r';
+    switch (state_) {
+      case State::quoted:
+        state_ = c == '"' ? State::quote_in_quoted : State::quoted;
+        continue;
+      case State::quote_in_quoted:
+        if (c == '"') {
+          state_ = State::quoted;
+          continue;
+        }
+        break;
+      case State::field_start:
+        if (c == '"') {
+          state_ = State::quoted;
+          something_ = true;
+          continue;
+        }
+        break;
+      case State::plain:
+        break;
+    }
+    if (line_end) {
+      records_ += something_;
+      something_ = false;
+      state_ = State::field_start;
+    } else {
+      something_ = true;
+      state_ = c == delimiter_ ? State::field_start : State::plain;
+    }
+  }
+}
+
 std::uint64_t count_records(ByteSource& source, char delimiter) {
-  // The reader's states, byte by byte: at the start of a field, inside an
-  // unquoted one, inside a quoted one, and just after a quote inside one.
-  enum class State { field_start, plain, quoted, quote_in_quoted };
-  State state = State::field_start;
-  bool something = false;  // the record holds a byte
-  std::uint64_t records = 0;
+  RecordCounter counter(delimiter);
   std::vector<char> buffer(read_block);
   for (;;) {
     const std::size_t count = source.read(buffer.data(), buffer.size());
     if (count == 0) {
       break;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      const char c = buffer[i];
-      const bool line_end = c == '\n' || c == '\r';
-      switch (state) {
-        case State::quoted:
-          state = c == '"' ? State::quote_in_quoted : State::quoted;
-          continue;
-        case State::quote_in_quoted:
-          if (c == '"') {
-            state = State::quoted;
-            continue;
-          }
-          break;
-        case State::field_start:
-          if (c == '"') {
-            state = State::quoted;
-            something = true;
-            continue;
-          }
-          break;
-        case State::plain:
-          break;
-      }
-      if (line_end) {
-        records += something;
-        something = false;
-        state = State::field_start;
-      } else {
-        something = true;
-        state = c == delimiter ? State::field_start : State::plain;
-      }
-    }
+    counter.add(buffer.data(), count);
   }
-  return records + something;
+  return counter.records();
 }
 
 char input_delimiter(const std::optional<char>& given, const std::string& name) {
@@ -405,6 +417,44 @@ char output_delimiter(const std::string& name, char input) {
 
 namespace {
 
+// Blank lines carry no observation; a missing cell is written as "." or
+// left empty between separators.
+bool is_blank(const std::vector<Field>& fields, std::size_t count) {
+  return count == 1 && !fields[0].quoted && fields[0].text.empty();
+}
+
+// The header: the first record that is not blank, its names trimmed, each
+// one there and none twice.
+std::vector<std::string> read_header(RecordReader& reader, std::vector<Field>& fields,
+                                     const std::string& file) {
+  std::size_t count = 0;
+  std::uint64_t line = 0;
+  bool have_header = false;
+  while (reader.next(fields, count, line)) {
+    if (!is_blank(fields, count)) {
+      have_header = true;
+      break;
+    }
+  }
+  if (!have_header) {
+    throw InputError(file + ": no header line");
+  }
+  std::vector<std::string> names;
+  names.reserve(count);
+  std::unordered_set<std::string> seen;
+  for (std::size_t c = 0; c < count; ++c) {
+    std::string name = trimmed(fields[c].text);
+    if (name.empty()) {
+      reader.fail(line, "column " + std::to_string(c + 1) + " has no name");
+    }
+    if (!seen.insert(name).second) {
+      reader.fail(line, "column name " + shown_text(name) + " appears twice");
+    }
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
 // The reader proper: the header, then every record. The columns that
 // `numeric` picks are read as numbers into the Dataset; with `keep_text`
 // every column's cells are kept as read as well.
@@ -414,35 +464,10 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
   std::vector<Field> fields;
   std::size_t count = 0;
   std::uint64_t line = 0;
-  // Blank lines carry no observation; a missing cell is written as "." or
-  // left empty between separators.
-  const auto blank = [&] { return count == 1 && !fields[0].quoted && fields[0].text.empty(); };
-  bool have_header = false;
-  while (reader.next(fields, count, line)) {
-    if (!blank()) {
-      have_header = true;
-      break;
-    }
-  }
-  if (!have_header) {
-    throw InputError(file + ": no header line");
-  }
-  const std::uint64_t header_line = line;
+  const auto blank = [&] { return is_blank(fields, count); };
   CsvTable table;
+  table.names = read_header(reader, fields, file);
   std::vector<std::string>& names = table.names;
-  names.reserve(count);
-  std::unordered_set<std::string> seen;
-  for (std::size_t c = 0; c < count; ++c) {
-    std::string name = trimmed(fields[c].text);
-    if (name.empty()) {
-      reader.fail(header_line, "column " + std::to_string(c + 1) + " has no name");
-    }
-    if (!seen.insert(name).second) {
-      reader.fail(header_line, "column name " + shown_text(name) + " appears twice");
-    }
-    names.push_back(std::move(name));
-  }
-  seen.clear();
 
   // The columns read as numbers, by their place among all.
   std::vector<std::size_t> numeric_columns;
@@ -689,6 +714,205 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
     out.write("\n", 1);
     if (progress && (r + 1) % 65536 == 0) {
       progress(r + 1);
+    }
+  }
+}
+
+}  // namespace runner
+
+namespace runner {
+
+struct CsvStream::State {
+  State(ByteSource& source, const std::string& file_name, char separator)
+      : file(file_name), reader(source, file, separator) {}
+
+  std::string file;
+  RecordReader reader;
+  std::vector<Field> fields;
+  std::vector<std::string> names;
+  std::vector<std::string> value_names;
+  // Per column of the file: its place among the values, or -1 for text.
+  std::vector<std::ptrdiff_t> value_index;
+  std::size_t result_index = 0;
+  bool result_is_new = false;
+  std::uint64_t rows = 0;
+  std::uint64_t rows_read = 0;
+  std::uint64_t rows_written = 0;
+  std::function<void(std::uint64_t)> read_progress;
+
+  // The rows read and not yet written: the cells kept as read (every text
+  // cell, and each numeric one the writer would write otherwise), one
+  // after the other, and per row which of its values have their text kept.
+  std::string text;
+  std::vector<std::size_t> lengths;
+  std::vector<std::uint8_t> kept_values;
+
+  Output* out = nullptr;
+  char delimiter = ',';
+  std::function<void(std::uint64_t)> write_progress;
+};
+
+CsvStream::CsvStream(ByteSource& source, const std::string& file, const CsvLimits& limits,
+                     const std::vector<std::string>& numeric, const std::string& result,
+                     std::uint64_t rows)
+    : state_(std::make_unique<State>(source, file, limits.delimiter)) {
+  State& s = *state_;
+  s.names = read_header(s.reader, s.fields, s.file);
+  s.rows = rows;
+  s.read_progress = limits.progress;
+  s.value_index.assign(s.names.size(), -1);
+  for (std::size_t c = 0; c < s.names.size(); ++c) {
+    if (std::find(numeric.begin(), numeric.end(), s.names[c]) != numeric.end()) {
+      s.value_index[c] = static_cast<std::ptrdiff_t>(s.value_names.size());
+      s.value_names.push_back(s.names[c]);
+    }
+  }
+  const auto existing = std::find(s.value_names.begin(), s.value_names.end(), result);
+  s.result_is_new = existing == s.value_names.end();
+  if (s.result_is_new) {
+    s.value_names.push_back(result);
+  }
+  s.result_index = static_cast<std::size_t>(
+      std::find(s.value_names.begin(), s.value_names.end(), result) - s.value_names.begin());
+  // The rows keep a bit for each value: the call's three columns and the
+  // selection's.
+  if (s.value_names.size() > 8) {
+    throw std::invalid_argument("a CSV stream keeps at most 8 numeric columns");
+  }
+}
+
+CsvStream::~CsvStream() = default;
+
+const std::vector<std::string>& CsvStream::names() const { return state_->names; }
+
+const std::vector<std::string>& CsvStream::value_names() const { return state_->value_names; }
+
+void CsvStream::start_output(Output& out, char delimiter,
+                             std::function<void(std::uint64_t)> progress) {
+  State& s = *state_;
+  s.out = &out;
+  s.delimiter = delimiter;
+  s.write_progress = std::move(progress);
+  std::string header;
+  for (std::size_t c = 0; c < s.names.size(); ++c) {
+    header += c == 0 ? quoted_first(s.names[c], delimiter)
+                     : std::string(1, delimiter) + quoted(s.names[c], delimiter);
+  }
+  if (s.result_is_new) {
+    const std::string& result = s.value_names[s.result_index];
+    header += s.names.empty() ? quoted_first(result, delimiter)
+                              : std::string(1, delimiter) + quoted(result, delimiter);
+  }
+  header += '\n';
+  out.write(header.data(), header.size());
+}
+
+void CsvStream::read_rows(double* values, std::size_t count) {
+  State& s = *state_;
+  const std::size_t width = s.value_names.size();
+  std::size_t fields = 0;
+  std::uint64_t line = 0;
+  for (std::size_t r = 0; r < count; ++r) {
+    do {
+      if (!s.reader.next(s.fields, fields, line)) {
+        throw InputError(s.file + ": ended after " + std::to_string(s.rows_read) +
+                         " observations where " + std::to_string(s.rows) +
+                         " were counted; it changed while it was read");
+      }
+    } while (is_blank(s.fields, fields));
+    if (fields != s.names.size()) {
+      s.reader.fail(line, std::to_string(fields) + " fields where the header has " +
+                              std::to_string(s.names.size()));
+    }
+    double* const row = values + r * width;
+    if (s.result_is_new) {
+      row[s.result_index] = emulated_host::system_missing();
+    }
+    std::uint8_t kept = 0;
+    for (std::size_t c = 0; c < fields; ++c) {
+      const std::string& text = s.fields[c].text;
+      const std::ptrdiff_t index = s.value_index[c];
+      if (index < 0) {
+        s.text += text;
+        s.lengths.push_back(text.size());
+        continue;
+      }
+      const double value = parse_cell(text, CellPlace{s.file, line, c, s.names[c]});
+      row[index] = value;
+      if (static_cast<std::size_t>(index) == s.result_index) {
+        continue;  // RESULT is written from its value
+      }
+      char written[64];
+      const char* const end = format_into(written, value);
+      if (text.size() != static_cast<std::size_t>(end - written) ||
+          std::memcmp(text.data(), written, text.size()) != 0) {
+        s.text += text;
+        s.lengths.push_back(text.size());
+        kept = static_cast<std::uint8_t>(kept | (1U << index));
+      }
+    }
+    s.kept_values.push_back(kept);
+    ++s.rows_read;
+    if (s.read_progress && s.rows_read % 65536 == 0) {
+      s.read_progress(s.rows_read);
+    }
+  }
+}
+
+void CsvStream::write_rows(const double* values, std::size_t count) {
+  State& s = *state_;
+  Output& out = *s.out;
+  const std::size_t width = s.value_names.size();
+  const std::size_t columns = s.names.size() + (s.result_is_new ? 1 : 0);
+  std::size_t text_at = 0;
+  std::size_t cell_at = 0;
+  char number[64];
+  std::string cell;
+  for (std::size_t r = 0; r < count; ++r) {
+    const double* const row = values + r * width;
+    const std::uint8_t kept = s.kept_values[r];
+    for (std::size_t c = 0; c < columns; ++c) {
+      if (c > 0) {
+        out.write(&s.delimiter, 1);
+      }
+      const std::ptrdiff_t index =
+          c < s.names.size() ? s.value_index[c] : static_cast<std::ptrdiff_t>(s.result_index);
+      if (index >= 0 &&
+          (static_cast<std::size_t>(index) == s.result_index || (kept & (1U << index)) == 0)) {
+        char* const end = format_into(number, row[index]);
+        out.write(number, static_cast<std::size_t>(end - number));
+        continue;
+      }
+      // As read, in quotes only where the cell needs them.
+      cell.assign(s.text, text_at, s.lengths[cell_at]);
+      text_at += s.lengths[cell_at++];
+      if (needs_quotes(cell, s.delimiter)) {
+        const std::string written = in_quotes(cell);
+        out.write(written.data(), written.size());
+      } else {
+        out.write(cell.data(), cell.size());
+      }
+    }
+    out.write("\n", 1);
+    ++s.rows_written;
+    if (s.write_progress && s.rows_written % 65536 == 0) {
+      s.write_progress(s.rows_written);
+    }
+  }
+  s.text.erase(0, text_at);
+  s.lengths.erase(s.lengths.begin(), s.lengths.begin() + static_cast<std::ptrdiff_t>(cell_at));
+  s.kept_values.erase(s.kept_values.begin(),
+                      s.kept_values.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void CsvStream::check_end() {
+  State& s = *state_;
+  std::size_t fields = 0;
+  std::uint64_t line = 0;
+  while (s.reader.next(s.fields, fields, line)) {
+    if (!is_blank(s.fields, fields)) {
+      throw InputError(s.file + ", line " + std::to_string(line) + ": more observations than the " +
+                       std::to_string(s.rows) + " counted; it changed while it was read");
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -85,6 +86,44 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
                      const std::string& result, const std::function<void(std::uint64_t)>& progress,
                      char delimiter);
 
+// A CSV table read and written a few rows at a time, as the rows of a
+// streamed table: the header is read when it is made, then each row is read
+// when the call needs it and written out once the call has passed it,
+// every cell as read but RESULT's (as write_csv_table writes them). It
+// holds the rows between, as the streamed table's window does.
+class CsvStream : public emulated_host::RowSource {
+ public:
+  // `numeric`: the call's columns, those the file has read as numbers; a
+  // `result` the file does not have is a new column, missing until stored,
+  // and written last. `rows`: the records after the header, from a count.
+  CsvStream(ByteSource& source, const std::string& file, const CsvLimits& limits,
+            const std::vector<std::string>& numeric, const std::string& result, std::uint64_t rows);
+  ~CsvStream() override;
+  CsvStream(const CsvStream&) = delete;
+  CsvStream& operator=(const CsvStream&) = delete;
+
+  // The file's columns, in order.
+  const std::vector<std::string>& names() const;
+  // The streamed table's columns: the numeric ones of the file, then a new
+  // RESULT.
+  const std::vector<std::string>& value_names() const;
+
+  // Where the rows go, with their separator; writes the header line.
+  // `progress` is called with the rows written so far, every 65536 rows.
+  void start_output(Output& out, char delimiter, std::function<void(std::uint64_t)> progress);
+
+  void read_rows(double* values, std::size_t count) override;
+  void write_rows(const double* values, std::size_t count) override;
+
+  // Once every row is written: an error if the source holds more records
+  // than were counted (it changed since).
+  void check_end();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // Reads a CSV table from the source as it comes, holding only the values.
 // `file` names the source in messages.
 emulated_host::Dataset read_csv(ByteSource& source, const std::string& file,
@@ -96,6 +135,27 @@ emulated_host::Dataset parse_csv(const std::string& text, const std::string& fil
 // Counts the records of a source that hold something, as the reader reads
 // them: blank lines and line ends inside quoted fields do not count.
 std::uint64_t count_records(ByteSource& source, char delimiter = ',');
+
+// The same count, over bytes handed over a block at a time.
+class RecordCounter {
+ public:
+  explicit RecordCounter(char delimiter) : delimiter_(delimiter) {}
+  void add(const char* bytes, std::size_t size);
+  std::uint64_t records() const {
+    // A source that ends inside what began as a byte order mark holds text.
+    return records_ + (something_ || (start_ > 0 && start_ < 3));
+  }
+
+ private:
+  // The reader's states: at the start of a field, inside an unquoted one,
+  // inside a quoted one, and just after a quote inside one.
+  enum class State { field_start, plain, quoted, quote_in_quoted };
+  char delimiter_;
+  State state_ = State::field_start;
+  bool something_ = false;  // the record holds a byte
+  std::uint64_t records_ = 0;
+  int start_ = 0;  // the bytes of a byte order mark matched at the start; 3 past it
+};
 
 // Writes every column: missing values as their codes, whole numbers without
 // a decimal point, others in the shortest form that reads back exactly.

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -215,6 +216,81 @@ void guard_temporary(const std::string&, const std::string&) {}
 void release_temporary() {}
 #endif
 
+// A file of a unique name in the system's temporary folder, open for
+// reading and writing and already removed from the folder, so that it goes
+// with the process however the process ends. Throws InputError, naming
+// `purpose`, when it cannot be made.
+int removed_temporary_file(const std::string& purpose) {
+  std::error_code ignored;
+  const std::string folder = std::filesystem::temp_directory_path(ignored).string();
+  const std::string shown_folder = shown_name(folder.empty() ? "." : folder);
+#if defined(_WIN32)
+  std::random_device entropy;
+  std::mt19937_64 names(
+      entropy() ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bnlrun-%012llx",
+                  static_cast<unsigned long long>(names() & 0xffffffffffffULL));
+    int fd = -1;
+    // _O_TEMPORARY: removed when the last handle closes.
+    const errno_t error = _sopen_s(&fd, joined(folder.empty() ? "." : folder, name).c_str(),
+                                   _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY,
+                                   _SH_DENYRW, _S_IREAD | _S_IWRITE);
+    if (error == 0) {
+      return fd;
+    }
+    if (error != EEXIST) {
+      throw InputError(purpose + ": cannot create a temporary file in " + shown_folder + ": " +
+                       system_reason(error));
+    }
+  }
+  throw InputError(purpose + ": cannot create a temporary file in " + shown_folder);
+#else
+  std::string path = joined(folder.empty() ? "." : folder, "bnlrun-XXXXXX");
+  // Created and removed with the ending signals held off, so that none
+  // ends the process while the name is in the folder.
+  const sigset_t blocked = ending_signal_set();
+  sigset_t previous_mask;
+  ::sigprocmask(SIG_BLOCK, &blocked, &previous_mask);
+  const int fd = ::mkstemp(path.data());
+  const int create_error = errno;
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::unlink(path.c_str());
+  }
+  ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+  if (fd < 0) {
+    throw InputError(purpose + ": cannot create a temporary file in " + shown_folder + ": " +
+                     system_reason(create_error));
+  }
+  return fd;
+#endif
+}
+
+void write_all_to(int fd, const char* bytes, std::size_t size, const std::string& name) {
+  while (size > 0) {
+    const ssize_type count = raw_write(fd, bytes, size);
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw InputError(name + ": write error: " + system_reason(errno));
+    }
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
+  }
+}
+
+bool seek_to_start(int fd) {
+#if defined(_WIN32)
+  return _lseeki64(fd, 0, SEEK_SET) == 0;
+#else
+  return ::lseek(fd, 0, SEEK_SET) == 0;
+#endif
+}
+
 }  // namespace
 
 std::size_t TextSource::read(char* buffer, std::size_t size) {
@@ -296,6 +372,32 @@ void InputFile::rewind() {
   if (failed) {
     throw InputError(name_ + ": cannot read it again from the start: " + system_reason(errno));
   }
+}
+
+InputFile::InputFile(int fd, std::string name, std::uint64_t size)
+    : fd_(fd), owned_(true), name_(std::move(name)), size_(size) {}
+
+std::unique_ptr<InputFile> InputFile::spool(
+    InputFile& input, const std::function<void(const char*, std::size_t)>& copied) {
+  const int fd = removed_temporary_file(input.name());
+  std::unique_ptr<InputFile> spool(new InputFile(fd, input.name(), 0));
+  const std::string spool_name = input.name() + "'s temporary copy";
+  std::vector<char> block(1 << 16);
+  std::uint64_t size = 0;
+  for (;;) {
+    const std::size_t count = input.read(block.data(), block.size());
+    if (count == 0) {
+      break;
+    }
+    write_all_to(fd, block.data(), count, spool_name);
+    copied(block.data(), count);
+    size += count;
+  }
+  if (!seek_to_start(fd)) {
+    throw InputError(spool_name + ": cannot read it from the start: " + system_reason(errno));
+  }
+  spool->size_ = size;
+  return spool;
 }
 
 std::optional<std::uint64_t> available_memory() {
@@ -408,7 +510,8 @@ Output::Output(const std::string& target, bool force)
     : target_(target), buffer_(output_buffer_size) {
   if (target == "-") {
     name_ = "standard output";
-    fd_ = 1;
+    fd_ = removed_temporary_file(name_);
+    spool_fd_ = fd_;
 #if defined(_WIN32)
     _setmode(1, _O_BINARY);
 #endif
@@ -488,6 +591,11 @@ Output::~Output() {
 }
 
 void Output::discard() noexcept {
+  if (spool_fd_ >= 0) {
+    raw_close(spool_fd_);
+    spool_fd_ = -1;
+    fd_ = -1;
+  }
   if (temporary_.empty()) {
     return;
   }
@@ -498,6 +606,32 @@ void Output::discard() noexcept {
   std::remove(temporary_.c_str());
   release_temporary();
   temporary_.clear();
+}
+
+std::string Output::writing_name() const {
+  return spool_fd_ >= 0 ? name_ + " (its temporary copy until the run ends)" : name_;
+}
+
+void Output::copy_spool_to_standard_output() {
+  if (!seek_to_start(spool_fd_)) {
+    throw InputError(name_ + ": cannot read back the table: " + system_reason(errno));
+  }
+  for (;;) {
+    const ssize_type count = raw_read(spool_fd_, buffer_.data(), buffer_.size());
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw InputError(name_ + ": cannot read back the table: " + system_reason(errno));
+    }
+    if (count == 0) {
+      break;
+    }
+    write_all_to(1, buffer_.data(), static_cast<std::size_t>(count), name_);
+  }
+  raw_close(spool_fd_);
+  spool_fd_ = -1;
+  fd_ = -1;
 }
 
 Output::Output(std::string* text, const std::string& name)
@@ -515,7 +649,7 @@ void Output::write_through(const char* bytes, std::size_t size) {
       if (errno == EINTR) {
         continue;
       }
-      throw InputError(name_ + ": write error: " + system_reason(errno));
+      throw InputError(writing_name() + ": write error: " + system_reason(errno));
     }
     bytes += count;
     size -= static_cast<std::size_t>(count);
@@ -535,7 +669,7 @@ void Output::flush() {
       if (errno == EINTR) {
         continue;
       }
-      throw InputError(name_ + ": write error: " + system_reason(errno));
+      throw InputError(writing_name() + ": write error: " + system_reason(errno));
     }
     done += static_cast<std::size_t>(count);
   }
@@ -544,6 +678,9 @@ void Output::flush() {
 
 void Output::commit() {
   flush();
+  if (spool_fd_ >= 0) {
+    copy_spool_to_standard_output();
+  }
   if (temporary_.empty()) {
     committed_ = true;
     return;

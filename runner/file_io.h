@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,7 +53,18 @@ class InputFile : public ByteSource {
   // Back to the first byte; only for regular files.
   void rewind();
 
+  // An input that is not a regular file (standard input, a pipe) copied to
+  // a file of its own, so that it can be counted and then read: a file of a
+  // unique name in the system's temporary folder, created exclusively with
+  // the ending signals held off, and removed from the folder before they
+  // are let through again, so that no exit, kill -9 included, leaves it
+  // behind. `copied` sees every block. Messages name the source.
+  static std::unique_ptr<InputFile> spool(
+      InputFile& source, const std::function<void(const char*, std::size_t)>& copied);
+
  private:
+  InputFile(int fd, std::string name, std::uint64_t size);
+
   int fd_ = -1;
   bool owned_ = false;
   std::string name_;
@@ -74,13 +87,13 @@ std::string file_kind(unsigned mode);
 // write permission bit at all). Standard output ("-") takes every stream.
 void check_output_target(const std::string& target, bool force);
 
-// The output of one run. To standard output for "-", written as it comes;
-// otherwise to a new file of a unique name beside the target, which
-// commit() flushes to the disk and renames over the target (keeping the
-// target's permission bits), so the target is either its old self or the
-// whole new table. An output destroyed uncommitted removes its file, and so
-// does every signal that ends the process and can be caught; kill -9 leaves
-// it behind under its name .bnlrun-XXXXXX. `force` as for
+// The output of one run. To standard output for "-", kept until commit()
+// in a file that no exit leaves behind (as standard input's spool), so
+// that a run that fails writes nothing there; otherwise to a new file of a unique name beside the
+// target, which commit() flushes to the disk and renames over the target (keeping the target's
+// permission bits), so the target is either its old self or the whole new table. An output
+// destroyed uncommitted removes its file, and so does every signal that ends the process and can be
+// caught; kill -9 leaves it behind under its name .bnlrun-XXXXXX. `force` as for
 // check_output_target.
 class Output {
  public:
@@ -107,6 +120,9 @@ class Output {
  private:
   void write_through(const char* bytes, std::size_t size);
   void flush();
+  void copy_spool_to_standard_output();
+  // The name of what is written to, for messages.
+  std::string writing_name() const;
   void discard() noexcept;
 
   std::string target_;
@@ -114,6 +130,7 @@ class Output {
   std::string temporary_;  // empty for standard output
   std::string* memory_ = nullptr;
   int fd_ = -1;
+  int spool_fd_ = -1;  // standard output's table until commit()
   bool committed_ = false;
   // The target's permission bits and owner, when it exists.
   bool target_exists_ = false;

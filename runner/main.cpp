@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -311,14 +312,28 @@ std::string drawing_note(const Options& options) {
   return note;
 }
 
-// The input table: CSV, or a .dta file by its name; standard input is CSV.
-InputTable read_table(const Options& options, Progress& progress) {
-  const std::string& name = options.data;
-  InputTable table;
+// A DATA that names nothing is refused with what DATA may be.
+void check_data_exists(const std::string& name) {
   if (name != "-" && !fs::exists(fs::symlink_status(name))) {
     throw InputError(shown_name(name) + ": cannot open: " + std::strerror(ENOENT) +
                      "; DATA is a CSV file, a .dta file, or - for standard input");
   }
+}
+
+// The call's columns, read as numbers.
+std::vector<std::string> numeric_columns(const Options& options) {
+  std::vector<std::string> numeric = {options.pvar, options.nvar, options.result};
+  if (!options.if_column.empty()) {
+    numeric.push_back(options.if_column);
+  }
+  return numeric;
+}
+
+// The input table: CSV, or a .dta file by its name; standard input is CSV.
+InputTable read_table(const Options& options, Progress& progress) {
+  const std::string& name = options.data;
+  InputTable table;
+  check_data_exists(name);
   if (name != "-" && runner::is_dta_name(name)) {
     table.dta = runner::read_dta(name);
     return table;
@@ -337,15 +352,136 @@ InputTable read_table(const Options& options, Progress& progress) {
     limits.memory = runner::available_memory().value_or(0);
   }
   try {
-    std::vector<std::string> numeric = {options.pvar, options.nvar, options.result};
-    if (!options.if_column.empty()) {
-      numeric.push_back(options.if_column);
-    }
-    table.csv = runner::read_csv_table(input, input.name(), limits, numeric);
+    table.csv = runner::read_csv_table(input, input.name(), limits, numeric_columns(options));
     return table;
   } catch (const std::bad_alloc&) {
     throw InputError(input.name() + ": too large for memory: its values do not fit");
   }
+}
+
+// What the call showed, on standard error; and, when the call failed or
+// made requests the host refuses, the exit status, with nothing written.
+std::optional<int> call_failure(const emulated_host::CallResult& outcome, const Options& options) {
+  if (!outcome.shown_text.empty() && !options.quiet) {
+    std::cerr << outcome.shown_text << '\n';
+  }
+  if (!outcome.violations.empty()) {
+    // The host would have refused these requests; the table is not what a
+    // host would hold after the call, so nothing is written.
+    std::cerr << "bnlrun: the plug-in made " << outcome.violations.size()
+              << " request(s) the host refuses, the first a " << outcome.violations.front()
+              << "; no output written\n";
+    return runner::exit_refused;
+  }
+  if (outcome.return_code != 0) {
+    std::cerr << "r(" << outcome.return_code << ");\n";
+    return runner::exit_call_failed;
+  }
+  return std::nullopt;
+}
+
+bool standard_output_is_terminal() {
+#if defined(_WIN32)
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return isatty(STDOUT_FILENO) != 0;
+#endif
+}
+
+// The rows a streamed table's window holds: as many as fit in
+// window_bytes by the table's average row, from 2 to most_window_rows.
+constexpr std::uint64_t window_bytes = 16 << 20;
+constexpr std::uint64_t most_window_rows = 65536;
+// The reader's and the writer's buffers, beside the window.
+constexpr std::uint64_t buffer_bytes = 2 << 16;
+
+// A CSV table to a CSV table, streamed: a first pass counts the records of
+// the file (standard input and other streams are first copied to a
+// temporary file, counted as they are copied), then the call reads the
+// rows as it advances and each row is written once the call has passed
+// it. Memory holds a window of rows, whatever the rows of the table.
+int run_streamed(const Options& options, const fs::path& plugin_path, Progress& progress,
+                 bool to_standard_output) {
+  const std::string& name = options.data;
+  check_data_exists(name);
+  const std::string data_name = name == "-" ? "standard input" : shown_name(name);
+  progress.phase("reading " + data_name);
+  const char delimiter = runner::input_delimiter(options.delimiter, name);
+  auto input = std::make_unique<runner::InputFile>(name);
+  std::uint64_t records = 0;
+  if (input->regular_size()) {
+    records = runner::count_records(*input, delimiter);
+    input->rewind();
+  } else {
+    runner::RecordCounter counter(delimiter);
+    input = runner::InputFile::spool(
+        *input, [&](const char* bytes, std::size_t size) { counter.add(bytes, size); });
+    records = counter.records();
+  }
+  // Every record after the header is an observation.
+  const std::uint64_t rows = records == 0 ? 0 : records - 1;
+  if (rows > INT32_MAX) {
+    throw InputError(input->name() + ": more observations than the host can number");
+  }
+  runner::CsvLimits limits;
+  limits.delimiter = delimiter;
+  limits.progress = [&](std::uint64_t read) { progress.count(read, "rows"); };
+  runner::CsvStream stream(*input, input->name(), limits, numeric_columns(options), options.result,
+                           rows);
+  const std::vector<std::string>& names = stream.names();
+  require_column(names, data_name, options.pvar, "PVAR");
+  require_column(names, data_name, options.nvar, "NVAR");
+  if (!options.if_column.empty()) {
+    require_column(names, data_name, options.if_column, "--if");
+  }
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
+  if (!options.in_range.empty()) {
+    range = parse_range(options.in_range, static_cast<std::uint32_t>(rows));
+  }
+  // What the reader keeps of a row in the window: its values, and the text
+  // of its cells with their lengths, the file's bytes per row on average.
+  const std::uint64_t text_bytes = *input->regular_size();
+  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double) +
+                                  names.size() * sizeof(std::size_t) +
+                                  (text_bytes + rows - 1) / std::max<std::uint64_t>(rows, 1);
+  const std::uint64_t window = std::clamp<std::uint64_t>(
+      std::min(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2, most_window_rows);
+  const std::uint64_t held = window * row_bytes + buffer_bytes;
+  const std::uint64_t memory = runner::available_memory().value_or(0);
+  if (memory > 0 && held > memory) {
+    throw InputError(input->name() + ": too large for memory: a window of " +
+                     std::to_string(window) + " rows of " + std::to_string(names.size()) +
+                     " columns needs " + std::to_string(held >> 20) + " MiB, and " +
+                     std::to_string(memory >> 20) + " MiB are available");
+  }
+
+  runner::Output output(to_standard_output ? "-" : options.output, options.force);
+  stream.start_output(
+      output, runner::output_delimiter(to_standard_output ? "-" : options.output, delimiter),
+      [&](std::uint64_t written) { progress.count(written, "rows"); });
+  emulated_host::StreamedTable table(stream, stream.value_names(), static_cast<std::uint32_t>(rows),
+                                     static_cast<std::uint32_t>(window));
+  emulated_host::Plugin plugin(plugin_path.string());
+  emulated_host::CallRequest request;
+  request.variables = {options.pvar, options.nvar, options.result};
+  request.if_column = options.if_column;
+  request.in_range = range;
+  request.arguments = options.plugin_arguments();
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
+  const emulated_host::CallResult outcome = plugin.call(table, request);
+  progress.clear();
+  if (const auto status = call_failure(outcome, options)) {
+    return *status;
+  }
+  progress.phase("writing " + output.name());
+  table.finish();
+  stream.check_end();
+  if (to_standard_output && standard_output_is_terminal()) {
+    progress.stop();
+  }
+  output.commit();
+  progress.clear();
+  return 0;
 }
 
 int run(const Options& options, const char* argv0, Progress& progress) {
@@ -367,6 +503,11 @@ int run(const Options& options, const char* argv0, Progress& progress) {
                                    ? executable_directory(argv0) / "bnldev.plugin"
                                    : fs::absolute(options.plugin);
   check_plugin_file(plugin_path, options.plugin);
+  // A CSV table to a CSV table is streamed; a .dta file on either side is
+  // held whole (see docs/runner.md).
+  if (!dta_output && (options.data == "-" || !runner::is_dta_name(options.data))) {
+    return run_streamed(options, plugin_path, progress, to_standard_output);
+  }
   const std::string data_name = options.data == "-" ? "standard input" : shown_name(options.data);
   progress.phase("reading " + data_name);
   InputTable table = read_table(options, progress);
@@ -419,28 +560,11 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   progress.phase("drawing deviates for " + std::to_string(data.rows()) + " observations");
   const emulated_host::CallResult outcome = plugin.call(data, request);
   progress.clear();
-  if (!outcome.shown_text.empty() && !options.quiet) {
-    std::cerr << outcome.shown_text << '\n';
-  }
-  if (!outcome.violations.empty()) {
-    // The host would have refused these requests; the table is not what a
-    // host would hold after the call, so nothing is written.
-    std::cerr << "bnlrun: the plug-in made " << outcome.violations.size()
-              << " request(s) the host refuses, the first a " << outcome.violations.front()
-              << "; no output written\n";
-    return runner::exit_refused;
-  }
-  if (outcome.return_code != 0) {
-    std::cerr << "r(" << outcome.return_code << ");\n";
-    return runner::exit_call_failed;
+  if (const auto status = call_failure(outcome, options)) {
+    return *status;
   }
   runner::Output output(to_standard_output ? "-" : options.output, options.force);
-#if defined(_WIN32)
-  const bool table_on_terminal = to_standard_output && _isatty(_fileno(stdout)) != 0;
-#else
-  const bool table_on_terminal = to_standard_output && isatty(STDOUT_FILENO) != 0;
-#endif
-  if (table_on_terminal) {
+  if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }
   progress.phase("writing " + output.name());

@@ -25,7 +25,12 @@ missing values); their first other cell is an error that names the file,
 line and column. Every other column may hold any text and is written back
 byte for byte. A DATA file whose name ends in .dta is read as the host's own
 data file instead: numeric variables of any storage type with their missing
-codes, string variables (str# and strL), formats, labels and notes.
+codes, string variables (str# and strL), formats, labels and notes. CSV to
+CSV is streamed: after a pass that counts the rows (standard input is first
+copied to a temporary file that no exit leaves behind), the call reads the
+rows as it advances and each is written once passed, so memory holds a
+window of rows however long the table; a .dta file on either side is held
+whole.
 
 The call's variable list is PVAR NVAR RESULT: the probability, the number of
 trials and the result column. RESULT is created, all missing, when DATA has
@@ -39,8 +44,8 @@ that is not a plain number in its own way (see docs/runner.md). Without
 notice (the default seed -999); --quiet leaves out that notice and the
 progress line.
 
-The whole table is written as CSV to standard output (also -o -), or to FILE
-with -o: written to a new file of a unique name (.bnlrun-XXXXXX) in FILE's
+The whole table is written as CSV to standard output (also -o -) once the
+run has succeeded, or to FILE with -o: written to a new file of a unique name (.bnlrun-XXXXXX) in FILE's
 folder, flushed to the disk and renamed over FILE, keeping FILE's
 permissions, so a failure leaves FILE as it was. FILE must be a regular file
 or not exist yet: a symbolic link, a device, a FIFO or a folder is refused

@@ -749,9 +749,10 @@ TEST_F(RunnerTest, MemoryEstimateCountsRecordsNotSkippedLines) {
 }
 
 #if !defined(BNLDEV_UNDER_ASAN)
-TEST_F(RunnerTest, TableTooLargeForMemoryIsAnErrorThatSaysSo) {
-  // 10^7 observations need 240 MB as doubles; the run gets 150 MB of
-  // address space.
+TEST_F(RunnerTest, LongTableStreamsInLittleMemoryWhereADtaOutputIsRefused) {
+  // 10^7 observations would need 240 MB as doubles; the run gets 150 MB of
+  // address space. CSV to CSV holds a window of rows and goes through; a
+  // .dta output holds the whole table and is refused before it is read.
   if (!launcher.empty()) {
     GTEST_SKIP() << "an emulator needs more address space than the limit leaves";
   }
@@ -766,14 +767,34 @@ TEST_F(RunnerTest, TableTooLargeForMemoryIsAnErrorThatSaysSo) {
       out << block;
     }
   }
-  const std::string command = "ulimit -v 150000 && " + launcher + "\"" + bnlrun + "\" --arg 1 -o " +
-                              path("out.csv") + " " + path("data.csv") + " p n k 2>" +
-                              path("err.txt");
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const auto limited = [&](const std::string& output) {
+    const std::string command = "ulimit -v 150000 && " + launcher + "\"" + bnlrun +
+                                "\" --arg 1 -o " + path(output) + " " + path("data.csv") +
+                                " p n k 2>" + path("err.txt");
+    return WEXITSTATUS(std::system(command.c_str()));
+  };
+  ASSERT_EQ(limited("out.csv"), 0) << read_file(dir_ / "err.txt");
+  std::ifstream written(dir_ / "out.csv", std::ios::binary);
+  std::string line;
+  std::getline(written, line);
+  EXPECT_EQ(line, "p,n,k");
+  std::size_t rows = 0;
+  bool all_zero = true;
+  while (std::getline(written, line)) {
+    ++rows;
+    all_zero = all_zero && line == "0,0,0";
+  }
+  EXPECT_EQ(rows, 10000000u);
+  EXPECT_TRUE(all_zero);
+
+  const int status = limited("out.dta");
   const std::string message = read_file(dir_ / "err.txt");
+  if (message.find("built with libreadstat") != std::string::npos) {
+    return;  // a runner without .dta files
+  }
+  EXPECT_EQ(status, 2);
   EXPECT_NE(message.find("data.csv: too large for memory"), std::string::npos) << message;
-  EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+  EXPECT_FALSE(fs::exists(dir_ / "out.dta"));
 }
 #endif
 
