@@ -235,7 +235,8 @@ TEST_F(StreamedRunnerTest, SameBytesAsOneCallOverTheWholeTable) {
     std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
     std::string result;
   };
-  const std::string runner = "\"" + test_support::bnlrun_file + "\" --seed 7 ";
+  const std::string runner =
+      test_support::bnlrun_launcher + "\"" + test_support::bnlrun_file + "\" --seed 7 ";
   const std::vector<Case> cases = {
       {"a CSV file", runner + "-o OUT " + path("data.csv") + " p n k", "data.csv", ',', ',', "",
        std::nullopt, "k"},
