@@ -252,6 +252,12 @@ TEST_F(StreamedRunnerTest, SameBytesAsOneCallOverTheWholeTable) {
        "data.csv", ',', ',', "", std::nullopt, "use"},
   };
   for (const Case& c : cases) {
+#if defined(_WIN32)
+    // The pipes are the POSIX shell's; Windows' shell runs the file cases.
+    if (c.command.rfind("(cat ", 0) == 0) {
+      continue;
+    }
+#endif
     const bool to_file = c.command.find("OUT") != std::string::npos;
     std::string command = c.command;
     if (to_file) {
@@ -301,6 +307,9 @@ TEST_F(StreamedRunnerTest, CountingPassCountsTheRecordsTheReaderReads) {
 }
 
 TEST_F(StreamedRunnerTest, LateErrorLeavesNoOutputAndNoTemporaryFile) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "sets TMPDIR for one command, as only a POSIX shell can";
+#endif
   std::string good = "p,n\n";
   for (int r = 0; r < 200000; ++r) {
     good += "0.5,10\n";
