@@ -197,22 +197,33 @@ void deviates::DeviateStream::start(std::int32_t state) {
   word_ = shuffle_table.word;
   last_n_ = -1;
   repeats_ = 0;
-  run_ = Run::none;
+  run_ = Run::not_yet_known;
   in_run_ = false;
 }
 
 // The common cases first, with nothing to save around the calls they end
-// in: an observation of the run under way, and a repeat of an input that
-// no rejection method takes.
+// in: an observation of the run under way, a repeat of an input that no
+// rejection method takes, and a new input, whose method is only looked at
+// once it repeats.
 float deviates::DeviateStream::next(float pp, std::int32_t n) {
-  const bool same_input = bits_of(pp) == last_pp_bits_ && n == last_n_;
-  if (same_input && in_run_) {
-    return run_ == Run::single ? single_blocks.next() : double_blocks.next();
+  const std::uint32_t pp_bits = bits_of(pp);
+  if (pp_bits == last_pp_bits_ && n == last_n_) {
+    if (in_run_) {
+      return run_ == Run::single ? single_blocks.next() : double_blocks.next();
+    }
+    if (run_ == Run::none) {
+      return one_deviate(pp, n);
+    }
+    return next_repeat(pp, n);
   }
-  if (same_input && run_ == Run::none) {
-    return one_deviate(pp, n);
+  if (in_run_) {
+    finish_run();
   }
-  return next_input(pp, n);
+  last_pp_bits_ = pp_bits;
+  last_n_ = n;
+  repeats_ = 0;
+  run_ = Run::not_yet_known;
+  return one_deviate(pp, n);
 }
 
 float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
@@ -220,38 +231,27 @@ float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
                    : stream_deviate<default_deviate>(pp, n, state_, word_);
 }
 
-// Another input than the last, or a repeat of one that a rejection method
-// takes, whose run is drawn in blocks once it is long enough (start_run).
-__attribute__((noinline)) float deviates::DeviateStream::next_input(float pp, std::int32_t n) {
+// A repeat of the last input, which a rejection method may take: its run is
+// drawn in blocks once it is long enough (start_run).
+__attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, std::int32_t n) {
   float p = 0.0F;
   float m = 0.0F;
-  const std::uint32_t pp_bits = bits_of(pp);
-  if (pp_bits == last_pp_bits_ && n == last_n_) {
-    // Counted up to where it no longer matters, so that it never overflows.
-    if (repeats_ < repeats_to_find_thresholds) {
-      ++repeats_;
-    }
-    if (repeats_ >= repeats_with_thresholds) {
-      rejection_run(accurate_, pp, n, p, m);
-      in_run_ = run_ == Run::single
-                    ? start_run(single_blocks, single_thresholds,
-                                rejection_frame(rejection_state, p, n, m), pp, p, n, repeats_,
-                                state_, word_)
-                    : start_run(double_blocks, double_thresholds,
-                                rejection_double_frame(rejection_double_state, p, n), pp, p, n,
-                                repeats_, state_, word_);
-      if (in_run_) {
-        return run_ == Run::single ? single_blocks.next() : double_blocks.next();
-      }
-    }
-  } else {
+  run_ = rejection_run(accurate_, pp, n, p, m);
+  // Counted up to where it no longer matters, so that it never overflows.
+  if (repeats_ < repeats_to_find_thresholds) {
+    ++repeats_;
+  }
+  if (run_ != Run::none && repeats_ >= repeats_with_thresholds) {
+    in_run_ = run_ == Run::single
+                  ? start_run(single_blocks, single_thresholds,
+                              rejection_frame(rejection_state, p, n, m), pp, p, n, repeats_,
+                              state_, word_)
+                  : start_run(double_blocks, double_thresholds,
+                              rejection_double_frame(rejection_double_state, p, n), pp, p, n,
+                              repeats_, state_, word_);
     if (in_run_) {
-      finish_run();
+      return run_ == Run::single ? single_blocks.next() : double_blocks.next();
     }
-    last_pp_bits_ = pp_bits;
-    last_n_ = n;
-    repeats_ = 0;
-    run_ = rejection_run(accurate_, pp, n, p, m);
   }
   return one_deviate(pp, n);
 }

@@ -38,12 +38,13 @@ class DeviateStream {
   float next(float pp, std::int32_t n);
   std::int32_t finish();
 
-  // Which rejection method a run of the last input would take, if any.
-  enum class Run { none, single, double_ };
+  // Which rejection method a run of the last input would take, if any, or
+  // not yet known (a new input).
+  enum class Run { not_yet_known, none, single, double_ };
 
  private:
   float one_deviate(float pp, std::int32_t n);
-  float next_input(float pp, std::int32_t n);
+  float next_repeat(float pp, std::int32_t n);
   void finish_run();
 
   bool accurate_;
