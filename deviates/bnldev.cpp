@@ -242,13 +242,12 @@ __attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, s
     ++repeats_;
   }
   if (run_ != Run::none && repeats_ >= repeats_with_thresholds) {
-    in_run_ = run_ == Run::single
-                  ? start_run(single_blocks, single_thresholds,
-                              rejection_frame(rejection_state, p, n, m), pp, p, n, repeats_,
-                              state_, word_)
-                  : start_run(double_blocks, double_thresholds,
-                              rejection_double_frame(rejection_double_state, p, n), pp, p, n,
-                              repeats_, state_, word_);
+    in_run_ = run_ == Run::single ? start_run(single_blocks, single_thresholds,
+                                              rejection_frame(rejection_state, p, n, m), pp, p, n,
+                                              repeats_, state_, word_)
+                                  : start_run(double_blocks, double_thresholds,
+                                              rejection_double_frame(rejection_double_state, p, n),
+                                              pp, p, n, repeats_, state_, word_);
     if (in_run_) {
       return run_ == Run::single ? single_blocks.next() : double_blocks.next();
     }
