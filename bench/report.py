@@ -202,22 +202,26 @@ for r in REGIMES:
 w("")
 w("\n".join(notes))
 w("""
-What bounds `bnldev` in the rejection regimes. The exact tan and exp are
-now called on almost no candidate (the fallback table above): each
-candidate takes a bracketed tan (about 27 ns of latency when measured in a
-dependent chain, 6-9 ns of throughput: the reduction by pi/2, a table
-entry, a short polynomial and one division) and each acceptance test a
-bracketed exp (about 15 ns of latency), two log-gamma table lookups and the
-exponent in single precision, all on one dependency chain from the draw to
-the comparison with the second uniform, whose outcome the branch predictor
-cannot know (about 40 % of tests accept). The algorithm makes about 2.6
-candidates per deviate where the peers make one or two uniforms and no
-transcendental call for most deviates; the replay floor, which makes the
-same draws and takes the same branches with the maths recorded, is what
-the draws and the branches cost, and the difference between (a) and the
-floor is that chain, about 50-60 ns per candidate. Making the next
-candidate's tan ahead, beside the current test's exp (its angle is known
-before the test's outcome), measured no gain on this machine. At
+What bounds the stream (s) in the rejection regimes. A run of one input is
+drawn in blocks (docs/speed.md): the candidates come from two integer
+comparisons on the words drawn ahead, and each block of up to 256 goes
+through the loose brackets of tan and exp two candidates to a register,
+with no data-dependent branch; the exact tan and exp are called on almost
+no candidate (the fallback table above). Timed by stage with the processor's
+time-stamp counter at n = 1000, p = 0.5 (one run, with the stages still
+scalar but for tan and exp): drawing the words ahead and finding the
+candidates about 90 ticks a deviate (the generator's serial chain, a
+generator step and a dependent table load a word, 2.1 words a candidate),
+the stages about 210 (some 80 a candidate: the tan bracket with its table
+load and division, the exponent with two log-gamma lookups, the exp
+bracket, and the roundings, comparisons and stores of each lane), the rest
+about 30. The replay floor makes the same draws and branches with the maths
+recorded, so what the stream pays beyond it is the stages' arithmetic,
+which two lanes only halve. The mixed stream and a new p on every row
+change the input on every observation, so no block spans two rows and the
+stream draws one deviate at a time, as (a) does; with a new p the two
+correctly rounded logarithms of the probability group take about half of
+the instructions. At
 n = 10^6 and 10^7 the single-precision log-factorials are off by whole
 units, so the acceptance test rejects more often (7.6 and 30 draws per
 deviate instead of 5) and the cost grows with the candidates; at 10^7 and
