@@ -359,6 +359,17 @@ InputTable read_table(const Options& options, Progress& progress) {
   }
 }
 
+// The plug-in call the options ask for, over the observations in range.
+emulated_host::CallRequest call_request(
+    const Options& options, const std::optional<std::pair<std::uint32_t, std::uint32_t>>& range) {
+  emulated_host::CallRequest request;
+  request.variables = {options.pvar, options.nvar, options.result};
+  request.if_column = options.if_column;
+  request.in_range = range;
+  request.arguments = options.plugin_arguments();
+  return request;
+}
+
 // What the call showed, on standard error; and, when the call failed or
 // made requests the host refuses, the exit status, with nothing written.
 std::optional<int> call_failure(const emulated_host::CallResult& outcome, const Options& options) {
@@ -462,13 +473,8 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   emulated_host::StreamedTable table(stream, stream.value_names(), static_cast<std::uint32_t>(rows),
                                      static_cast<std::uint32_t>(window));
   emulated_host::Plugin plugin(plugin_path.string());
-  emulated_host::CallRequest request;
-  request.variables = {options.pvar, options.nvar, options.result};
-  request.if_column = options.if_column;
-  request.in_range = range;
-  request.arguments = options.plugin_arguments();
   progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
-  const emulated_host::CallResult outcome = plugin.call(table, request);
+  const emulated_host::CallResult outcome = plugin.call(table, call_request(options, range));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
@@ -551,14 +557,8 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   }
 
   emulated_host::Plugin plugin(plugin_path.string());
-
-  emulated_host::CallRequest request;
-  request.variables = {options.pvar, options.nvar, options.result};
-  request.if_column = options.if_column;
-  request.in_range = range;
-  request.arguments = options.plugin_arguments();
   progress.phase("drawing deviates for " + std::to_string(data.rows()) + " observations");
-  const emulated_host::CallResult outcome = plugin.call(data, request);
+  const emulated_host::CallResult outcome = plugin.call(data, call_request(options, range));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
