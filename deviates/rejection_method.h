@@ -9,6 +9,7 @@
 #include "decision_counts.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
+#include "maths/log_bracket.h"
 #include "maths/tan_bracket.h"
 #include "method_common.h"
 #include "uniform.h"
@@ -39,6 +40,20 @@ struct RejectionState {
   static constexpr unsigned table_bits = 4;
   Entry probabilities[1U << table_bits] = {};
 };
+
+// single(log x), log correctly rounded: from the cheap bracket where both of
+// its ends round to one single, as rounding is monotonic (all but about one
+// argument in 10^4: bracket_proof counts them), else from the exact log.
+inline float log_as_single(float x) {
+  maths::Bracket log_x{};
+  if (maths::log_cheap_bracket(x, log_x)) {
+    const float low = static_cast<float>(log_x.lo);
+    if (low == static_cast<float>(log_x.hi)) {
+      return low;
+    }
+  }
+  return static_cast<float>(maths::log(x));
+}
 
 // What every candidate of one (n, p) shares.
 struct RejectionFrame {
@@ -71,8 +86,8 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
       state.pclog = entry.pclog;
     } else {
       state.pc = static_cast<float>(1.0 - static_cast<double>(p));
-      state.plog = static_cast<float>(maths::log(p));
-      state.pclog = static_cast<float>(maths::log(state.pc));
+      state.plog = log_as_single(p);
+      state.pclog = log_as_single(state.pc);
       if (p == p) {
         entry = {bits_of(p), state.pc, state.plog, state.pclog};
       }

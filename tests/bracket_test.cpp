@@ -1,4 +1,5 @@
-// The brackets of the cheap tan and exp (deviates/maths/tan_bracket.h, exp_bracket.h),
+// The brackets of the cheap tan, exp and log (deviates/maths/tan_bracket.h,
+// exp_bracket.h, log_bracket.h),
 // the tight ones and the loose ones tried first, against the exact functions
 // they stand in for, on a few million of the
 // arguments the rejection method passes and on the edges of their
@@ -16,6 +17,7 @@
 #include "bit_cast.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
+#include "maths/log_bracket.h"
 #include "maths/tan_bracket.h"
 #include "uniform.h"
 
@@ -216,6 +218,52 @@ TEST(ExpBracket, HoldsAtTheEdgesOfItsReduction) {
       EXPECT_LE(deviates::maths::exp(x), b.hi) << x;
       EXPECT_LE(deviates::maths::exp(-650.0), b.hi);
     }
+  }
+}
+
+TEST(LogBracket, HoldsOnRandomSinglesAndAtTheEdgesOfItsReduction) {
+  int wrong = 0;
+  const auto log_wrong = [](double x) {
+    return wrong_brackets("log", x, deviates::maths::log(x), {deviates::maths::log_cheap_bracket});
+  };
+  // Random singles of (0, 1), the probabilities and complements the
+  // single-precision method takes the log of, and random positive normal
+  // doubles.
+  for (std::uint64_t i = 0; i < 2000000 && wrong < 10; ++i) {
+    const std::uint64_t bits = mix(i + 0x7654321);
+    wrong += log_wrong(single_of(1 + static_cast<std::uint32_t>(bits % 0x3f7fffffU)));
+    wrong += log_wrong(
+        deviates::bit_cast<double>(0x0010000000000000ULL + (bits >> 1) % 0x7fe0000000000000ULL));
+  }
+  // 200 doubles on either side of every interval boundary of the reduction
+  // in the binades of 1/4 to 2 (interval 600 holds 1), and of the ends of
+  // the normal range.
+  std::vector<double> centres = {0x1p-1022, 0x1.fffffffffffffp+1023, 0.5, 1.0};
+  for (std::uint64_t i = 0; i < 1024; ++i) {
+    const double lower = deviates::bit_cast<double>(0x3fe69e0000000000ULL + (i << 42));
+    centres.insert(centres.end(), {lower, lower / 2, lower * 2});
+  }
+  for (const double centre : centres) {
+    double down = centre;
+    double up = centre;
+    for (int d = 0; d < 200 && wrong < 10; ++d) {
+      if (down > 0x1p-1022) {
+        down = std::nextafter(down, 0.0);
+        wrong += log_wrong(down);
+      }
+      if (up < 0x1.fffffffffffffp+1023) {
+        up = std::nextafter(up, 2 * up);
+        wrong += log_wrong(up);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // Outside the domain there is no bracket, and the exact log is taken.
+  Bracket b{};
+  for (const double x :
+       {0.0, -0.0, 0x1p-1074, std::nextafter(0x1p-1022, 0.0), -1.0,
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_FALSE(deviates::maths::log_cheap_bracket(x, b)) << x;
   }
 }
 

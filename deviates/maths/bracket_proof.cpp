@@ -11,12 +11,16 @@
 //   exp  every single in [-650, 650] (the single-precision method's
 //        exponents are singles), and a random sweep over doubles there for
 //        the double-precision method, with its analysis in exp_bracket.h;
+//   log  every single in (0, 1) (the single-precision method takes the log
+//        of its probability and of its complement, both singles there), and
+//        a random sweep over the positive normal doubles, with its analysis
+//        in log_bracket.h;
 //   the table rows against 300-bit MPFR.
 //
 // Prints, per domain, the arguments checked, the wrong brackets (must be 0),
 // the largest error measured in units of the bound, and for the single
-// tan the arguments whose bracket ends round to different singles (where the
-// method takes the exact tan).
+// tan and the log the arguments whose bracket ends round to different
+// singles (where the method takes the exact function).
 //
 //   bracket_proof [THREADS] [DOUBLE_SWEEP]
 //
@@ -35,6 +39,7 @@
 #include "bit_cast.h"
 #include "exact_maths.h"
 #include "exp_bracket.h"
+#include "log_bracket.h"
 #include "tan_bracket.h"
 
 namespace {
@@ -245,6 +250,37 @@ std::uint64_t exp_double_sweep(unsigned threads, std::uint64_t count) {
   return wrong;
 }
 
+std::uint64_t log_check(unsigned threads, std::uint64_t sweep) {
+  // Tally 0: every positive single below 1, bit patterns 1 .. 0x3f7fffff;
+  // tally 1: random positive normal doubles, uniform in their bit patterns
+  // (so in every binade alike).
+  const std::uint64_t singles = 0x3f7fffffULL;
+  const auto tallies = parallel(
+      threads, singles + sweep, 2,
+      [singles](std::uint64_t begin, std::uint64_t end, std::vector<Tally>& t) {
+        for (std::uint64_t i = begin; i < end; ++i) {
+          const int kind = i < singles ? 0 : 1;
+          const double x = kind == 0
+                               ? static_cast<double>(single_of(static_cast<std::uint32_t>(i + 1)))
+                               : deviates::bit_cast<double>(0x0010000000000000ULL +
+                                                            mix(i) % 0x7fe0000000000000ULL);
+          Bracket b{};
+          if (!deviates::maths::log_cheap_bracket(x, b)) {
+            std::printf("  OUT OF DOMAIN: %a\n", x);
+            ++t[kind].wrong;
+            continue;
+          }
+          t[kind].add(x, deviates::maths::log_cheap_approximation(x), deviates::maths::log(x), b);
+          if (kind == 0 && static_cast<float>(b.lo) != static_cast<float>(b.hi)) {
+            ++t[kind].undecided;
+          }
+        }
+      });
+  tallies[0].print("cheap log, every single in (0, 1)", deviates::maths::log_cheap_bound);
+  tallies[1].print("cheap log, random positive normal doubles", deviates::maths::log_cheap_bound);
+  return tallies[0].wrong + tallies[1].wrong;
+}
+
 // Every table row against 300-bit MPFR.
 int table_check() {
   int wrong = 0;
@@ -276,12 +312,14 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf(
       "bracket bounds: tan 2^%.0f, exp 2^%.0f; cheap tan 2^%.0f, cheap exp 2^%.0f"
-      " (relative to the approximation)\n",
+      ", cheap log 2^%.0f (relative to the approximation)\n",
       std::log2(deviates::maths::tan_bracket_bound), std::log2(deviates::maths::exp_bracket_bound),
-      std::log2(deviates::maths::tan_cheap_bound), std::log2(deviates::maths::exp_cheap_bound));
+      std::log2(deviates::maths::tan_cheap_bound), std::log2(deviates::maths::exp_cheap_bound),
+      std::log2(deviates::maths::log_cheap_bound));
   std::uint64_t wrong = static_cast<std::uint64_t>(table_check());
   wrong += tan_check(threads);
   wrong += exp_single_check(threads);
   wrong += exp_double_sweep(threads, sweep);
+  wrong += log_check(threads, sweep / 3);
   return wrong == 0 ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include "bits.h"
 #include "double_double.h"
 #include "exact_maths.h"
+#include "log_reduction.h"
 #include "log_tables.h"
 #include "rounding.h"
 #include "triple_double.h"
@@ -36,31 +37,6 @@ namespace {
 constexpr double kLogFastProvenError = 0x1p-93;
 constexpr double kLogFastError = 0x1p-89;
 static_assert(kLogFastError > kLogFastProvenError);
-
-// The bit pattern of 0x1.69ep-1 = 0.70679..., the lower end of the range of
-// m and of interval 0 of the tables kLogC and kLogT.
-constexpr std::uint64_t kLogOff = 0x3fe69e0000000000ULL;
-
-struct log_reduced {
-  int E, i;
-  double m;
-};
-
-// For a positive finite x.
-inline log_reduced log_reduce(double x) {
-  std::uint64_t ix = to_bits(x);
-  int adj = 0;
-  if (ix < 0x0010000000000000ULL) {  // subnormal: make it normal, exactly
-    ix = to_bits(x * 0x1p64);
-    adj = -64;
-  }
-  std::uint64_t t = ix + (2048ULL << 52) - kLogOff;  // kept positive, no shift of negatives
-  log_reduced red;
-  red.E = static_cast<int>(t >> 52) - 2048 + adj;
-  red.i = static_cast<int>((t >> 42) & 1023);
-  red.m = from_bits((t & 0x000fffffffffffffULL) + kLogOff);
-  return red;
-}
 
 // Returns true with the result in out for everything but positive finite x.
 inline bool log_edge(double x, double& out) {
