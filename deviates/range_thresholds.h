@@ -35,9 +35,13 @@ namespace deviates {
 struct RangeThresholds {
   std::uint32_t below;
   std::uint32_t from;
+  // As one comparison, w - below >= from - below in unsigned arithmetic (the
+  // words from below to from - 1 are those that subtraction leaves below
+  // from - below), so that no compiler makes it two branches, which the
+  // words would make unpredictable.
   bool in_range(std::int32_t word) const {
     const auto w = static_cast<std::uint32_t>(word);
-    return w < below || w >= from;
+    return w - below >= from - below;
   }
 };
 

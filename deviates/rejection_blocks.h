@@ -385,6 +385,15 @@ class RejectionBlocks {
 
   // Lists the positions of the next block_ candidates, drawing ahead as
   // needed: a candidate in range takes two words, one out of range one.
+  //
+  // Word j is a candidate unless word j - 1 is a candidate in range, whose
+  // acceptance uniform it then is. So after a word out of range the next is
+  // a candidate, and within a stretch of words in range that begins with a
+  // candidate the candidates are those at even offsets from its start. The
+  // words are taken up to 64 at a time: a mask of those in range (integer
+  // comparisons without a dependency from one word to the next), and from it
+  // the mask of candidates in range by a carry through each stretch, in
+  // place of a walk from each word to the next.
   int find_candidates() {
     int found = 0;
     while (found < block_) {
@@ -392,12 +401,27 @@ class RejectionBlocks {
       // one more so that the last candidate has its uniform.
       const int wanted = next_candidate_ + 2 * (block_ - found) + 1;
       draws_.fill(wanted < DrawsAhead::capacity ? wanted : DrawsAhead::capacity);
+      // Candidates lie before the last word held, so that each has its
+      // uniform; the word at next_candidate_ is a candidate.
       const int last = draws_.count() - 1;
       while (found < block_ && next_candidate_ < last) {
-        const int in_range = thresholds_.in_range(draws_[next_candidate_]) ? 1 : 0;
-        positions_[found] = next_candidate_;
-        found += in_range;
-        next_candidate_ += 1 + in_range;
+        const int first = next_candidate_;
+        const int span = last - first < 64 ? last - first : 64;
+        const std::uint64_t candidates = candidates_in_range(first, span);
+        std::uint64_t left = candidates;
+        while (left != 0 && found < block_) {
+          positions_[found] = first + __builtin_ctzll(left);
+          ++found;
+          left &= left - 1;
+        }
+        if (left != 0 || found == block_) {
+          // The block is full: its last candidate's uniform follows it.
+          next_candidate_ = positions_[found - 1] + 2;
+        } else {
+          // Every word of the span taken: the word after it is a candidate
+          // unless the span's last word is a candidate in range.
+          next_candidate_ = first + span + static_cast<int>((candidates >> (span - 1)) & 1U);
+        }
       }
       if (draws_.count() == DrawsAhead::capacity && found < block_) {
         // The buffer is full: evaluate what there is, or, where it holds
@@ -411,6 +435,25 @@ class RejectionBlocks {
       }
     }
     return found;
+  }
+
+  // The candidates in range among the span words (1 to 64) from position
+  // first, a candidate, as bits from bit 0.
+  std::uint64_t candidates_in_range(int first, int span) const {
+    std::uint64_t in_range = 0;
+    for (int b = 0; b < span; ++b) {
+      in_range |= static_cast<std::uint64_t>(thresholds_.in_range(draws_[first + b])) << b;
+    }
+    // The first word of each stretch in range is a candidate (the word
+    // before it is out of range, or it is the word at first). Adding a
+    // stretch's first bit carries through the stretch and clears it, so the
+    // bits that change and were set are the stretches that begin at an even
+    // bit; in those the candidates are the even bits, in the others the odd
+    // ones.
+    constexpr std::uint64_t even_bits = 0x5555555555555555ULL;
+    const std::uint64_t starts = in_range & ~(in_range << 1);
+    const std::uint64_t from_even = ((in_range + (starts & even_bits)) ^ in_range) & in_range;
+    return (from_even & even_bits) | (in_range & ~from_even & ~even_bits);
   }
 
   DrawsAhead draws_;
