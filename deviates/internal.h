@@ -15,6 +15,10 @@ float ran1(std::int32_t& state);
 // single.
 float gammaln(float x);
 
+// gammaln(x) decided from brackets of the series' two logs, where their ends
+// give one single (true, the value in value); gammaln takes it first.
+bool gammaln_from_brackets(float x, float& value);
+
 // The same series evaluated and returned in double, for trial counts that
 // single precision can no longer count.
 double gammaln_double(double x);

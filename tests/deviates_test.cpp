@@ -376,6 +376,32 @@ TEST(Gammaln, KnownValues) {
   EXPECT_EQ(gammaln(26.0F), static_cast<float>(58.003605222980519));
 }
 
+TEST(Gammaln, ValuesDecidedFromBracketsAreTheExactLogsValues) {
+  // Whole arguments across the tables' range and random positive singles;
+  // the zeros of ln Gamma at 1 and 2 are left to the exact logs.
+  int decided = 0;
+  int checked = 0;
+  std::uint32_t bits_state = 12345;
+  for (std::uint32_t i = 0; i < 200000; ++i) {
+    bits_state = bits_state * 1664525U + 1013904223U;
+    const float whole = static_cast<float>(1 + (i * 83U) % (1U << 24));
+    const float random = deviates::bit_cast<float>(1 + bits_state % 0x4e7fffffU);
+    for (const float x : {whole, random}) {
+      float value = 0.0F;
+      ++checked;
+      if (deviates::gammaln_from_brackets(x, value)) {
+        ++decided;
+        ASSERT_EQ(bits(value), bits(static_cast<float>(deviates::gammaln_double(x)))) << x;
+      }
+    }
+  }
+  EXPECT_GT(decided, checked - checked / 1000);
+  float value = 0.0F;
+  for (const float x : {1.0F, 2.0F, 0.0F, -1.5F}) {
+    EXPECT_FALSE(deviates::gammaln_from_brackets(x, value)) << x;
+  }
+}
+
 TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
   // The caches hold one entry per slot, tagged with its argument:
   // arguments that share a slot, asked in turn, each get their own value,

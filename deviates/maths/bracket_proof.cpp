@@ -15,6 +15,10 @@
 //        of its probability and of its complement, both singles there), and
 //        a random sweep over the positive normal doubles, with its analysis
 //        in log_bracket.h;
+//   ln Gamma in single, decided from brackets of its two logs (gammaln.cpp):
+//        every whole argument from 1 to 2^24 (those of the log-gamma
+//        tables) and random positive singles, against the series with the
+//        exact logs rounded to single;
 //   the table rows against 300-bit MPFR.
 //
 // Prints, per domain, the arguments checked, the wrong brackets (must be 0),
@@ -39,6 +43,7 @@
 #include "bit_cast.h"
 #include "exact_maths.h"
 #include "exp_bracket.h"
+#include "internal.h"
 #include "log_bracket.h"
 #include "tan_bracket.h"
 
@@ -281,6 +286,46 @@ std::uint64_t log_check(unsigned threads, std::uint64_t sweep) {
   return tallies[0].wrong + tallies[1].wrong;
 }
 
+std::uint64_t gammaln_check(unsigned threads, std::uint64_t sweep) {
+  // Tally 0: x = 1 .. 2^24; tally 1: random singles in (0, 2^30), uniform
+  // in their bit patterns. Wrong: a value decided from the brackets that
+  // differs from the exact path's; undecided: left to the exact logs.
+  constexpr std::uint64_t wholes = 1ULL << 24;
+  const auto tallies =
+      parallel(threads, wholes + sweep, 2,
+               [](std::uint64_t begin, std::uint64_t end, std::vector<Tally>& t) {
+                 for (std::uint64_t i = begin; i < end; ++i) {
+                   const int kind = i < wholes ? 0 : 1;
+                   const float x =
+                       kind == 0 ? static_cast<float>(i + 1)
+                                 : single_of(1 + static_cast<std::uint32_t>(mix(i) % 0x4e7fffffU));
+                   ++t[kind].checked;
+                   float value = 0.0F;
+                   if (!deviates::gammaln_from_brackets(x, value)) {
+                     ++t[kind].undecided;
+                     continue;
+                   }
+                   const float exact = static_cast<float>(deviates::gammaln_double(x));
+                   if (deviates::bit_cast<std::uint32_t>(value) !=
+                       deviates::bit_cast<std::uint32_t>(exact)) {
+                     if (t[kind].wrong < 5) {
+                       std::printf("  WRONG: gammaln(%a) = %a, exact path %a\n", x, value, exact);
+                     }
+                     ++t[kind].wrong;
+                   }
+                 }
+               });
+  for (int kind = 0; kind < 2; ++kind) {
+    std::printf(
+        "%-44s %12llu arguments, %llu wrong, %llu undecided\n",
+        kind == 0 ? "gammaln, every whole x in [1, 2^24]" : "gammaln, random singles in (0, 2^30)",
+        static_cast<unsigned long long>(tallies[kind].checked),
+        static_cast<unsigned long long>(tallies[kind].wrong),
+        static_cast<unsigned long long>(tallies[kind].undecided));
+  }
+  return tallies[0].wrong + tallies[1].wrong;
+}
+
 // Every table row against 300-bit MPFR.
 int table_check() {
   int wrong = 0;
@@ -321,5 +366,6 @@ int main(int argc, char** argv) {
   wrong += exp_single_check(threads);
   wrong += exp_double_sweep(threads, sweep);
   wrong += log_check(threads, sweep / 3);
+  wrong += gammaln_check(threads, sweep / 30);
   return wrong == 0 ? 0 : 1;
 }
