@@ -128,26 +128,15 @@ class RowEngine {
 
   // The direct method's count of successes: n uniforms, one success for
   // each below p (direct_method.h; its thresholds on the words give the
-  // same count). The words held first, then words drawn on the spot.
+  // same count), from the buffer.
   float direct(float p, std::int32_t n) {
-    const int held = draws_.count() - position_;
+    ensure(n);
     const float* u = draws_.uniforms_from(position_);
     std::int32_t successes = 0;
-    if (n <= held) {
-      for (std::int32_t i = 0; i < n; ++i) {
-        successes += u[i] < p ? 1 : 0;
-      }
-      position_ += n > 0 ? n : 0;
-      return static_cast<float>(successes);
-    }
-    for (int i = 0; i < held; ++i) {
+    for (std::int32_t i = 0; i < n; ++i) {
       successes += u[i] < p ? 1 : 0;
     }
-    Draws draws = take_all();
-    for (std::int32_t i = held; i < n; ++i) {
-      successes += draws.next() < p ? 1 : 0;
-    }
-    resume(draws);
+    position_ += n > 0 ? n : 0;
     return static_cast<float>(successes);
   }
 
@@ -250,8 +239,8 @@ class RowEngine {
       }
       // Undecided by the loose bracket of exp: the method's own test.
       const float es[4] = {e0, e1, e2, e3};
-      const RangeCandidate candidate{candidate_angle(u[offset]), y_low[offset], y_low[offset],
-                                     true, k};
+      const RangeCandidate candidate{candidate_angle(u[offset]), y_low[offset], y_low[offset], true,
+                                     k};
       if (candidate_accepted(frame, candidate, es[first], u[offset + 1])) {
         return static_cast<float>(k);
       }
@@ -323,10 +312,9 @@ class RowEngine {
     const __m128d bound = _mm_set1_pd(maths::tan_cheap_bound);
     for (int i = 0; i < stretch; i += 4) {
       const __m128 four = _mm_loadu_ps(u + i);
-      const __m128d theta_0 =
-          _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(four))));
-      const __m128d theta_1 = _mm_cvtps_pd(
-          _mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(_mm_movehl_ps(four, four)))));
+      const __m128d theta_0 = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(four))));
+      const __m128d theta_1 =
+          _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(_mm_movehl_ps(four, four)))));
       const __m128d tan_0 = maths::tan_cheap_approximation_lanes(theta_0);
       const __m128d tan_1 = maths::tan_cheap_approximation_lanes(theta_1);
       const __m128d margin_0 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_0), bound);
@@ -360,16 +348,15 @@ class RowEngine {
     const __m128d exp_low = _mm_andnot_pd(low, _mm_sub_pd(exp_e, margin));
     const __m128d exp_high = _mm_add_pd(exp_e, margin);
     const __m128 ys = _mm_unpacklo_ps(_mm_set_ss(y), _mm_set_ss(z));
-    const __m128d lorentz = _mm_mul_pd(_mm_set1_pd(frame.spread),
-                                       _mm_add_pd(_mm_set1_pd(1.0), _mm_cvtps_pd(_mm_mul_ps(ys, ys))));
+    const __m128d lorentz = _mm_mul_pd(
+        _mm_set1_pd(frame.spread), _mm_add_pd(_mm_set1_pd(1.0), _mm_cvtps_pd(_mm_mul_ps(ys, ys))));
     const __m128 uniforms = _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b));
     const __m128 rejects = _mm_cmpgt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_high)));
     const __m128 accepts = _mm_cmpngt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_low)));
     const __m128d bounded = _mm_cmple_pd(exponent, _mm_set1_pd(650.0));
     const __m128 bounded_lanes =
         _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(bounded), 0x08));
-    const int decided =
-        _mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts))) & 3;
+    const int decided = _mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts))) & 3;
     accepted |= (_mm_movemask_ps(accepts) & decided) << shift;
     return decided;
   }
