@@ -102,6 +102,10 @@ class RowEngine {
   static constexpr int stretch = 16;
   // Drawn ahead at a time, a multiple of the stretch.
   static constexpr int fill_step = 16;
+  // The words held before the draws start again: few enough for the
+  // buffer's words, uniforms and brackets to stay in the first-level cache.
+  static constexpr int span = 512;
+  static_assert(span % fill_step == 0 && span <= DrawsAhead::capacity, "the span fits the buffer");
 
   bool active() const { return active_; }
 
@@ -273,7 +277,7 @@ class RowEngine {
     if (wanted <= draws_.count()) {
       return;
     }
-    if (wanted > DrawsAhead::capacity) {
+    if (wanted > span) {
       std::int32_t state = 0;
       std::int32_t word = 0;
       draws_.finish(position_, state, word);
@@ -284,7 +288,7 @@ class RowEngine {
       next_generation();
     }
     const int total = (position_ + words + fill_step - 1) / fill_step * fill_step;
-    draws_.fill(total < DrawsAhead::capacity ? total : DrawsAhead::capacity);
+    draws_.fill(total < span ? total : span);
   }
 
   // The brackets of the stretches that the window from the position
@@ -392,9 +396,9 @@ class RowEngine {
   int position_ = 0;  // the words taken by the rows served
   // The stretches bracketed since the last start carry its generation.
   std::uint32_t generation_ = 0;
-  std::uint32_t bracketed_[DrawsAhead::capacity / stretch] = {};
-  float y_low_[DrawsAhead::capacity] = {};
-  float y_high_[DrawsAhead::capacity] = {};
+  std::uint32_t bracketed_[span / stretch] = {};
+  float y_low_[span] = {};
+  float y_high_[span] = {};
 };
 
 }  // namespace deviates
