@@ -4,12 +4,13 @@
 // A row's first draw is the one after the last draw of the row before, so
 // no block of candidates spans two rows, as the blocks of
 // rejection_blocks.h span the observations of one input. What a row can
-// still have at hand is the draws themselves: the rejection method's rows
-// draw the generator's words ahead into a buffer (draws_ahead.h), a few
-// stretches at a time, with their uniforms; the direct and the
-// waiting-time methods take the words left in the buffer and then draw on
-// the spot, as their own loops do, and hand the generator back to the
-// buffer.
+// still have at hand is the draws themselves: the generator's words are
+// drawn ahead into a buffer (draws_ahead.h), a few stretches at a time, with
+// their uniforms, in a loop that is only the generator's chain. The
+// rejection and the direct methods' rows take their uniforms from there;
+// the waiting-time method's, whose length has no bound, take the words left
+// and then draw on the spot, as its own loop does, and hand the generator
+// back to the buffer.
 //
 // The rejection method looks at windows of eight words from the row's
 // current position at once. Which of them are candidates follows from the
