@@ -21,6 +21,7 @@
 #include "rejection_blocks.h"
 #include "rejection_method.h"
 #include "rejection_method_double.h"
+#include "row_engine.h"
 #include "uniform.h"
 #include "waiting_time_method.h"
 
@@ -45,8 +46,11 @@ InversionState inversion_state;
 RejectionState rejection_state;
 RejectionDoubleState rejection_double_state;
 
-// The default methods' frame: the reflection and the choice of method.
-inline float default_deviate(float pp, std::int32_t n, Draws& draws) {
+// The default methods' frame: the reflection and the choice of method, for
+// the methods of `methods`, which draw one deviate at a time (DrawnMethods)
+// or from the draws made ahead for rows of changing inputs (RowMethods).
+template <typename Methods>
+inline float default_frame(float pp, std::int32_t n, Methods& methods) {
   // Work with a probability of at most one half and reflect the result back.
   // A NaN probability takes the reflected branch.
   const float p =
@@ -54,18 +58,37 @@ inline float default_deviate(float pp, std::int32_t n, Draws& draws) {
   const float m = static_cast<float>(n) * p;
   float b = 0.0F;
   if (n < direct_method_limit) {
-    b = direct_method(direct_state, p, n, draws);
+    b = methods.direct(p, n);
   } else if (static_cast<double>(m) < 1.0) {
-    b = waiting_time_method(waiting_time_state, m, n, draws);
+    b = methods.waiting_time(m, n);
   } else if (n < double_precision_limit) {
-    b = rejection_method(rejection_state, p, n, m, draws);
+    b = methods.rejection(p, n, m);
   } else {
-    b = rejection_method_double(rejection_double_state, p, n, draws);
+    b = methods.rejection_double(p, n);
   }
   if (p != pp) {
     b = static_cast<float>(n) - b;
   }
   return b;
+}
+
+struct DrawnMethods {
+  Draws& draws;
+  float direct(float p, std::int32_t n) { return direct_method(direct_state, p, n, draws); }
+  float waiting_time(float m, std::int32_t n) {
+    return waiting_time_method(waiting_time_state, m, n, draws);
+  }
+  float rejection(float p, std::int32_t n, float m) {
+    return rejection_method(rejection_state, p, n, m, draws);
+  }
+  float rejection_double(float p, std::int32_t n) {
+    return rejection_method_double(rejection_double_state, p, n, draws);
+  }
+};
+
+inline float default_deviate(float pp, std::int32_t n, Draws& draws) {
+  DrawnMethods methods{draws};
+  return default_frame(pp, n, methods);
 }
 
 // The accurate methods' frame.
@@ -121,6 +144,72 @@ __attribute__((noinline)) float stream_deviate(float pp, std::int32_t n, std::in
   return b;
 }
 
+// Rows whose input changes from one row to the next, in the default
+// methods, drawn from the row engine's draws made ahead while it is active
+// (row_engine.h; with SSE2, which every x86 target has; elsewhere one
+// deviate at a time). Its rows take the methods of default_frame with the
+// uniforms drawn ahead; what it does not serve, the double-precision
+// rejection method and a NaN p, is drawn one deviate at a time from the
+// generator handed back.
+#if defined(__SSE2__)
+RowEngine row_engine;
+
+// Hands the generator back to the stream's state and word where the row
+// engine holds it.
+inline void hand_back_rows(std::int32_t& state, std::int32_t& word) {
+  if (row_engine.active()) {
+    row_engine.finish(state, word);
+  }
+}
+
+struct RowMethods {
+  std::int32_t& state;
+  std::int32_t& word;
+  float direct(float p, std::int32_t n) { return row_engine.direct(p, n); }
+  float waiting_time(float m, std::int32_t n) {
+    return row_engine.waiting_time(waiting_time_limit(waiting_time_state, m), n);
+  }
+  float rejection(float p, std::int32_t n, float m) {
+    if (!(p == p)) {
+      DrawnMethods drawn{handed_back()};
+      const float b = drawn.rejection(p, n, m);
+      drawn.draws.finish(state, word);
+      return b;
+    }
+    return row_engine.rejection(rejection_frame(rejection_state, p, n, m));
+  }
+  float rejection_double(float p, std::int32_t n) {
+    DrawnMethods drawn{handed_back()};
+    const float b = drawn.rejection_double(p, n);
+    drawn.draws.finish(state, word);
+    return b;
+  }
+  Draws& handed_back() {
+    row_engine.finish(state, word);
+    draws = Draws(state, word);
+    return draws;
+  }
+  Draws draws{0, 0};
+};
+
+// A row of the default methods from the row engine, started where it is
+// not active yet and draws_ahead.h takes the generator; one deviate at a
+// time where it refuses.
+__attribute__((noinline)) float row_deviate(float pp, std::int32_t n, std::int32_t& state,
+                                            std::int32_t& word) {
+  if (!row_engine.active() && !row_engine.start(state, word)) {
+    Draws draws(state, word);
+    const float b = default_deviate(pp, n, draws);
+    draws.finish(state, word);
+    return b;
+  }
+  RowMethods methods{state, word};
+  return default_frame(pp, n, methods);
+}
+#else
+inline void hand_back_rows(std::int32_t&, std::int32_t&) {}
+#endif
+
 // The runs of one input that a stream draws in blocks (one stream is open
 // at a time), one engine per rejection method, and the range thresholds of
 // the last few inputs run so, which take some sixty range tests to find: a
@@ -157,7 +246,7 @@ constexpr int repeats_to_find_thresholds = 15;
 // enough; false where it does not start.
 template <typename Frame, typename Engine>
 bool start_run(Engine& engine, ThresholdEntry* table, const Frame& frame, float pp, float p,
-               std::int32_t n, int repeats, std::int32_t state, std::int32_t word) {
+               std::int32_t n, int repeats, std::int32_t& state, std::int32_t& word) {
   ThresholdEntry& entry = threshold_entry(table, p, n);
   if (entry.p_bits != bits_of(p) || entry.n != n) {
     if (repeats < repeats_to_find_thresholds) {
@@ -165,6 +254,7 @@ bool start_run(Engine& engine, ThresholdEntry* table, const Frame& frame, float 
     }
     entry = {bits_of(p), n, range_thresholds(frame)};
   }
+  hand_back_rows(state, word);
   return engine.start(frame, p != pp, n, entry.thresholds, state, word);
 }
 
@@ -199,6 +289,10 @@ void deviates::DeviateStream::start(std::int32_t state) {
   repeats_ = 0;
   run_ = Run::not_yet_known;
   in_run_ = false;
+#if defined(__SSE2__)
+  // A stream left unfinished leaves nothing to hand back.
+  row_engine.forget();
+#endif
 }
 
 // The common cases first, with nothing to save around the calls they end
@@ -212,7 +306,7 @@ float deviates::DeviateStream::next(float pp, std::int32_t n) {
       return run_ == Run::single ? single_blocks.next() : double_blocks.next();
     }
     if (run_ == Run::none) {
-      return one_deviate(pp, n);
+      return repeat_deviate(pp, n);
     }
     return next_repeat(pp, n);
   }
@@ -227,6 +321,22 @@ float deviates::DeviateStream::next(float pp, std::int32_t n) {
 }
 
 float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
+  if (accurate_) {
+    return stream_deviate<accurate_deviate>(pp, n, state_, word_);
+  }
+#if defined(__SSE2__)
+  return row_deviate(pp, n, state_, word_);
+#else
+  return stream_deviate<default_deviate>(pp, n, state_, word_);
+#endif
+}
+
+// A repeat of an input that no rejection method takes: one deviate at a
+// time, the row engine's generator handed back first (the direct method's
+// thresholds on the words, kept for the probabilities met again, beat the
+// uniforms drawn ahead for a run of one p).
+float deviates::DeviateStream::repeat_deviate(float pp, std::int32_t n) {
+  hand_back_rows(state_, word_);
   return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
                    : stream_deviate<default_deviate>(pp, n, state_, word_);
 }
@@ -268,6 +378,7 @@ std::int32_t deviates::DeviateStream::finish() {
   if (in_run_) {
     finish_run();
   }
+  hand_back_rows(state_, word_);
   shuffle_table.word = word_;
   return state_;
 }

@@ -49,6 +49,9 @@ class DrawsAhead {
   int count() const { return count_; }
   std::int32_t operator[](int i) const { return words_[slot(i)]; }
   float uniform(int i) const { return uniforms_[slot(i)]; }
+  // The uniforms from the i-th on, in one piece up to the end of the ring:
+  // up to the capacity for a caller that never drops words after start.
+  const float* uniforms_from(int i) const { return &uniforms_[slot(i)]; }
 
   // Draws until at least `total` words are held (total <= capacity).
   void fill(int total) {
@@ -72,6 +75,25 @@ class DrawsAhead {
       uniforms_[slot(i)] = uniform_of(words_[slot(i)]);
     }
     count_ = total;
+  }
+
+  // Hands over the generator after the last word held, all of which the
+  // caller takes for good, and holds nothing: the caller draws on from
+  // there itself and hands the generator back by resume.
+  void take_all(std::int32_t& state, std::int32_t& word) {
+    state = state_;
+    word = word_;
+    first_ = 0;
+    count_ = 0;
+  }
+
+  // Takes the generator back after the caller's own draws, with no check:
+  // from a generator that start took, every later one is one it takes.
+  void resume(std::int32_t state, std::int32_t word) {
+    base_state_ = state_ = state;
+    base_word_ = word_ = word;
+    first_ = 0;
+    count_ = 0;
   }
 
   // Forgets the first `taken` words, which deviates have taken for good.

@@ -17,14 +17,19 @@ struct WaitingTimeState {
   float g = 0.0F;
 };
 
-// Counts the uniforms whose running product stays above exp(-m): the number
-// of events of a Poisson process of rate m in unit time, capped at n.
-inline float waiting_time_method(WaitingTimeState& state, float m, std::int32_t n, Draws& draws) {
+// exp(-m) in single, the method's limit on the running product.
+inline float waiting_time_limit(WaitingTimeState& state, float m) {
   if (bits_of(m) != state.m_bits) {
     state.g = static_cast<float>(maths::exp(-static_cast<double>(m)));
     state.m_bits = bits_of(m);
   }
-  const float g = state.g;
+  return state.g;
+}
+
+// Counts the uniforms whose running product stays above exp(-m): the number
+// of events of a Poisson process of rate m in unit time, capped at n.
+inline float waiting_time_method(WaitingTimeState& state, float m, std::int32_t n, Draws& draws) {
+  const float g = waiting_time_limit(state, m);
   float t = 1.0F;
   // 64-bit so that j can step past n = 2^31 - 1.
   std::int64_t j = 0;

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,109 @@ TEST(DeviateStream, RunsOfOneInputDrawWhatOneCallPerDeviateDraws) {
                     0)
               << where;
         }
+      }
+    }
+  }
+}
+
+// Rows whose input changes on every row, as in data where each observation
+// has its own n and p, across every method and the edges of the frame:
+// direct (n up to 24, none, negative), waiting time (a mean below 1, p 0
+// and 1, p outside [0, 1], reflected), single-precision rejection (m just
+// above 1, reflected p, n up to 2^24 - 1), double-precision rejection and
+// NaN p, picked at random, among them p uniform with n from 25 to 2000, with
+// now and then a run of one input (which may go to the blocks and back).
+// Streams of random length follow one another on one generator, as the
+// plug-in's calls do, from a seed and from a running state, some long
+// enough to fill the draws made ahead many times over: each gives the
+// deviates, the state and the table of one call per deviate.
+TEST(DeviateStream, RowsOfChangingInputsDrawWhatOneCallPerDeviateDraws) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float p;
+    std::int32_t n;
+  } inputs[] = {{0.3F, 10},
+                {0.7F, 24},
+                {0.5F, 1},
+                {0.2F, 0},
+                {0.5F, -3},
+                {nan, 10},
+                {0.01F, 50},
+                {1e-3F, 500},
+                {0.0F, 30},
+                {1.0F, 30},
+                {-0.5F, 40},
+                {1.5F, 40},
+                {0.9995F, 600},
+                {2e-10F, 2000000000},
+                {0.04F, 25},
+                {0.041F, 25},
+                {0.3F, 100},
+                {0.1F, 100},
+                {0.7F, 1000},
+                {0.5F, 1000},
+                {0.9F, 25},
+                {0.5F, 16777215},
+                {0.001F, 3000000},
+                {0.5F, 2000},
+                // Last, the inputs drawn one deviate at a time in any case.
+                {0.5F, 16777216},
+                {0.3F, 100000000},
+                {nan, 100}};
+  constexpr int input_count = sizeof inputs / sizeof inputs[0];
+  std::mt19937 pick(20261219);
+  std::uniform_int_distribution<int> which(-8, input_count - 1);
+  std::uniform_int_distribution<int> which_in_rows(-8, input_count - 4);
+  std::uniform_real_distribution<float> probability(0.0F, 1.0F);
+  std::uniform_int_distribution<std::int32_t> trials(25, 2000);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<int> run_length(1, 40);
+  for (const bool accurate : {false, true}) {
+    const auto one_call =
+        accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
+    for (const std::int32_t seed : {-999, 0}) {
+      std::int32_t warm = -7;
+      ran1(warm);
+      std::int32_t state = seed == 0 ? warm : seed;
+      for (int call = 0; call < 24; ++call) {
+        // Every eighth call long and without a row that leaves the draws
+        // made ahead, which it fills many times over.
+        const bool long_call = call % 8 == 7;
+        const int length =
+            long_call ? 6000 : std::uniform_int_distribution<int>(0, call < 8 ? 12 : 400)(pick);
+        std::vector<float> ps;
+        std::vector<std::int32_t> ns;
+        while (static_cast<int>(ps.size()) < length) {
+          const int i = long_call ? which_in_rows(pick) : which(pick);
+          const float p = i < 0 ? probability(pick) : inputs[i].p;
+          const std::int32_t n = i < 0 ? trials(pick) : inputs[i].n;
+          const int copies = !long_call && percent(pick) < 5 ? run_length(pick) : 1;
+          for (int c = 0; c < copies; ++c) {
+            ps.push_back(p);
+            ns.push_back(n);
+          }
+        }
+        const deviates::ShuffleTable before = deviates::shuffle_table;
+        const std::int32_t start = state;
+        std::vector<std::uint32_t> expected;
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+          expected.push_back(bits(one_call(ps[i], ns[i], &state)));
+        }
+        const deviates::ShuffleTable expected_table = deviates::shuffle_table;
+
+        deviates::shuffle_table = before;
+        deviates::DeviateStream stream(accurate);
+        stream.start(start);
+        std::vector<std::uint32_t> streamed;
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+          streamed.push_back(bits(stream.next(ps[i], ns[i])));
+        }
+        const std::string where = "call " + std::to_string(call) + ", seed " +
+                                  std::to_string(seed) + (accurate ? ", accurate" : "");
+        ASSERT_EQ(stream.finish(), state) << where;
+        ASSERT_EQ(streamed, expected) << where;
+        ASSERT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table), 0)
+            << where;
       }
     }
   }

@@ -44,6 +44,7 @@ class DeviateStream {
 
  private:
   float one_deviate(float pp, std::int32_t n);
+  float repeat_deviate(float pp, std::int32_t n);
   float next_repeat(float pp, std::int32_t n);
   void finish_run();
 

@@ -1,0 +1,409 @@
+// The default methods for observations whose input changes from one row to
+// the next, over draws made ahead.
+//
+// A row's first draw is the one after the last draw of the row before, so
+// no block of candidates spans two rows, as the blocks of
+// rejection_blocks.h span the observations of one input. What a row can
+// still have at hand is the draws themselves: the generator's words are
+// drawn ahead into a buffer (draws_ahead.h), a few stretches at a time, with
+// their uniforms, in a loop that is only the generator's chain. The
+// rejection and the direct methods' rows take their uniforms from there;
+// the waiting-time method's, whose length has no bound, take the words left
+// and then draw on the spot, as its own loop does, and hand the generator
+// back to the buffer.
+//
+// The rejection method looks at windows of eight words from the row's
+// current position at once. Which of them are candidates follows from the
+// range test alone: a candidate in range is followed by its acceptance
+// uniform, one out of range by the next candidate. So the loose bracket of
+// tan (tan_bracket.h) is made for the words of the window, the range test
+// and k for all eight, and a table on the mask of words in range gives the
+// up to four candidates in range and where the window's candidates end.
+// Their exponents, the loose bracket of exp and their acceptance tests are
+// then made together, and the first candidate that is accepted, or that the
+// loose bracket leaves undecided, is the one that counts: accepted, it is
+// the row's deviate; undecided, the method's own test (candidate_accepted)
+// decides it, and the row goes on after it where that rejects. A window with a word whose
+// bracket of tan does not round to one single goes one candidate at a time
+// through candidate_in_range. Every operation is the one that the
+// deviate-at-a-time method makes on its loose brackets' path, in the same
+// order, so every decision is that method's.
+//
+// The brackets of tan depend on the word alone, not on the row's (n, p):
+// they are made once for each stretch of sixteen words that a rejection
+// row looks at and kept for the rows after it. Stretches that only direct
+// and waiting-time rows take are never bracketed.
+//
+// The buffer is never dropped from: when it is full, the words not taken
+// are undone and the draws start again from the state reached, and when a
+// row has taken every word and drawn on, they start from where it stopped;
+// so its words lie in one piece from its start and a window is one load.
+#ifndef BNLDEV_DEVIATES_ROW_ENGINE_H
+#define BNLDEV_DEVIATES_ROW_ENGINE_H
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include "draws_ahead.h"
+#include "maths/exp_bracket.h"
+#include "maths/tan_bracket.h"
+#include "rejection_method.h"
+#include "uniform.h"
+
+namespace deviates {
+
+namespace row_detail {
+
+// The candidates of a window of eight words, from the mask of the words
+// whose candidate would be in range: from offset 0, a word in range is a
+// candidate followed by its acceptance uniform, and a word out of range a
+// candidate rejected. count: the candidates in range (at most 4), at the
+// offsets given (the unused slots repeat the first, so that every slot
+// names a candidate in range); next: the offset of the candidate after the
+// window (8, or 9 where the last word is a candidate in range).
+struct Window {
+  std::uint8_t count;
+  std::uint8_t next;
+  std::uint8_t offsets[4];
+};
+
+struct WindowTable {
+  Window entries[256];
+  constexpr WindowTable() : entries() {
+    for (unsigned mask = 0; mask < 256; ++mask) {
+      Window w{};
+      unsigned i = 0;
+      while (i < 8) {
+        if ((mask >> i) & 1U) {
+          w.offsets[w.count] = static_cast<std::uint8_t>(i);
+          ++w.count;
+          i += 2;
+        } else {
+          i += 1;
+        }
+      }
+      for (unsigned j = w.count; j < 4; ++j) {
+        w.offsets[j] = w.offsets[0];
+      }
+      w.next = static_cast<std::uint8_t>(i);
+      entries[mask] = w;
+    }
+  }
+};
+
+constexpr WindowTable window_table{};
+
+}  // namespace row_detail
+
+class RowEngine {
+ public:
+  static constexpr int window = 8;
+  static constexpr int stretch = 16;
+  // Drawn ahead at a time, a multiple of the stretch.
+  static constexpr int fill_step = 16;
+  // The words held before the draws start again: few enough for the
+  // buffer's words, uniforms and brackets to stay in the first-level cache.
+  static constexpr int span = 512;
+  static_assert(span % fill_step == 0 && span <= DrawsAhead::capacity, "the span fits the buffer");
+
+  bool active() const { return active_; }
+
+  // Takes over the generator; false, with nothing taken, where draws_ahead.h
+  // refuses it.
+  bool start(std::int32_t state, std::int32_t word) {
+    if (!draws_.start(state, word)) {
+      return false;
+    }
+    active_ = true;
+    position_ = 0;
+    next_generation();
+    return true;
+  }
+
+  // Lets go of a generator that a stream left unfinished, without undoing.
+  void forget() { active_ = false; }
+
+  // Undoes the draws that no row has taken and hands the generator back.
+  void finish(std::int32_t& state, std::int32_t& word) {
+    draws_.finish(position_, state, word);
+    active_ = false;
+  }
+
+  // The direct method's count of successes: n uniforms, one success for
+  // each below p (direct_method.h; its thresholds on the words give the
+  // same count), from the buffer.
+  float direct(float p, std::int32_t n) {
+    ensure(n);
+    const float* u = draws_.uniforms_from(position_);
+    std::int32_t successes = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      successes += u[i] < p ? 1 : 0;
+    }
+    position_ += n > 0 ? n : 0;
+    return static_cast<float>(successes);
+  }
+
+  // The waiting-time method (waiting_time_method.h) for a mean whose
+  // exp(-m) is g, with n >= 0: the words held first, then words drawn on
+  // the spot.
+  float waiting_time(float g, std::int32_t n) {
+    float t = 1.0F;
+    std::int64_t j = 0;
+    const int held = draws_.count() - position_;
+    const float* u = draws_.uniforms_from(position_);
+    for (int i = 0; i < held; ++i) {
+      t *= u[i];
+      if (t < g) {
+        position_ += i + 1;
+        return static_cast<float>(j);
+      }
+      if (++j > n) {
+        position_ += i + 1;
+        return static_cast<float>(n);
+      }
+    }
+    Draws draws = take_all();
+    for (; j <= n; ++j) {
+      t *= draws.next();
+      if (t < g) {
+        break;
+      }
+    }
+    resume(draws);
+    return static_cast<float>(j <= n ? j : n);
+  }
+
+  // The single-precision rejection method (rejection_method.h) for a frame
+  // with a number s (p not NaN) and n below 2^24.
+  float rejection(const RejectionFrame& frame) {
+    const __m128 s = _mm_set1_ps(frame.s);
+    const __m128 m = _mm_set1_ps(frame.m);
+    // upper = en + 1 <= 2^24 is a whole single, so double(c) < upper
+    // exactly where c < single(upper).
+    const __m128 upper = _mm_set1_ps(static_cast<float>(frame.upper));
+    for (;;) {
+      ensure(stretch);
+      bracket_window();
+      const float* y_low = y_low_ + position_;
+      const __m128 low_0 = _mm_loadu_ps(y_low);
+      const __m128 low_1 = _mm_loadu_ps(y_low + 4);
+      const __m128 high_0 = _mm_loadu_ps(y_high_ + position_);
+      const __m128 high_1 = _mm_loadu_ps(y_high_ + position_ + 4);
+      const int exact = _mm_movemask_ps(_mm_cmpeq_ps(low_0, high_0)) |
+                        (_mm_movemask_ps(_mm_cmpeq_ps(low_1, high_1)) << 4);
+      if (exact != 0xff) {
+        float k = 0.0F;
+        if (scalar_candidate(frame, k)) {
+          return k;
+        }
+        continue;
+      }
+      const __m128 c_0 = _mm_add_ps(_mm_mul_ps(s, low_0), m);
+      const __m128 c_1 = _mm_add_ps(_mm_mul_ps(s, low_1), m);
+      const __m128 zero = _mm_setzero_ps();
+      const __m128 in_0 = _mm_and_ps(_mm_cmpge_ps(c_0, zero), _mm_cmplt_ps(c_0, upper));
+      const __m128 in_1 = _mm_and_ps(_mm_cmpge_ps(c_1, zero), _mm_cmplt_ps(c_1, upper));
+      const int in_range = _mm_movemask_ps(in_0) | (_mm_movemask_ps(in_1) << 4);
+      const row_detail::Window& w = row_detail::window_table.entries[in_range];
+      if (w.count == 0) {
+        position_ += w.next;
+        continue;
+      }
+      // In range, c lies in [0, en + 1): its truncation is its floor.
+      alignas(16) std::int32_t ks[window];
+      _mm_store_si128(reinterpret_cast<__m128i*>(ks), _mm_cvttps_epi32(c_0));
+      _mm_store_si128(reinterpret_cast<__m128i*>(ks + 4), _mm_cvttps_epi32(c_1));
+      const float* u = draws_.uniforms_from(position_);
+      const int o0 = w.offsets[0];
+      const int o1 = w.offsets[1];
+      const int o2 = w.offsets[2];
+      const int o3 = w.offsets[3];
+      const float e0 = acceptance_exponent(frame, ks[o0]);
+      const float e1 = acceptance_exponent(frame, ks[o1]);
+      const float e2 = acceptance_exponent(frame, ks[o2]);
+      const float e3 = acceptance_exponent(frame, ks[o3]);
+      int accepted = 0;
+      const int decided =
+          test_two(frame, e0, e1, y_low[o0], y_low[o1], u[o0 + 1], u[o1 + 1], accepted) |
+          (test_two(frame, e2, e3, y_low[o2], y_low[o3], u[o2 + 1], u[o3 + 1], accepted, 2) << 2);
+      const int slots = (1 << w.count) - 1;
+      // Accepted, or left undecided: the first such candidate decides.
+      const int deciding = (accepted | ~decided) & slots;
+      if (deciding == 0) {
+        position_ += w.next;
+        continue;
+      }
+      const int first = __builtin_ctz(static_cast<unsigned>(deciding));
+      const int offset = w.offsets[first];
+      const std::int32_t k = ks[offset];
+      position_ += offset + 2;
+      if ((decided >> first) & 1) {
+        return static_cast<float>(k);
+      }
+      // Undecided by the loose bracket of exp: the method's own test.
+      const float es[4] = {e0, e1, e2, e3};
+      const RangeCandidate candidate{candidate_angle(u[offset]), y_low[offset], y_low[offset], true,
+                                     k};
+      if (candidate_accepted(frame, candidate, es[first], u[offset + 1])) {
+        return static_cast<float>(k);
+      }
+    }
+  }
+
+ private:
+  // The generator after every word held, for draws made on the spot, and
+  // back from them.
+  Draws take_all() {
+    std::int32_t state = 0;
+    std::int32_t word = 0;
+    draws_.take_all(state, word);
+    return Draws(state, word);
+  }
+
+  void resume(const Draws& draws) {
+    std::int32_t state = 0;
+    std::int32_t word = 0;
+    draws.finish(state, word);
+    draws_.resume(state, word);
+    position_ = 0;
+    next_generation();
+  }
+
+  // Draws ahead so that at least `words` words lie from the position on,
+  // starting the draws again where the buffer would overflow.
+  void ensure(int words) {
+    const int wanted = position_ + words;
+    if (wanted <= draws_.count()) {
+      return;
+    }
+    if (wanted > span) {
+      std::int32_t state = 0;
+      std::int32_t word = 0;
+      draws_.finish(position_, state, word);
+      // From a generator that start took once, every state and every word
+      // stays valid: this start never refuses.
+      draws_.start(state, word);
+      position_ = 0;
+      next_generation();
+    }
+    const int total = (position_ + words + fill_step - 1) / fill_step * fill_step;
+    draws_.fill(total < span ? total : span);
+  }
+
+  // The brackets of the stretches that the window from the position
+  // reaches into, where not yet made since the last start.
+  void bracket_window() {
+    const int first = position_ / stretch;
+    const int last = (position_ + window - 1) / stretch;
+    if (bracketed_[first] != generation_) {
+      bracket_stretch(first);
+    }
+    if (bracketed_[last] != generation_) {
+      bracket_stretch(last);
+    }
+  }
+
+  // y_low and y_high, the loose bracket of y = single(tan(theta)) rounded
+  // to single at both ends, for the words of one stretch, as
+  // candidate_in_range makes them: theta = single(pi u) lies in
+  // (0, 3.1416), the bracket's domain (u is positive and at most
+  // 1 - 2^-23). Two words in the lanes of one register.
+  void bracket_stretch(int index) {
+    const float* u = draws_.uniforms_from(index * stretch);
+    const __m128d pi_lanes = _mm_set1_pd(pi);
+    const __m128d sign_bit = _mm_set1_pd(-0.0);
+    const __m128d bound = _mm_set1_pd(maths::tan_cheap_bound);
+    for (int i = 0; i < stretch; i += 4) {
+      const __m128 four = _mm_loadu_ps(u + i);
+      const __m128d theta_0 = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(four))));
+      const __m128d theta_1 =
+          _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(_mm_movehl_ps(four, four)))));
+      const __m128d tan_0 = maths::tan_cheap_approximation_lanes(theta_0);
+      const __m128d tan_1 = maths::tan_cheap_approximation_lanes(theta_1);
+      const __m128d margin_0 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_0), bound);
+      const __m128d margin_1 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_1), bound);
+      const int at = index * stretch + i;
+      _mm_storeu_ps(y_low_ + at, _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(tan_0, margin_0)),
+                                               _mm_cvtpd_ps(_mm_sub_pd(tan_1, margin_1))));
+      _mm_storeu_ps(y_high_ + at, _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(tan_0, margin_0)),
+                                                _mm_cvtpd_ps(_mm_add_pd(tan_1, margin_1))));
+    }
+    bracketed_[index] = generation_;
+  }
+
+  // The acceptance tests of two candidates in range with the exponents e
+  // and f, the exact ys y and z and the uniforms a and b, as
+  // candidate_accepted takes them with the loose bracket of exp (both ends
+  // of y y are y y): below -650 the bracket is [0, the upper end of
+  // exp(-650)'s]; above 650 (never reached by the exponent of a binomial
+  // probability) and for NaN the test is left undecided. Returns the mask
+  // of the two tests decided and sets their bits, from `shift` on, in
+  // `accepted` (the tests accepted where decided).
+  static int test_two(const RejectionFrame& frame, float e, float f, float y, float z, float a,
+                      float b, int& accepted, int shift = 0) {
+    const __m128d exponent = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(e), _mm_set_ss(f)));
+    const __m128d floor = _mm_set1_pd(-650.0);
+    const __m128d low = _mm_cmplt_pd(exponent, floor);
+    const __m128d exp_e = maths::exp_cheap_approximation_lanes(
+        _mm_or_pd(_mm_and_pd(low, floor), _mm_andnot_pd(low, exponent)));
+    const __m128d margin =
+        _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), exp_e), _mm_set1_pd(maths::exp_cheap_bound));
+    const __m128d exp_low = _mm_andnot_pd(low, _mm_sub_pd(exp_e, margin));
+    const __m128d exp_high = _mm_add_pd(exp_e, margin);
+    const __m128 ys = _mm_unpacklo_ps(_mm_set_ss(y), _mm_set_ss(z));
+    const __m128d lorentz = _mm_mul_pd(
+        _mm_set1_pd(frame.spread), _mm_add_pd(_mm_set1_pd(1.0), _mm_cvtps_pd(_mm_mul_ps(ys, ys))));
+    const __m128 uniforms = _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b));
+    const __m128 rejects = _mm_cmpgt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_high)));
+    const __m128 accepts = _mm_cmpngt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_low)));
+    const __m128d bounded = _mm_cmple_pd(exponent, _mm_set1_pd(650.0));
+    const __m128 bounded_lanes =
+        _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(bounded), 0x08));
+    const int decided = _mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts))) & 3;
+    accepted |= (_mm_movemask_ps(accepts) & decided) << shift;
+    return decided;
+  }
+
+  // The next candidate by the method's scalar steps, for a window whose
+  // brackets are not all one single: true, with the deviate k, where it is
+  // in range and accepted.
+  bool scalar_candidate(const RejectionFrame& frame, float& k) {
+    const float* u = draws_.uniforms_from(position_);
+    RangeCandidate candidate{};
+    if (!candidate_in_range(frame, candidate_angle(u[0]), candidate)) {
+      position_ += 1;
+      return false;
+    }
+    const float e = acceptance_exponent(frame, candidate.k);
+    const bool accepted = candidate_accepted(frame, candidate, e, u[1]);
+    position_ += 2;
+    k = static_cast<float>(candidate.k);
+    return accepted;
+  }
+
+  void next_generation() {
+    if (++generation_ == 0) {
+      for (std::uint32_t& g : bracketed_) {
+        g = 0;
+      }
+      generation_ = 1;
+    }
+  }
+
+  DrawsAhead draws_;
+  bool active_ = false;
+  int position_ = 0;  // the words taken by the rows served
+  // The stretches bracketed since the last start carry its generation.
+  std::uint32_t generation_ = 0;
+  std::uint32_t bracketed_[span / stretch] = {};
+  float y_low_[span] = {};
+  float y_high_[span] = {};
+};
+
+}  // namespace deviates
+
+#endif  // __SSE2__
+
+#endif
