@@ -162,6 +162,40 @@ inline void hand_back_rows(std::int32_t& state, std::int32_t& word) {
   }
 }
 
+// The inputs the rejection rows meet, by a hash of p and n, with how often
+// each has been met since it took its entry. An input met often enough, as
+// in a design that cycles through a few (n, p), has its range thresholds
+// found (some 1.5 us) and its rows find their candidates from them; an
+// input met once, or a few times among many others, never pays for them.
+struct SightedInput {
+  std::uint32_t p_bits;  // entries of p = +0, which never comes here, are empty
+  std::int32_t n;
+  int sightings;
+  RangeThresholds thresholds;
+};
+constexpr unsigned sighted_bits = 6;
+constexpr int sightings_to_find_thresholds = 64;
+SightedInput sighted_inputs[1U << sighted_bits] = {};
+
+inline const RangeThresholds* sighted_thresholds(const RejectionFrame& frame, float p,
+                                                 std::int32_t n) {
+  const std::uint32_t p_bits = bits_of(p);
+  SightedInput& entry =
+      sighted_inputs[((p_bits ^ static_cast<std::uint32_t>(n) * 0x85ebca6bU) * 0x9e3779b1U) >>
+                     (32 - sighted_bits)];
+  if (entry.p_bits != p_bits || entry.n != n) {
+    entry = {p_bits, n, 1, {}};
+    return nullptr;
+  }
+  if (entry.sightings < sightings_to_find_thresholds) {
+    if (++entry.sightings < sightings_to_find_thresholds) {
+      return nullptr;
+    }
+    entry.thresholds = range_thresholds(frame);
+  }
+  return &entry.thresholds;
+}
+
 struct RowMethods {
   std::int32_t& state;
   std::int32_t& word;
@@ -176,7 +210,10 @@ struct RowMethods {
       drawn.draws.finish(state, word);
       return b;
     }
-    return row_engine.rejection(rejection_frame(rejection_state, p, n, m));
+    const RejectionFrame frame = rejection_frame(rejection_state, p, n, m);
+    const RangeThresholds* thresholds = sighted_thresholds(frame, p, n);
+    return thresholds != nullptr ? row_engine.rejection(frame, *thresholds)
+                                 : row_engine.rejection(frame);
   }
   float rejection_double(float p, std::int32_t n) {
     DrawnMethods drawn{handed_back()};

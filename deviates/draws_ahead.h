@@ -52,6 +52,8 @@ class DrawsAhead {
   // The uniforms from the i-th on, in one piece up to the end of the ring:
   // up to the capacity for a caller that never drops words after start.
   const float* uniforms_from(int i) const { return &uniforms_[slot(i)]; }
+  // The words from the i-th on, the same way.
+  const std::int32_t* words_from(int i) const { return &words_[slot(i)]; }
 
   // Draws until at least `total` words are held (total <= capacity).
   void fill(int total) {

@@ -49,6 +49,7 @@
 #include "draws_ahead.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
+#include "range_thresholds.h"
 #include "rejection_method.h"
 #include "uniform.h"
 
@@ -215,44 +216,152 @@ class RowEngine {
       alignas(16) std::int32_t ks[window];
       _mm_store_si128(reinterpret_cast<__m128i*>(ks), _mm_cvttps_epi32(c_0));
       _mm_store_si128(reinterpret_cast<__m128i*>(ks + 4), _mm_cvttps_epi32(c_1));
-      const float* u = draws_.uniforms_from(position_);
-      const int o0 = w.offsets[0];
-      const int o1 = w.offsets[1];
-      const int o2 = w.offsets[2];
-      const int o3 = w.offsets[3];
-      const float e0 = acceptance_exponent(frame, ks[o0]);
-      const float e1 = acceptance_exponent(frame, ks[o1]);
-      const float e2 = acceptance_exponent(frame, ks[o2]);
-      const float e3 = acceptance_exponent(frame, ks[o3]);
-      int accepted = 0;
-      const int decided =
-          test_two(frame, e0, e1, y_low[o0], y_low[o1], u[o0 + 1], u[o1 + 1], accepted) |
-          (test_two(frame, e2, e3, y_low[o2], y_low[o3], u[o2 + 1], u[o3 + 1], accepted, 2) << 2);
-      const int slots = (1 << w.count) - 1;
-      // Accepted, or left undecided: the first such candidate decides.
-      const int deciding = (accepted | ~decided) & slots;
-      if (deciding == 0) {
+      const Candidates candidates{
+          {ks[w.offsets[0]], ks[w.offsets[1]], ks[w.offsets[2]], ks[w.offsets[3]]},
+          {y_low[w.offsets[0]], y_low[w.offsets[1]], y_low[w.offsets[2]], y_low[w.offsets[3]]}};
+      float k = 0.0F;
+      if (decide_window(frame, w, candidates, k)) {
+        return k;
+      }
+    }
+  }
+
+  // The same for a frame whose range thresholds are known: which words of a
+  // window are in range follows from the words alone (range_thresholds.h),
+  // and the loose bracket of tan is made for the candidates in range only,
+  // two at a time, rather than for every word a row looks at.
+  float rejection(const RejectionFrame& frame, const RangeThresholds& thresholds) {
+    // w in range: w - below >= from - below unsigned, as a signed
+    // comparison of both sides with the sign bit flipped.
+    const __m128i sign = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000U));
+    const __m128i below = _mm_set1_epi32(static_cast<std::int32_t>(thresholds.below));
+    const __m128i width = _mm_xor_si128(
+        _mm_set1_epi32(static_cast<std::int32_t>(thresholds.from - thresholds.below)), sign);
+    for (;;) {
+      ensure(stretch);
+      const std::int32_t* words = draws_.words_from(position_);
+      const __m128i out_0 = _mm_cmplt_epi32(
+          _mm_xor_si128(
+              _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)), below), sign),
+          width);
+      const __m128i out_1 = _mm_cmplt_epi32(
+          _mm_xor_si128(
+              _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4)), below),
+              sign),
+          width);
+      const int in_range = ~(_mm_movemask_ps(_mm_castsi128_ps(out_0)) |
+                             (_mm_movemask_ps(_mm_castsi128_ps(out_1)) << 4)) &
+                           0xff;
+      const row_detail::Window& w = row_detail::window_table.entries[in_range];
+      if (w.count == 0) {
         position_ += w.next;
         continue;
       }
-      const int first = __builtin_ctz(static_cast<unsigned>(deciding));
-      const int offset = w.offsets[first];
-      const std::int32_t k = ks[offset];
-      position_ += offset + 2;
-      if ((decided >> first) & 1) {
-        return static_cast<float>(k);
+      const float* u = draws_.uniforms_from(position_);
+      Candidates candidates{};
+      if (!bracket_candidates(frame, w, u, candidates)) {
+        // A bracket of tan that does not round to one single, or (never
+        // met on the method's domain) a candidate the thresholds put in
+        // range that is not: the next candidate by the method's own steps.
+        float k = 0.0F;
+        if (scalar_candidate(frame, k)) {
+          return k;
+        }
+        continue;
       }
-      // Undecided by the loose bracket of exp: the method's own test.
-      const float es[4] = {e0, e1, e2, e3};
-      const RangeCandidate candidate{candidate_angle(u[offset]), y_low[offset], y_low[offset], true,
-                                     k};
-      if (candidate_accepted(frame, candidate, es[first], u[offset + 1])) {
-        return static_cast<float>(k);
+      float k = 0.0F;
+      if (decide_window(frame, w, candidates, k)) {
+        return k;
       }
     }
   }
 
  private:
+  // The candidates in range of a window, in its table entry's slots: k and
+  // y (the loose bracket's single, one value at both ends).
+  struct Candidates {
+    std::int32_t ks[4];
+    float ys[4];
+  };
+
+  // y and k of a window's candidates in range from the loose bracket of
+  // tan, as candidate_in_range makes them on that path: false where a
+  // bracket does not round to one single or a candidate is out of range.
+  static bool bracket_candidates(const RejectionFrame& frame, const row_detail::Window& w,
+                                 const float* u, Candidates& out) {
+    const __m128 uniforms =
+        _mm_setr_ps(u[w.offsets[0]], u[w.offsets[1]], u[w.offsets[2]], u[w.offsets[3]]);
+    const __m128d pi_lanes = _mm_set1_pd(pi);
+    const __m128d sign_bit = _mm_set1_pd(-0.0);
+    const __m128d bound = _mm_set1_pd(maths::tan_cheap_bound);
+    const __m128d theta_0 =
+        _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(uniforms))));
+    const __m128d theta_1 = _mm_cvtps_pd(
+        _mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(_mm_movehl_ps(uniforms, uniforms)))));
+    const __m128d tan_0 = maths::tan_cheap_approximation_lanes(theta_0);
+    const __m128d tan_1 = maths::tan_cheap_approximation_lanes(theta_1);
+    const __m128d margin_0 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_0), bound);
+    const __m128d margin_1 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_1), bound);
+    const __m128 y_low = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(tan_0, margin_0)),
+                                       _mm_cvtpd_ps(_mm_sub_pd(tan_1, margin_1)));
+    const __m128 y_high = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(tan_0, margin_0)),
+                                        _mm_cvtpd_ps(_mm_add_pd(tan_1, margin_1)));
+    // upper = en + 1 <= 2^24 is a whole single, so double(c) < upper
+    // exactly where c < single(upper).
+    const __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(frame.s), y_low), _mm_set1_ps(frame.m));
+    const __m128 in_range =
+        _mm_and_ps(_mm_cmpge_ps(c, _mm_setzero_ps()),
+                   _mm_cmplt_ps(c, _mm_set1_ps(static_cast<float>(frame.upper))));
+    const int good = _mm_movemask_ps(_mm_and_ps(in_range, _mm_cmpeq_ps(y_low, y_high)));
+    const int slots = (1 << w.count) - 1;
+    if ((good & slots) != slots) {
+      return false;
+    }
+    // In range, c lies in [0, en + 1): its truncation is its floor.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.ks), _mm_cvttps_epi32(c));
+    _mm_storeu_ps(out.ys, y_low);
+    return true;
+  }
+
+  // The acceptance tests of a window's candidates in range, together; the
+  // first that is accepted, or that the loose bracket of exp leaves
+  // undecided, decides the row: true with its deviate k where it is
+  // accepted (by the method's own test where undecided), else the row goes
+  // on after it, or after the window where none decides.
+  bool decide_window(const RejectionFrame& frame, const row_detail::Window& w, const Candidates& c,
+                     float& k) {
+    const float* u = draws_.uniforms_from(position_);
+    const float e0 = acceptance_exponent(frame, c.ks[0]);
+    const float e1 = acceptance_exponent(frame, c.ks[1]);
+    const float e2 = acceptance_exponent(frame, c.ks[2]);
+    const float e3 = acceptance_exponent(frame, c.ks[3]);
+    int accepted = 0;
+    const int decided = test_two(frame, e0, e1, c.ys[0], c.ys[1], u[w.offsets[0] + 1],
+                                 u[w.offsets[1] + 1], accepted) |
+                        (test_two(frame, e2, e3, c.ys[2], c.ys[3], u[w.offsets[2] + 1],
+                                  u[w.offsets[3] + 1], accepted, 2)
+                         << 2);
+    const int slots = (1 << w.count) - 1;
+    // Accepted, or left undecided: the first such candidate decides.
+    const int deciding = (accepted | ~decided) & slots;
+    if (deciding == 0) {
+      position_ += w.next;
+      return false;
+    }
+    const int first = __builtin_ctz(static_cast<unsigned>(deciding));
+    const int offset = w.offsets[first];
+    position_ += offset + 2;
+    k = static_cast<float>(c.ks[first]);
+    if ((decided >> first) & 1) {
+      return true;
+    }
+    // Undecided by the loose bracket of exp: the method's own test.
+    const float es[4] = {e0, e1, e2, e3};
+    const RangeCandidate candidate{candidate_angle(u[offset]), c.ys[first], c.ys[first], true,
+                                   c.ks[first]};
+    return candidate_accepted(frame, candidate, es[first], u[offset + 1]);
+  }
+
   // The generator after every word held, for draws made on the spot, and
   // back from them.
   Draws take_all() {

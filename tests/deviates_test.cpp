@@ -303,6 +303,44 @@ TEST(DeviateStream, RunsOfOneInputDrawWhatOneCallPerDeviateDraws) {
   }
 }
 
+// One stream over the inputs against one call per deviate from the same
+// generator: the same deviates, state and table. state moves on as the
+// calls move it.
+testing::AssertionResult stream_matches_one_call_per_deviate(const std::vector<float>& ps,
+                                                             const std::vector<std::int32_t>& ns,
+                                                             bool accurate, std::int32_t& state,
+                                                             const std::string& where) {
+  const auto one_call = accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
+  const deviates::ShuffleTable before = deviates::shuffle_table;
+  const std::int32_t start = state;
+  std::vector<std::uint32_t> expected;
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    expected.push_back(bits(one_call(ps[i], ns[i], &state)));
+  }
+  const deviates::ShuffleTable expected_table = deviates::shuffle_table;
+
+  deviates::shuffle_table = before;
+  deviates::DeviateStream stream(accurate);
+  stream.start(start);
+  std::vector<std::uint32_t> streamed;
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    streamed.push_back(bits(stream.next(ps[i], ns[i])));
+  }
+  if (stream.finish() != state) {
+    return testing::AssertionFailure() << where << ": the state differs";
+  }
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    if (streamed[i] != expected[i]) {
+      return testing::AssertionFailure()
+             << where << ": deviate " << i << " (p " << ps[i] << ", n " << ns[i] << ") differs";
+    }
+  }
+  if (std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table) != 0) {
+    return testing::AssertionFailure() << where << ": the shuffle table differs";
+  }
+  return testing::AssertionSuccess();
+}
+
 // Rows whose input changes on every row, as in data where each observation
 // has its own n and p, across every method and the edges of the frame:
 // direct (n up to 24, none, negative), waiting time (a mean below 1, p 0
@@ -356,8 +394,6 @@ TEST(DeviateStream, RowsOfChangingInputsDrawWhatOneCallPerDeviateDraws) {
   std::uniform_int_distribution<int> percent(0, 99);
   std::uniform_int_distribution<int> run_length(1, 40);
   for (const bool accurate : {false, true}) {
-    const auto one_call =
-        accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
     for (const std::int32_t seed : {-999, 0}) {
       std::int32_t warm = -7;
       ran1(warm);
@@ -380,29 +416,32 @@ TEST(DeviateStream, RowsOfChangingInputsDrawWhatOneCallPerDeviateDraws) {
             ns.push_back(n);
           }
         }
-        const deviates::ShuffleTable before = deviates::shuffle_table;
-        const std::int32_t start = state;
-        std::vector<std::uint32_t> expected;
-        for (std::size_t i = 0; i < ps.size(); ++i) {
-          expected.push_back(bits(one_call(ps[i], ns[i], &state)));
-        }
-        const deviates::ShuffleTable expected_table = deviates::shuffle_table;
-
-        deviates::shuffle_table = before;
-        deviates::DeviateStream stream(accurate);
-        stream.start(start);
-        std::vector<std::uint32_t> streamed;
-        for (std::size_t i = 0; i < ps.size(); ++i) {
-          streamed.push_back(bits(stream.next(ps[i], ns[i])));
-        }
-        const std::string where = "call " + std::to_string(call) + ", seed " +
-                                  std::to_string(seed) + (accurate ? ", accurate" : "");
-        ASSERT_EQ(stream.finish(), state) << where;
-        ASSERT_EQ(streamed, expected) << where;
-        ASSERT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table), 0)
-            << where;
+        ASSERT_TRUE(stream_matches_one_call_per_deviate(ps, ns, accurate, state,
+                                                        "call " + std::to_string(call) + ", seed " +
+                                                            std::to_string(seed) +
+                                                            (accurate ? ", accurate" : "")));
       }
     }
+  }
+}
+
+// A design that cycles through a few inputs, each met again every few rows:
+// once met often enough, an input's rows find their candidates from its
+// range thresholds.
+TEST(DeviateStream, InputsMetAgainAndAgainDrawWhatOneCallPerDeviateDraws) {
+  const float ps_cycled[] = {0.1F, 0.3F, 0.7F, 0.45F};
+  const std::int32_t ns_cycled[] = {100, 1000, 30, 5000, 10};
+  std::vector<float> ps;
+  std::vector<std::int32_t> ns;
+  for (int i = 0; i < 30000; ++i) {
+    ps.push_back(ps_cycled[i % 4]);
+    ns.push_back(ns_cycled[i % 5]);
+  }
+  std::int32_t state = -4321;
+  deviates::binomial_deviate(0.5F, 10, &state);
+  for (int call = 0; call < 3; ++call) {
+    ASSERT_TRUE(
+        stream_matches_one_call_per_deviate(ps, ns, false, state, "call " + std::to_string(call)));
   }
 }
 
