@@ -13,7 +13,8 @@
 // (range_thresholds.h). The candidates found are then evaluated in stages,
 // each a loop without a dependency from one candidate to the next, making
 // the operations of the loose brackets' paths of rejection_method.h and
-// rejection_method_double.h in the same order; what a loose bracket leaves
+// rejection_method_double.h in the same order (a candidate beyond the tail
+// limits of tail_bound.h rejected whatever its exponent, as there); what a loose bracket leaves
 // undecided is redone whole by those methods' own functions. So every
 // decision is the one the deviate-at-a-time method takes; the accepted
 // candidates are the run's deviates, in order. What the last deviate served
@@ -61,6 +62,14 @@ class SingleStages {
  public:
   using Frame = RejectionFrame;
 
+  // The run's tail limits (tail_bound.h), found once at its start.
+  void start(const Frame& frame) {
+    const TailLimits limits = tail_limits_of(frame);
+    tail_low_ = static_cast<std::int32_t>(limits.low);
+    tail_high_ = static_cast<std::int32_t>(limits.high);
+    tail_centre_ = static_cast<std::int32_t>(frame.m);
+  }
+
   void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes) {
     // An odd block's last candidate goes in both lanes.
@@ -69,8 +78,13 @@ class SingleStages {
       const int second = i < last ? i + 1 : i;
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
+    // A candidate beyond the tail limits looks up the mean's entries, which
+    // are in the tables, and is rejected in test_two whatever its exponent.
     for (int i = 0; i < found; ++i) {
-      exponents_[i] = acceptance_exponent(frame, ks_[i]);
+      const std::int32_t k = ks_[i];
+      const std::int32_t beyond = static_cast<std::int32_t>(k < tail_low_) | (k > tail_high_);
+      beyond_[i] = beyond != 0;
+      exponents_[i] = acceptance_exponent(frame, k ^ ((k ^ tail_centre_) & -beyond));
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
@@ -162,8 +176,10 @@ class SingleStages {
         _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(bounded), 0x08));
     const int decided = _mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts)));
     const int accepted = _mm_movemask_ps(accepts);
-    outcomes[second] = block_outcome(known_[second] & ((decided >> 1) & 1), (accepted >> 1) & 1);
-    outcomes[i] = block_outcome(known_[i] & (decided & 1), accepted & 1);
+    outcomes[second] = block_outcome(known_[second] & (((decided >> 1) & 1) | beyond_[second]),
+                                     ((accepted >> 1) & 1) & !beyond_[second]);
+    outcomes[i] =
+        block_outcome(known_[i] & ((decided & 1) | beyond_[i]), (accepted & 1) & !beyond_[i]);
   }
 #else
   void bracket_two(const Frame& frame, int i, int second, float u, float v) {
@@ -202,14 +218,19 @@ class SingleStages {
     const double exp_low = e < -650.0 ? 0.0 : bracket.lo;
     const bool rejects = u > static_cast<float>(lorentz * bracket.hi);
     const bool accepts = !(u > static_cast<float>(lorentz * exp_low));
-    outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
+    outcomes[i] = block_outcome(known_[i] & (((e <= 650.0) & (rejects | accepts)) | beyond_[i]),
+                                accepts & !beyond_[i]);
   }
 #endif
 
   float ys_[largest_block] = {};
   std::int32_t ks_[largest_block] = {};
   bool known_[largest_block] = {};
+  bool beyond_[largest_block] = {};
   float exponents_[largest_block] = {};
+  std::int32_t tail_low_ = 0;
+  std::int32_t tail_high_ = 0;
+  std::int32_t tail_centre_ = 0;
 };
 
 // The same stages for the double-precision method, where y is not rounded:
@@ -218,6 +239,13 @@ class SingleStages {
 class DoubleStages {
  public:
   using Frame = RejectionDoubleFrame;
+
+  void start(const Frame& frame) {
+    const TailLimits limits = tail_limits_of(frame);
+    tail_low_ = limits.low;
+    tail_high_ = limits.high;
+    tail_centre_ = static_cast<std::int64_t>(frame.m);
+  }
 
   void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes) {
@@ -231,7 +259,10 @@ class DoubleStages {
       bracket(frame, second, tan_theta.second);
     }
     for (int i = 0; i < found; ++i) {
-      exponents_[i] = acceptance_exponent_double(frame, ks_[i]);
+      const std::int64_t k = ks_[i];
+      const std::int64_t beyond = static_cast<std::int64_t>(k < tail_low_) | (k > tail_high_);
+      beyond_[i] = beyond != 0;
+      exponents_[i] = acceptance_exponent_double(frame, k ^ ((k ^ tail_centre_) & -beyond));
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
@@ -295,14 +326,19 @@ class DoubleStages {
     const double v = u;
     const bool rejects = v > lorentz_high * bracket.hi;
     const bool accepts = !(v > lorentz_low * exp_low);
-    outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
+    outcomes[i] = block_outcome(known_[i] & (((e <= 650.0) & (rejects | accepts)) | beyond_[i]),
+                                accepts & !beyond_[i]);
   }
 
   double y_lows_[largest_block] = {};
   double y_highs_[largest_block] = {};
   std::int64_t ks_[largest_block] = {};
   bool known_[largest_block] = {};
+  bool beyond_[largest_block] = {};
   double exponents_[largest_block] = {};
+  std::int64_t tail_low_ = 0;
+  std::int64_t tail_high_ = 0;
+  std::int64_t tail_centre_ = 0;
 };
 
 template <typename Stages>
@@ -318,6 +354,7 @@ class RejectionBlocks {
       return false;
     }
     frame_ = frame;
+    stages_.start(frame);
     thresholds_ = thresholds;
     reflected_ = reflected;
     en_ = static_cast<float>(n);

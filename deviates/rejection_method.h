@@ -11,6 +11,7 @@
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
 #include "method_common.h"
+#include "tail_bound.h"
 #include "uniform.h"
 
 namespace deviates {
@@ -38,6 +39,11 @@ struct RejectionState {
   };
   static constexpr unsigned table_bits = 4;
   Entry probabilities[1U << table_bits] = {};
+  // The tail limits of the (n, p) they were last found for (tail_limits_of),
+  // found only once a candidate far from the mean asks for them.
+  std::int32_t tail_n = -1;
+  float tail_p = -1.0F;
+  TailLimits tail{};
 };
 
 // What every candidate of one (n, p) shares.
@@ -91,6 +97,29 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
           static_cast<double>(state.en) + 1.0,
           envelope_factor * static_cast<double>(s),
           s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U};
+}
+
+// The tail limits of a frame (tail_bound.h).
+inline TailLimits tail_limits_of(const RejectionFrame& frame) {
+  return tail_limits(frame.n, frame.m, frame.s, frame.oldg, frame.plog, frame.pclog,
+                     tail_single_rounding);
+}
+
+// Whether a candidate k of the frame of (n, p) lies beyond its tail limits,
+// which are found once for each (n, p) and only for candidates far from the
+// mean (tail_far), so that inputs that change on every observation seldom
+// pay for them.
+inline bool beyond_tail(RejectionState& state, const RejectionFrame& frame, float p,
+                        std::int32_t k) {
+  if (!tail_far(static_cast<double>(k), frame.m, frame.s)) {
+    return false;
+  }
+  if (state.tail_n != frame.n || state.tail_p != p) {
+    state.tail = tail_limits_of(frame);
+    state.tail_n = frame.n;
+    state.tail_p = p;
+  }
+  return state.tail.beyond(k);
 }
 
 // A candidate in range: its angle, the integer k = floor(s y + m) and a
@@ -228,7 +257,9 @@ inline float candidate_angle(float u) { return static_cast<float>(pi * u); }
 // candidate and test; where its ends part, with the tight one; only where
 // those part too is the exact function called. Every draw is made where the
 // exact path makes it: the candidate's, then the acceptance test's for a
-// candidate in range.
+// candidate in range. A candidate beyond the tail limits (tail_bound.h) has
+// t below every uniform: its acceptance uniform is drawn and it is
+// rejected, without its exponent.
 inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
                               Draws& draws) {
   const RejectionFrame frame = rejection_frame(state, p, n, m);
@@ -247,6 +278,11 @@ inline float rejection_method(RejectionState& state, float p, std::int32_t n, fl
   for (;;) {
     RangeCandidate candidate{};
     while (!candidate_in_range(frame, candidate_angle(draws.next()), candidate)) {
+    }
+    if (beyond_tail(state, frame, p, candidate.k)) {
+      DECISION_COUNT(single_tail_rejections);
+      draws.next();
+      continue;
     }
     const float e = acceptance_exponent(frame, candidate.k);
     if (candidate_accepted(frame, candidate, e, draws.next())) {
