@@ -14,11 +14,11 @@
 // each a loop without a dependency from one candidate to the next, making
 // the operations of the loose brackets' paths of rejection_method.h and
 // rejection_method_double.h in the same order (a candidate beyond the tail
-// limits of tail_bound.h rejected whatever its exponent, as there); what a loose bracket leaves
-// undecided is redone whole by those methods' own functions. So every
-// decision is the one the deviate-at-a-time method takes; the accepted
-// candidates are the run's deviates, in order. What the last deviate served
-// did not take is undone exactly.
+// limits of tail_bound.h rejected whatever its exponent, as there); what a
+// loose bracket leaves undecided is redone whole by those methods' own
+// functions. So every decision is the one the deviate-at-a-time method
+// takes; the accepted candidates are the run's deviates, in order. What the
+// last deviate served did not take is undone exactly.
 #ifndef BNLDEV_DEVIATES_REJECTION_BLOCKS_H
 #define BNLDEV_DEVIATES_REJECTION_BLOCKS_H
 

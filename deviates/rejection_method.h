@@ -105,6 +105,14 @@ inline TailLimits tail_limits_of(const RejectionFrame& frame) {
                      tail_single_rounding);
 }
 
+// Finds the tail limits of a new (n, p), out of the candidate loop.
+__attribute__((noinline, cold)) inline void refresh_tail(RejectionState& state,
+                                                         const RejectionFrame& frame, float p) {
+  state.tail = tail_limits_of(frame);
+  state.tail_n = frame.n;
+  state.tail_p = p;
+}
+
 // Whether a candidate k of the frame of (n, p) lies beyond its tail limits,
 // which are found once for each (n, p) and only for candidates far from the
 // mean (tail_far), so that inputs that change on every observation seldom
@@ -115,9 +123,7 @@ inline bool beyond_tail(RejectionState& state, const RejectionFrame& frame, floa
     return false;
   }
   if (state.tail_n != frame.n || state.tail_p != p) {
-    state.tail = tail_limits_of(frame);
-    state.tail_n = frame.n;
-    state.tail_p = p;
+    refresh_tail(state, frame, p);
   }
   return state.tail.beyond(k);
 }

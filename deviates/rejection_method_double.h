@@ -77,6 +77,15 @@ inline TailLimits tail_limits_of(const RejectionDoubleFrame& frame) {
                      tail_double_rounding);
 }
 
+// Finds the tail limits of a new (n, p), out of the candidate loop.
+__attribute__((noinline, cold)) inline void refresh_tail(RejectionDoubleState& state,
+                                                         const RejectionDoubleFrame& frame,
+                                                         float p) {
+  state.tail = tail_limits_of(frame);
+  state.tail_n = frame.n;
+  state.tail_p = p;
+}
+
 // As beyond_tail for the single-precision method.
 inline bool beyond_tail_double(RejectionDoubleState& state, const RejectionDoubleFrame& frame,
                                float p, std::int64_t k) {
@@ -84,9 +93,7 @@ inline bool beyond_tail_double(RejectionDoubleState& state, const RejectionDoubl
     return false;
   }
   if (state.tail_n != frame.n || state.tail_p != p) {
-    state.tail = tail_limits_of(frame);
-    state.tail_n = frame.n;
-    state.tail_p = p;
+    refresh_tail(state, frame, p);
   }
   return state.tail.beyond(k);
 }

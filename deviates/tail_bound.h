@@ -63,8 +63,7 @@ inline TailLimits tail_limits(std::int64_t n, double m, double s, double oldg, d
   const double abs_plog = -plog;
   const double abs_pclog = -pclog;
   const double larger_log = abs_plog > abs_pclog ? abs_plog : abs_pclog;
-  const double weighted_log =
-      3.0 * abs_plog > 2.0 * abs_pclog ? 3.0 * abs_plog : 2.0 * abs_pclog;
+  const double weighted_log = 3.0 * abs_plog > 2.0 * abs_pclog ? 3.0 * abs_plog : 2.0 * abs_pclog;
   constexpr double ln2 = 0.6931471805599453;
   // The rounding allowance: the lookups' errors and the first difference
   // (unit + 2 table) ln(n!); the operations on ln C(n, k), k ln p and
@@ -101,10 +100,10 @@ inline TailLimits tail_limits(std::int64_t n, double m, double s, double oldg, d
           high < en ? static_cast<std::int64_t>(high) : n};
 }
 
-// Candidates nearer the mean than this are never looked at against the
-// limits: the limits lie at least sqrt(2 T v) >= 6.6 sqrt(v) >= 4.6 s from
-// it, and nearer than 2^13 the lookups hit their tables anyway. A filter
-// alone: which candidates it passes changes no result.
+// Whether a candidate is far enough from the mean to be looked at against
+// the limits: they lie at least sqrt(2 T v), about 4.7 s, from it, and
+// nearer than 2^13 the lookups hit their tables anyway. A filter alone:
+// which candidates it passes changes no result.
 inline bool tail_far(double k, double m, double s) {
   const double distance = k > m ? k - m : m - k;
   return distance > 8192.0 && distance > 4.0 * s;

@@ -189,14 +189,15 @@ struct GridReport {
 template <typename Case>
 double allowance_of(const Case& cs) {
   // The allowance as tail_limits forms it.
-  const deviates::TailRounding& r =
-      sizeof(typename Case::Y) == 4 ? deviates::tail_single_rounding : deviates::tail_double_rounding;
+  const deviates::TailRounding& r = sizeof(typename Case::Y) == 4 ? deviates::tail_single_rounding
+                                                                  : deviates::tail_double_rounding;
   const double en = static_cast<double>(cs.frame.n);
   const double a = -static_cast<double>(cs.frame.plog);
   const double b = -static_cast<double>(cs.frame.pclog);
-  return 1.01 * ((r.unit + 2.0 * r.table) * static_cast<double>(cs.frame.oldg) +
-                 r.unit * en * (3.0 * 0.6931471805599453 + std::max(3.0 * a, 2.0 * b) +
-                                std::max(a, b) + 1.0)) +
+  return 1.01 *
+             ((r.unit + 2.0 * r.table) * static_cast<double>(cs.frame.oldg) +
+              r.unit * en *
+                  (3.0 * 0.6931471805599453 + std::max(3.0 * a, 2.0 * b) + std::max(a, b) + 1.0)) +
          0.001;
 }
 
@@ -219,8 +220,8 @@ void check_pair(const Case& cs, std::int32_t n, float u_min, int window, int ran
       static_cast<double>(fabsl(static_cast<long double>(cs.frame.m) - np) / np) * 0x1p23;
   report.worst_mean = std::max(report.worst_mean, mean_error);
   if (mean_error > 1.0) {
-    std::snprintf(what, sizeof what, "n %d p %a: mean off by %g 2^-23", n,
-                  static_cast<double>(p), mean_error);
+    std::snprintf(what, sizeof what, "n %d p %a: mean off by %g 2^-23", n, static_cast<double>(p),
+                  mean_error);
     fail(what);
   }
   // The largest |y| of a candidate in range, at k = n and k = 0.
@@ -235,11 +236,11 @@ void check_pair(const Case& cs, std::int32_t n, float u_min, int window, int ran
     }
   }
   report.min_limit_s = std::min(
-      report.min_limit_s,
-      std::min(static_cast<double>(np) - static_cast<double>(limits.low),
-               static_cast<double>(limits.high) - static_cast<double>(np)) / s);
-  report.max_limit_s = std::max(
-      report.max_limit_s, (static_cast<double>(limits.high) - static_cast<double>(np)) / s);
+      report.min_limit_s, std::min(static_cast<double>(np) - static_cast<double>(limits.low),
+                                   static_cast<double>(limits.high) - static_cast<double>(np)) /
+                              s);
+  report.max_limit_s = std::max(report.max_limit_s,
+                                (static_cast<double>(limits.high) - static_cast<double>(np)) / s);
   if (!(limits.low >= 0 && limits.low <= static_cast<std::int64_t>(np) &&
         limits.high >= static_cast<std::int64_t>(np) && limits.high <= n)) {
     std::snprintf(what, sizeof what, "n %d p %a: limits %lld %lld out of order", n,
@@ -485,8 +486,8 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const float u_min = deviates::uniform_of(1);
-  const double bound = deviates::maths::log(2.0 / static_cast<double>(u_min)) +
-                       deviates::maths::log(1.2 * 1.0001);
+  const double bound =
+      deviates::maths::log(2.0 / static_cast<double>(u_min)) + deviates::maths::log(1.2 * 1.0001);
   std::printf(
       "uniform: smallest u = uniform_of(1) = %a; ln(2 / u) + ln(1.2 (1 + 1e-4)) = %.9f <= "
       "tail_constant %.9f\n",
