@@ -62,12 +62,16 @@ class SingleStages {
  public:
   using Frame = RejectionFrame;
 
-  // The run's tail limits (tail_bound.h), found once at its start.
+  // The run's tail limits (tail_bound.h), found once at its start from 2^16
+  // trials on.
   void start(const Frame& frame) {
-    const TailLimits limits = tail_limits_of(frame);
-    tail_low_ = static_cast<std::int32_t>(limits.low);
-    tail_high_ = static_cast<std::int32_t>(limits.high);
-    tail_centre_ = static_cast<std::int32_t>(frame.m);
+    tail_ = frame.n >= tail_smallest_n;
+    if (tail_) {
+      const TailLimits limits = tail_limits_of(frame);
+      tail_low_ = static_cast<std::int32_t>(limits.low);
+      tail_high_ = static_cast<std::int32_t>(limits.high);
+      tail_centre_ = static_cast<std::int32_t>(frame.m);
+    }
   }
 
   void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
@@ -78,18 +82,27 @@ class SingleStages {
       const int second = i < last ? i + 1 : i;
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
-    // A candidate beyond the tail limits looks up the mean's entries, which
-    // are in the tables, and is rejected in test_two whatever its exponent.
-    for (int i = 0; i < found; ++i) {
-      const std::int32_t k = ks_[i];
-      const std::int32_t beyond = static_cast<std::int32_t>(k < tail_low_) | (k > tail_high_);
-      beyond_[i] = beyond != 0;
-      exponents_[i] = acceptance_exponent(frame, k ^ ((k ^ tail_centre_) & -beyond));
+    if (tail_) {
+      // A candidate beyond the tail limits looks up the mean's entries,
+      // which are in the tables, and is rejected whatever its exponent.
+      for (int i = 0; i < found; ++i) {
+        const std::int32_t k = ks_[i];
+        const std::int32_t beyond = static_cast<std::int32_t>(k < tail_low_) | (k > tail_high_);
+        beyond_[i] = beyond != 0;
+        exponents_[i] = acceptance_exponent(frame, k ^ ((k ^ tail_centre_) & -beyond));
+      }
+    } else {
+      for (int i = 0; i < found; ++i) {
+        exponents_[i] = acceptance_exponent(frame, ks_[i]);
+      }
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
       test_two(frame, i, second, draws.uniform(positions[i] + 1),
                draws.uniform(positions[second] + 1), outcomes);
+    }
+    if (tail_) {
+      reject_beyond(found, outcomes);
     }
     for (int i = 0; i < found; ++i) {
       deviates[i] = static_cast<float>(ks_[i]);
@@ -176,10 +189,8 @@ class SingleStages {
         _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(bounded), 0x08));
     const int decided = _mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts)));
     const int accepted = _mm_movemask_ps(accepts);
-    outcomes[second] = block_outcome(known_[second] & (((decided >> 1) & 1) | beyond_[second]),
-                                     ((accepted >> 1) & 1) & !beyond_[second]);
-    outcomes[i] =
-        block_outcome(known_[i] & ((decided & 1) | beyond_[i]), (accepted & 1) & !beyond_[i]);
+    outcomes[second] = block_outcome(known_[second] & ((decided >> 1) & 1), (accepted >> 1) & 1);
+    outcomes[i] = block_outcome(known_[i] & (decided & 1), accepted & 1);
   }
 #else
   void bracket_two(const Frame& frame, int i, int second, float u, float v) {
@@ -218,16 +229,26 @@ class SingleStages {
     const double exp_low = e < -650.0 ? 0.0 : bracket.lo;
     const bool rejects = u > static_cast<float>(lorentz * bracket.hi);
     const bool accepts = !(u > static_cast<float>(lorentz * exp_low));
-    outcomes[i] = block_outcome(known_[i] & (((e <= 650.0) & (rejects | accepts)) | beyond_[i]),
-                                accepts & !beyond_[i]);
+    outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
   }
 #endif
+
+  // A known candidate beyond the tail limits is rejected, whatever its test
+  // gave; a candidate not known is decided whole.
+  void reject_beyond(int found, BlockOutcome* outcomes) const {
+    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
+    for (int i = 0; i < found; ++i) {
+      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
+      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
+    }
+  }
 
   float ys_[largest_block] = {};
   std::int32_t ks_[largest_block] = {};
   bool known_[largest_block] = {};
   bool beyond_[largest_block] = {};
   float exponents_[largest_block] = {};
+  bool tail_ = false;
   std::int32_t tail_low_ = 0;
   std::int32_t tail_high_ = 0;
   std::int32_t tail_centre_ = 0;
@@ -241,10 +262,13 @@ class DoubleStages {
   using Frame = RejectionDoubleFrame;
 
   void start(const Frame& frame) {
-    const TailLimits limits = tail_limits_of(frame);
-    tail_low_ = limits.low;
-    tail_high_ = limits.high;
-    tail_centre_ = static_cast<std::int64_t>(frame.m);
+    tail_ = frame.n >= tail_smallest_n;
+    if (tail_) {
+      const TailLimits limits = tail_limits_of(frame);
+      tail_low_ = limits.low;
+      tail_high_ = limits.high;
+      tail_centre_ = static_cast<std::int64_t>(frame.m);
+    }
   }
 
   void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
@@ -258,11 +282,17 @@ class DoubleStages {
       bracket(frame, i, tan_theta.first);
       bracket(frame, second, tan_theta.second);
     }
-    for (int i = 0; i < found; ++i) {
-      const std::int64_t k = ks_[i];
-      const std::int64_t beyond = static_cast<std::int64_t>(k < tail_low_) | (k > tail_high_);
-      beyond_[i] = beyond != 0;
-      exponents_[i] = acceptance_exponent_double(frame, k ^ ((k ^ tail_centre_) & -beyond));
+    if (tail_) {
+      for (int i = 0; i < found; ++i) {
+        const std::int64_t k = ks_[i];
+        const std::int64_t beyond = static_cast<std::int64_t>(k < tail_low_) | (k > tail_high_);
+        beyond_[i] = beyond != 0;
+        exponents_[i] = acceptance_exponent_double(frame, k ^ ((k ^ tail_centre_) & -beyond));
+      }
+    } else {
+      for (int i = 0; i < found; ++i) {
+        exponents_[i] = acceptance_exponent_double(frame, ks_[i]);
+      }
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
@@ -272,6 +302,9 @@ class DoubleStages {
           e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
       test(frame, i, e_first, exp_e.first, draws.uniform(positions[i] + 1), outcomes);
       test(frame, second, e_second, exp_e.second, draws.uniform(positions[second] + 1), outcomes);
+    }
+    if (tail_) {
+      reject_beyond(found, outcomes);
     }
     for (int i = 0; i < found; ++i) {
       deviates[i] = static_cast<float>(static_cast<double>(ks_[i]));
@@ -326,8 +359,16 @@ class DoubleStages {
     const double v = u;
     const bool rejects = v > lorentz_high * bracket.hi;
     const bool accepts = !(v > lorentz_low * exp_low);
-    outcomes[i] = block_outcome(known_[i] & (((e <= 650.0) & (rejects | accepts)) | beyond_[i]),
-                                accepts & !beyond_[i]);
+    outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
+  }
+
+  // As SingleStages::reject_beyond.
+  void reject_beyond(int found, BlockOutcome* outcomes) const {
+    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
+    for (int i = 0; i < found; ++i) {
+      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
+      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
+    }
   }
 
   double y_lows_[largest_block] = {};
@@ -336,6 +377,7 @@ class DoubleStages {
   bool known_[largest_block] = {};
   bool beyond_[largest_block] = {};
   double exponents_[largest_block] = {};
+  bool tail_ = false;
   std::int64_t tail_low_ = 0;
   std::int64_t tail_high_ = 0;
   std::int64_t tail_centre_ = 0;

@@ -115,11 +115,11 @@ __attribute__((noinline, cold)) inline void refresh_tail(RejectionState& state,
 
 // Whether a candidate k of the frame of (n, p) lies beyond its tail limits,
 // which are found once for each (n, p) and only for candidates far from the
-// mean (tail_far), so that inputs that change on every observation seldom
-// pay for them.
+// mean from 2^16 trials on (tail_far), so that inputs that change on every
+// observation seldom pay for them.
 inline bool beyond_tail(RejectionState& state, const RejectionFrame& frame, float p,
                         std::int32_t k) {
-  if (!tail_far(static_cast<double>(k), frame.m, frame.s)) {
+  if (!tail_far(frame.n, static_cast<double>(k), frame.m, frame.s)) {
     return false;
   }
   if (state.tail_n != frame.n || state.tail_p != p) {

@@ -89,7 +89,7 @@ __attribute__((noinline, cold)) inline void refresh_tail(RejectionDoubleState& s
 // As beyond_tail for the single-precision method.
 inline bool beyond_tail_double(RejectionDoubleState& state, const RejectionDoubleFrame& frame,
                                float p, std::int64_t k) {
-  if (!tail_far(static_cast<double>(k), frame.m, frame.s)) {
+  if (!tail_far(frame.n, static_cast<double>(k), frame.m, frame.s)) {
     return false;
   }
   if (state.tail_n != frame.n || state.tail_p != p) {

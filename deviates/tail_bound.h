@@ -100,13 +100,23 @@ inline TailLimits tail_limits(std::int64_t n, double m, double s, double oldg, d
           high < en ? static_cast<std::int64_t>(high) : n};
 }
 
-// Whether a candidate is far enough from the mean to be looked at against
-// the limits: they lie at least sqrt(2 T v), about 4.7 s, from it, and
-// nearer than 2^13 the lookups hit their tables anyway. A filter alone:
-// which candidates it passes changes no result.
-inline bool tail_far(double k, double m, double s) {
+// The bound is used from 2^16 trials on. Below, every argument of a run's
+// lookups, k + 1 and n - k + 1, lies below 2^16 + 1 and the upper side is
+// not shifted (method_common.h), so no two take the same slot of the 2^17
+// and every lookup hits once the run has made it: the bound would save a
+// little arithmetic and cost about as much in its tests.
+constexpr std::int64_t tail_smallest_n = std::int64_t{1} << 16;
+
+// Whether a candidate is to be looked at against the limits: from 2^16
+// trials on, and more than 4 s from the mean (the limits lie at least
+// sqrt(2 T v), about 4.7 s, from it). A filter alone: which candidates it
+// passes changes no result.
+inline bool tail_far(std::int64_t n, double k, double m, double s) {
+  if (n < tail_smallest_n) {
+    return false;
+  }
   const double distance = k > m ? k - m : m - k;
-  return distance > 8192.0 && distance > 4.0 * s;
+  return distance > 4.0 * s;
 }
 
 }  // namespace deviates

@@ -25,7 +25,8 @@
 //   tightness for a few pairs of each method, the first k inside each limit
 //             (scanning towards the mean) whose t reaches the smallest
 //             uniform, against the limit, in counts and in units of s;
-//   rejected  for the benchmark's rejection regimes, the in-range
+//   rejected  for the benchmark's rejection regimes from 2^16 trials on
+//             (tail_smallest_n), where the methods use the bound, the in-range
 //             candidates per deviate and the share the bound rejects, from
 //             the method's candidate loop run with its own draws; every
 //             candidate the bound rejects is checked against the real test
@@ -527,7 +528,6 @@ int main(int argc, char** argv) {
 
   std::printf("rejected by the bound (the benchmark's rejection regimes):\n");
   const int wanted = quick ? 20000 : 1000000;
-  rejected_share<SingleCase>("n=1000,p=0.5", 0.5F, 1000, wanted);
   rejected_share<SingleCase>("n=1e6,p=0.5", 0.5F, 1000000, wanted);
   rejected_share<SingleCase>("n=1e7,p=0.3", 0.3F, 10000000, wanted);
   rejected_share<DoubleCase>("n=2^24,p=0.5", 0.5F, single_limit, wanted);
