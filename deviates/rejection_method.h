@@ -115,11 +115,11 @@ __attribute__((noinline, cold)) inline void refresh_tail(RejectionState& state,
 
 // Whether a candidate k of the frame of (n, p) lies beyond its tail limits,
 // which are found once for each (n, p) and only for candidates far from the
-// mean from 2^16 trials on (tail_far), so that inputs that change on every
+// mean (tail_far) from 2^16 trials on, so that inputs that change on every
 // observation seldom pay for them.
 inline bool beyond_tail(RejectionState& state, const RejectionFrame& frame, float p,
                         std::int32_t k) {
-  if (!tail_far(frame.n, static_cast<double>(k), frame.m, frame.s)) {
+  if (!tail_far(static_cast<double>(k), frame.m, frame.s)) {
     return false;
   }
   if (state.tail_n != frame.n || state.tail_p != p) {
@@ -266,8 +266,13 @@ inline float candidate_angle(float u) { return static_cast<float>(pi * u); }
 // candidate in range. A candidate beyond the tail limits (tail_bound.h) has
 // t below every uniform: its acceptance uniform is drawn and it is
 // rejected, without its exponent.
-inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
-                              Draws& draws) {
+//
+// The bound is used from 2^16 trials on (tail_bound.h), in a copy of the
+// method of its own, out of line: below, the method is compiled as it
+// would be without the bound.
+template <bool with_tail>
+inline float rejection_method_of(RejectionState& state, float p, std::int32_t n, float m,
+                                 Draws& draws) {
   const RejectionFrame frame = rejection_frame(state, p, n, m);
   if (!(frame.s == frame.s)) {
     // A NaN p: every comparison fails, so the first candidate is taken and
@@ -285,7 +290,7 @@ inline float rejection_method(RejectionState& state, float p, std::int32_t n, fl
     RangeCandidate candidate{};
     while (!candidate_in_range(frame, candidate_angle(draws.next()), candidate)) {
     }
-    if (beyond_tail(state, frame, p, candidate.k)) {
+    if (with_tail && beyond_tail(state, frame, p, candidate.k)) {
       DECISION_COUNT(single_tail_rejections);
       draws.next();
       continue;
@@ -295,6 +300,20 @@ inline float rejection_method(RejectionState& state, float p, std::int32_t n, fl
       return static_cast<float>(candidate.k);
     }
   }
+}
+
+__attribute__((noinline)) inline float rejection_method_with_tail(RejectionState& state, float p,
+                                                                  std::int32_t n, float m,
+                                                                  Draws& draws) {
+  return rejection_method_of<true>(state, p, n, m, draws);
+}
+
+inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
+                              Draws& draws) {
+  if (n >= tail_smallest_n) {
+    return rejection_method_with_tail(state, p, n, m, draws);
+  }
+  return rejection_method_of<false>(state, p, n, m, draws);
 }
 
 }  // namespace deviates

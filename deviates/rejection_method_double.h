@@ -89,7 +89,7 @@ __attribute__((noinline, cold)) inline void refresh_tail(RejectionDoubleState& s
 // As beyond_tail for the single-precision method.
 inline bool beyond_tail_double(RejectionDoubleState& state, const RejectionDoubleFrame& frame,
                                float p, std::int64_t k) {
-  if (!tail_far(frame.n, static_cast<double>(k), frame.m, frame.s)) {
+  if (!tail_far(static_cast<double>(k), frame.m, frame.s)) {
     return false;
   }
   if (state.tail_n != frame.n || state.tail_p != p) {
@@ -210,9 +210,11 @@ inline double candidate_angle_double(float u) { return pi * u; }
 // n from 25 with a mean of at least 1. Its log-factorials are good to about
 // 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1. tan
 // and exp are bracketed as in the single-precision method, and candidates
-// beyond the tail limits rejected as there.
-inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
-                                     Draws& draws) {
+// beyond the tail limits rejected as there, from 2^16 trials on in a copy
+// of the method of its own, out of line.
+template <bool with_tail>
+inline float rejection_method_double_of(RejectionDoubleState& state, float p, std::int32_t n,
+                                        Draws& draws) {
   const RejectionDoubleFrame frame = rejection_double_frame(state, p, n);
   if (!(frame.s == frame.s)) {
     // A NaN p: the first candidate is taken and accepted, a NaN.
@@ -227,7 +229,7 @@ inline float rejection_method_double(RejectionDoubleState& state, float p, std::
     RangeCandidateDouble candidate{};
     while (!candidate_in_range_double(frame, candidate_angle_double(draws.next()), candidate)) {
     }
-    if (beyond_tail_double(state, frame, p, candidate.k)) {
+    if (with_tail && beyond_tail_double(state, frame, p, candidate.k)) {
       DECISION_COUNT(double_tail_rejections);
       draws.next();
       continue;
@@ -237,6 +239,25 @@ inline float rejection_method_double(RejectionDoubleState& state, float p, std::
       return static_cast<float>(static_cast<double>(candidate.k));
     }
   }
+}
+
+// Both copies out of line, as the method was before it had two.
+__attribute__((noinline)) inline float rejection_method_double_with_tail(
+    RejectionDoubleState& state, float p, std::int32_t n, Draws& draws) {
+  return rejection_method_double_of<true>(state, p, n, draws);
+}
+
+__attribute__((noinline)) inline float rejection_method_double_without_tail(
+    RejectionDoubleState& state, float p, std::int32_t n, Draws& draws) {
+  return rejection_method_double_of<false>(state, p, n, draws);
+}
+
+inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
+                                     Draws& draws) {
+  if (n >= tail_smallest_n) {
+    return rejection_method_double_with_tail(state, p, n, draws);
+  }
+  return rejection_method_double_without_tail(state, p, n, draws);
 }
 
 }  // namespace deviates

@@ -107,14 +107,10 @@ inline TailLimits tail_limits(std::int64_t n, double m, double s, double oldg, d
 // little arithmetic and cost about as much in its tests.
 constexpr std::int64_t tail_smallest_n = std::int64_t{1} << 16;
 
-// Whether a candidate is to be looked at against the limits: from 2^16
-// trials on, and more than 4 s from the mean (the limits lie at least
-// sqrt(2 T v), about 4.7 s, from it). A filter alone: which candidates it
-// passes changes no result.
-inline bool tail_far(std::int64_t n, double k, double m, double s) {
-  if (n < tail_smallest_n) {
-    return false;
-  }
+// Whether a candidate is to be looked at against the limits: more than 4 s
+// from the mean (the limits lie at least sqrt(2 T v), about 4.7 s, from
+// it). A filter alone: which candidates it passes changes no result.
+inline bool tail_far(double k, double m, double s) {
   const double distance = k > m ? k - m : m - k;
   return distance > 4.0 * s;
 }
