@@ -23,8 +23,8 @@ int main() {
       "| regime | deviates | candidates per deviate | y undecided by the loose bracket of tan"
       " | candidate falls back to the tight bracket | candidate falls back to the exact tan"
       " | acceptance tests per deviate | acceptance falls back to the tight bracket of exp"
-      " | acceptance falls back to the exact exp |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+      " | acceptance falls back to the exact exp | rejected by the tail bound per deviate |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const bench::Regime& r : bench::regimes) {
     deviates::decision_counts = {};
     const std::size_t deviates = r.n >= 1000000 ? 1000000 : 10000000;
@@ -37,19 +37,20 @@ int main() {
     const std::uint64_t candidates = c.single_candidates + c.double_candidates;
     const std::uint64_t tests = c.single_acceptance_tests + c.double_acceptance_tests;
     if (candidates == 0) {
-      std::printf("| %s | %zu | 0 (no rejection method) | | | | | | |\n", r.name, deviates);
+      std::printf("| %s | %zu | 0 (no rejection method) | | | | | | | |\n", r.name, deviates);
       continue;
     }
     const double d = static_cast<double>(deviates);
     std::printf(
-        "| %s | %zu | %.3f | %.2e | %.2e | %.2e | %.3f | %.2e | %.2e |\n", r.name, deviates,
+        "| %s | %zu | %.3f | %.2e | %.2e | %.2e | %.3f | %.2e | %.2e | %.4f |\n", r.name, deviates,
         static_cast<double>(candidates) / d,
         rate(c.single_cheap_tan_undecided, c.single_candidates),
         rate(c.single_cheap_candidate_fallbacks + c.double_cheap_candidate_fallbacks, candidates),
         rate(c.single_candidate_fallbacks + c.double_candidate_fallbacks, candidates),
         static_cast<double>(tests) / d,
         rate(c.single_cheap_acceptance_fallbacks + c.double_cheap_acceptance_fallbacks, tests),
-        rate(c.single_acceptance_fallbacks + c.double_acceptance_fallbacks, tests));
+        rate(c.single_acceptance_fallbacks + c.double_acceptance_fallbacks, tests),
+        static_cast<double>(c.single_tail_rejections + c.double_tail_rejections) / d);
   }
   return 0;
 }

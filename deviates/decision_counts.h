@@ -24,6 +24,8 @@ struct DecisionCounts {
   std::uint64_t single_acceptance_tests;
   std::uint64_t single_cheap_acceptance_fallbacks;
   std::uint64_t single_acceptance_fallbacks;
+  // Candidates rejected by the tail bound, without their exponent.
+  std::uint64_t single_tail_rejections;
   // Double-precision method: the same, without the rounding of y.
   std::uint64_t double_candidates;
   std::uint64_t double_cheap_candidate_fallbacks;
@@ -31,6 +33,7 @@ struct DecisionCounts {
   std::uint64_t double_acceptance_tests;
   std::uint64_t double_cheap_acceptance_fallbacks;
   std::uint64_t double_acceptance_fallbacks;
+  std::uint64_t double_tail_rejections;
 };
 
 #if defined(BNLDEV_DECISION_COUNTS)

@@ -13,11 +13,12 @@
 // (range_thresholds.h). The candidates found are then evaluated in stages,
 // each a loop without a dependency from one candidate to the next, making
 // the operations of the loose brackets' paths of rejection_method.h and
-// rejection_method_double.h in the same order; what a loose bracket leaves
-// undecided is redone whole by those methods' own functions. So every
-// decision is the one the deviate-at-a-time method takes; the accepted
-// candidates are the run's deviates, in order. What the last deviate served
-// did not take is undone exactly.
+// rejection_method_double.h in the same order (a candidate beyond the tail
+// limits of tail_bound.h rejected whatever its exponent, as there); what a
+// loose bracket leaves undecided is redone whole by those methods' own
+// functions. So every decision is the one the deviate-at-a-time method
+// takes; the accepted candidates are the run's deviates, in order. What the
+// last deviate served did not take is undone exactly.
 #ifndef BNLDEV_DEVIATES_REJECTION_BLOCKS_H
 #define BNLDEV_DEVIATES_REJECTION_BLOCKS_H
 
@@ -61,6 +62,18 @@ class SingleStages {
  public:
   using Frame = RejectionFrame;
 
+  // The run's tail limits (tail_bound.h), found once at its start from 2^16
+  // trials on.
+  void start(const Frame& frame) {
+    tail_ = frame.n >= tail_smallest_n;
+    if (tail_) {
+      const TailLimits limits = tail_limits_of(frame);
+      tail_low_ = static_cast<std::int32_t>(limits.low);
+      tail_high_ = static_cast<std::int32_t>(limits.high);
+      tail_centre_ = static_cast<std::int32_t>(frame.m);
+    }
+  }
+
   void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes) {
     // An odd block's last candidate goes in both lanes.
@@ -69,13 +82,27 @@ class SingleStages {
       const int second = i < last ? i + 1 : i;
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
-    for (int i = 0; i < found; ++i) {
-      exponents_[i] = acceptance_exponent(frame, ks_[i]);
+    if (tail_) {
+      // A candidate beyond the tail limits looks up the mean's entries,
+      // which are in the tables, and is rejected whatever its exponent.
+      for (int i = 0; i < found; ++i) {
+        const std::int32_t k = ks_[i];
+        const std::int32_t beyond = static_cast<std::int32_t>(k < tail_low_) | (k > tail_high_);
+        beyond_[i] = beyond != 0;
+        exponents_[i] = acceptance_exponent(frame, k ^ ((k ^ tail_centre_) & -beyond));
+      }
+    } else {
+      for (int i = 0; i < found; ++i) {
+        exponents_[i] = acceptance_exponent(frame, ks_[i]);
+      }
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
       test_two(frame, i, second, draws.uniform(positions[i] + 1),
                draws.uniform(positions[second] + 1), outcomes);
+    }
+    if (tail_) {
+      reject_beyond(found, outcomes);
     }
     for (int i = 0; i < found; ++i) {
       deviates[i] = static_cast<float>(ks_[i]);
@@ -206,10 +233,25 @@ class SingleStages {
   }
 #endif
 
+  // A known candidate beyond the tail limits is rejected, whatever its test
+  // gave; a candidate not known is decided whole.
+  void reject_beyond(int found, BlockOutcome* outcomes) const {
+    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
+    for (int i = 0; i < found; ++i) {
+      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
+      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
+    }
+  }
+
   float ys_[largest_block] = {};
   std::int32_t ks_[largest_block] = {};
   bool known_[largest_block] = {};
+  bool beyond_[largest_block] = {};
   float exponents_[largest_block] = {};
+  bool tail_ = false;
+  std::int32_t tail_low_ = 0;
+  std::int32_t tail_high_ = 0;
+  std::int32_t tail_centre_ = 0;
 };
 
 // The same stages for the double-precision method, where y is not rounded:
@@ -218,6 +260,16 @@ class SingleStages {
 class DoubleStages {
  public:
   using Frame = RejectionDoubleFrame;
+
+  void start(const Frame& frame) {
+    tail_ = frame.n >= tail_smallest_n;
+    if (tail_) {
+      const TailLimits limits = tail_limits_of(frame);
+      tail_low_ = limits.low;
+      tail_high_ = limits.high;
+      tail_centre_ = static_cast<std::int64_t>(frame.m);
+    }
+  }
 
   void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes) {
@@ -230,8 +282,17 @@ class DoubleStages {
       bracket(frame, i, tan_theta.first);
       bracket(frame, second, tan_theta.second);
     }
-    for (int i = 0; i < found; ++i) {
-      exponents_[i] = acceptance_exponent_double(frame, ks_[i]);
+    if (tail_) {
+      for (int i = 0; i < found; ++i) {
+        const std::int64_t k = ks_[i];
+        const std::int64_t beyond = static_cast<std::int64_t>(k < tail_low_) | (k > tail_high_);
+        beyond_[i] = beyond != 0;
+        exponents_[i] = acceptance_exponent_double(frame, k ^ ((k ^ tail_centre_) & -beyond));
+      }
+    } else {
+      for (int i = 0; i < found; ++i) {
+        exponents_[i] = acceptance_exponent_double(frame, ks_[i]);
+      }
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
@@ -241,6 +302,9 @@ class DoubleStages {
           e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
       test(frame, i, e_first, exp_e.first, draws.uniform(positions[i] + 1), outcomes);
       test(frame, second, e_second, exp_e.second, draws.uniform(positions[second] + 1), outcomes);
+    }
+    if (tail_) {
+      reject_beyond(found, outcomes);
     }
     for (int i = 0; i < found; ++i) {
       deviates[i] = static_cast<float>(static_cast<double>(ks_[i]));
@@ -298,11 +362,25 @@ class DoubleStages {
     outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
   }
 
+  // As SingleStages::reject_beyond.
+  void reject_beyond(int found, BlockOutcome* outcomes) const {
+    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
+    for (int i = 0; i < found; ++i) {
+      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
+      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
+    }
+  }
+
   double y_lows_[largest_block] = {};
   double y_highs_[largest_block] = {};
   std::int64_t ks_[largest_block] = {};
   bool known_[largest_block] = {};
+  bool beyond_[largest_block] = {};
   double exponents_[largest_block] = {};
+  bool tail_ = false;
+  std::int64_t tail_low_ = 0;
+  std::int64_t tail_high_ = 0;
+  std::int64_t tail_centre_ = 0;
 };
 
 template <typename Stages>
@@ -318,6 +396,7 @@ class RejectionBlocks {
       return false;
     }
     frame_ = frame;
+    stages_.start(frame);
     thresholds_ = thresholds;
     reflected_ = reflected;
     en_ = static_cast<float>(n);

@@ -12,6 +12,7 @@
 #include "maths/log_bracket.h"
 #include "maths/tan_bracket.h"
 #include "method_common.h"
+#include "tail_bound.h"
 #include "uniform.h"
 
 namespace deviates {
@@ -39,6 +40,11 @@ struct RejectionState {
   };
   static constexpr unsigned table_bits = 4;
   Entry probabilities[1U << table_bits] = {};
+  // The tail limits of the (n, p) they were last found for (tail_limits_of),
+  // found only once a candidate far from the mean asks for them.
+  std::int32_t tail_n = -1;
+  float tail_p = -1.0F;
+  TailLimits tail{};
 };
 
 // single(log x), log correctly rounded: from the cheap bracket where both of
@@ -106,6 +112,35 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
           static_cast<double>(state.en) + 1.0,
           envelope_factor * static_cast<double>(s),
           s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U};
+}
+
+// The tail limits of a frame (tail_bound.h).
+inline TailLimits tail_limits_of(const RejectionFrame& frame) {
+  return tail_limits(frame.n, frame.m, frame.s, frame.oldg, frame.plog, frame.pclog,
+                     tail_single_rounding);
+}
+
+// Finds the tail limits of a new (n, p), out of the candidate loop.
+__attribute__((noinline, cold)) inline void refresh_tail(RejectionState& state,
+                                                         const RejectionFrame& frame, float p) {
+  state.tail = tail_limits_of(frame);
+  state.tail_n = frame.n;
+  state.tail_p = p;
+}
+
+// Whether a candidate k of the frame of (n, p) lies beyond its tail limits,
+// which are found once for each (n, p) and only for candidates far from the
+// mean (tail_far) from 2^16 trials on, so that inputs that change on every
+// observation seldom pay for them.
+inline bool beyond_tail(RejectionState& state, const RejectionFrame& frame, float p,
+                        std::int32_t k) {
+  if (!tail_far(static_cast<double>(k), frame.m, frame.s)) {
+    return false;
+  }
+  if (state.tail_n != frame.n || state.tail_p != p) {
+    refresh_tail(state, frame, p);
+  }
+  return state.tail.beyond(k);
 }
 
 // A candidate in range: its angle, the integer k = floor(s y + m) and a
@@ -243,9 +278,16 @@ inline float candidate_angle(float u) { return static_cast<float>(pi * u); }
 // candidate and test; where its ends part, with the tight one; only where
 // those part too is the exact function called. Every draw is made where the
 // exact path makes it: the candidate's, then the acceptance test's for a
-// candidate in range.
-inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
-                              Draws& draws) {
+// candidate in range. A candidate beyond the tail limits (tail_bound.h) has
+// t below every uniform: its acceptance uniform is drawn and it is
+// rejected, without its exponent.
+//
+// The bound is used from 2^16 trials on (tail_bound.h), in a copy of the
+// method of its own, out of line: below, the method is compiled as it
+// would be without the bound.
+template <bool with_tail>
+inline float rejection_method_of(RejectionState& state, float p, std::int32_t n, float m,
+                                 Draws& draws) {
   const RejectionFrame frame = rejection_frame(state, p, n, m);
   if (!(frame.s == frame.s)) {
     // A NaN p: every comparison fails, so the first candidate is taken and
@@ -263,11 +305,30 @@ inline float rejection_method(RejectionState& state, float p, std::int32_t n, fl
     RangeCandidate candidate{};
     while (!candidate_in_range(frame, candidate_angle(draws.next()), candidate)) {
     }
+    if (with_tail && beyond_tail(state, frame, p, candidate.k)) {
+      DECISION_COUNT(single_tail_rejections);
+      draws.next();
+      continue;
+    }
     const float e = acceptance_exponent(frame, candidate.k);
     if (candidate_accepted(frame, candidate, e, draws.next())) {
       return static_cast<float>(candidate.k);
     }
   }
+}
+
+__attribute__((noinline)) inline float rejection_method_with_tail(RejectionState& state, float p,
+                                                                  std::int32_t n, float m,
+                                                                  Draws& draws) {
+  return rejection_method_of<true>(state, p, n, m, draws);
+}
+
+inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
+                              Draws& draws) {
+  if (n >= tail_smallest_n) {
+    return rejection_method_with_tail(state, p, n, m, draws);
+  }
+  return rejection_method_of<false>(state, p, n, m, draws);
 }
 
 }  // namespace deviates

@@ -12,6 +12,7 @@
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
 #include "method_common.h"
+#include "tail_bound.h"
 #include "uniform.h"
 
 namespace deviates {
@@ -27,6 +28,10 @@ struct RejectionDoubleState {
   double pc = 0.0;
   double plog = 0.0;
   double pclog = 0.0;
+  // The tail limits of the (n, p) they were last found for.
+  std::int32_t tail_n = -1;
+  float tail_p = -1.0F;
+  TailLimits tail{};
 };
 
 // What every candidate of one (n, p) shares.
@@ -64,6 +69,33 @@ inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, 
       s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U;
   return {n, state.en, state.oldg,     state.plog,          state.pclog,
           m, s,        state.en + 1.0, envelope_factor * s, upper_shift};
+}
+
+// The tail limits of a frame (tail_bound.h).
+inline TailLimits tail_limits_of(const RejectionDoubleFrame& frame) {
+  return tail_limits(frame.n, frame.m, frame.s, frame.oldg, frame.plog, frame.pclog,
+                     tail_double_rounding);
+}
+
+// Finds the tail limits of a new (n, p), out of the candidate loop.
+__attribute__((noinline, cold)) inline void refresh_tail(RejectionDoubleState& state,
+                                                         const RejectionDoubleFrame& frame,
+                                                         float p) {
+  state.tail = tail_limits_of(frame);
+  state.tail_n = frame.n;
+  state.tail_p = p;
+}
+
+// As beyond_tail for the single-precision method.
+inline bool beyond_tail_double(RejectionDoubleState& state, const RejectionDoubleFrame& frame,
+                               float p, std::int64_t k) {
+  if (!tail_far(static_cast<double>(k), frame.m, frame.s)) {
+    return false;
+  }
+  if (state.tail_n != frame.n || state.tail_p != p) {
+    refresh_tail(state, frame, p);
+  }
+  return state.tail.beyond(k);
 }
 
 // A candidate in range: its angle, k = floor(s y + m) and a bracket
@@ -177,9 +209,12 @@ inline double candidate_angle_double(float u) { return pi * u; }
 // value a double: for n from 2^24 on, and in the accurate methods for every
 // n from 25 with a mean of at least 1. Its log-factorials are good to about
 // 1e-16 relative, so E keeps about 1e-5 absolute even at n = 2^31 - 1. tan
-// and exp are bracketed as in the single-precision method.
-inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
-                                     Draws& draws) {
+// and exp are bracketed as in the single-precision method, and candidates
+// beyond the tail limits rejected as there, from 2^16 trials on in a copy
+// of the method of its own, out of line.
+template <bool with_tail>
+inline float rejection_method_double_of(RejectionDoubleState& state, float p, std::int32_t n,
+                                        Draws& draws) {
   const RejectionDoubleFrame frame = rejection_double_frame(state, p, n);
   if (!(frame.s == frame.s)) {
     // A NaN p: the first candidate is taken and accepted, a NaN.
@@ -194,11 +229,35 @@ inline float rejection_method_double(RejectionDoubleState& state, float p, std::
     RangeCandidateDouble candidate{};
     while (!candidate_in_range_double(frame, candidate_angle_double(draws.next()), candidate)) {
     }
+    if (with_tail && beyond_tail_double(state, frame, p, candidate.k)) {
+      DECISION_COUNT(double_tail_rejections);
+      draws.next();
+      continue;
+    }
     const double e = acceptance_exponent_double(frame, candidate.k);
     if (candidate_accepted_double(frame, candidate, e, draws.next())) {
       return static_cast<float>(static_cast<double>(candidate.k));
     }
   }
+}
+
+// Both copies out of line, as the method was before it had two.
+__attribute__((noinline)) inline float rejection_method_double_with_tail(
+    RejectionDoubleState& state, float p, std::int32_t n, Draws& draws) {
+  return rejection_method_double_of<true>(state, p, n, draws);
+}
+
+__attribute__((noinline)) inline float rejection_method_double_without_tail(
+    RejectionDoubleState& state, float p, std::int32_t n, Draws& draws) {
+  return rejection_method_double_of<false>(state, p, n, draws);
+}
+
+inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
+                                     Draws& draws) {
+  if (n >= tail_smallest_n) {
+    return rejection_method_double_with_tail(state, p, n, draws);
+  }
+  return rejection_method_double_without_tail(state, p, n, draws);
 }
 
 }  // namespace deviates

@@ -22,6 +22,7 @@
 #include "internal.h"
 #include "method_common.h"
 #include "range_thresholds.h"
+#include "tail_bound.h"
 #include "uniform.h"
 
 namespace {
@@ -508,6 +509,121 @@ TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
       }
       EXPECT_LE(thresholds.below, deviates::pole_word);
       EXPECT_GE(thresholds.from, deviates::pole_word);
+    }
+  }
+}
+
+// Every candidate beyond the tail limits is rejected at the smallest
+// uniform by the method's own acceptance test: the candidates of the words
+// that put k just beyond each limit (k is monotonic in the word on each side
+// of the pole), of the words at the ends of the range (the largest |y|), and
+// of random words, across the methods' domains and their edges.
+TEST(TailBound, CandidatesBeyondTheLimitsAreRejectedAtTheSmallestUniform) {
+  const float u_min = deviates::uniform_of(1);
+  ASSERT_EQ(u_min, 0x1p-31F);
+  const struct {
+    float p;
+    std::int32_t n;
+  } inputs[] = {{0.04F, 25},       {0.5F, 25},          {1.0001F / 1000.0F, 1000}, {0.5F, 1000},
+                {0.3F, 10000000},  {0.5F, 16777215},    {6e-8F, 16777215},         {0.5F, 16777216},
+                {0.3F, 100000000}, {1e-9F, 2147483647}, {0.5F, 2147483647}};
+  std::uint64_t seed = 7;
+  for (const auto& input : inputs) {
+    for (const bool double_precision : {false, true}) {
+      const float m = static_cast<float>(input.n) * input.p;
+      if (!double_precision && (input.n >= (1 << 24) || static_cast<double>(m) < 1.0)) {
+        continue;
+      }
+      deviates::RejectionState single_state;
+      deviates::RejectionDoubleState double_state;
+      const deviates::RejectionFrame single_frame =
+          deviates::rejection_frame(single_state, input.p, input.n, m);
+      const deviates::RejectionDoubleFrame double_frame =
+          deviates::rejection_double_frame(double_state, input.p, input.n);
+      const deviates::TailLimits limits = double_precision ? deviates::tail_limits_of(double_frame)
+                                                           : deviates::tail_limits_of(single_frame);
+      const deviates::RangeThresholds thresholds = double_precision
+                                                       ? deviates::range_thresholds(double_frame)
+                                                       : deviates::range_thresholds(single_frame);
+      // The candidate of a word: false out of range; k and whether the test
+      // at the smallest uniform accepts it.
+      const auto candidate = [&](std::int32_t word, std::int64_t& k, bool& accepted) {
+        const float u = deviates::uniform_of(word);
+        if (double_precision) {
+          deviates::RangeCandidateDouble c{};
+          if (!deviates::candidate_in_range_double(double_frame,
+                                                   deviates::candidate_angle_double(u), c)) {
+            return false;
+          }
+          k = c.k;
+          accepted = deviates::candidate_accepted_double(
+              double_frame, c, deviates::acceptance_exponent_double(double_frame, c.k), u_min);
+        } else {
+          deviates::RangeCandidate c{};
+          if (!deviates::candidate_in_range(single_frame, deviates::candidate_angle(u), c)) {
+            return false;
+          }
+          k = c.k;
+          accepted = deviates::candidate_accepted(
+              single_frame, c, deviates::acceptance_exponent(single_frame, c.k), u_min);
+        }
+        return true;
+      };
+      const auto k_of = [&](std::int32_t word) {
+        std::int64_t k = 0;
+        bool accepted = false;
+        candidate(word, k, accepted);
+        return k;
+      };
+      // The first word below the pole whose k exceeds the upper limit, and
+      // the first above it whose k reaches the lower one.
+      const auto first_word = [&](std::int64_t low, std::int64_t high, auto past) {
+        while (low < high) {
+          const std::int64_t middle = low + (high - low) / 2;
+          if (past(k_of(static_cast<std::int32_t>(middle)))) {
+            high = middle;
+          } else {
+            low = middle + 1;
+          }
+        }
+        return low;
+      };
+      const std::int64_t above_high =
+          first_word(1, thresholds.below - 1, [&](std::int64_t k) { return k > limits.high; });
+      const std::int64_t reaching_low =
+          first_word(thresholds.from, 2147483646, [&](std::int64_t k) { return k >= limits.low; });
+      std::vector<std::int64_t> words;
+      for (std::int64_t d = 0; d < 400; ++d) {
+        words.push_back(above_high + d);
+        words.push_back(reaching_low - 1 - d);
+        words.push_back(thresholds.below - 1 - d);
+        words.push_back(thresholds.from + d);
+      }
+      for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        words.push_back(static_cast<std::int64_t>(1 + (seed >> 33) % 2147483646U));
+      }
+      int beyond = 0;
+      int wrong = 0;
+      for (const std::int64_t word : words) {
+        std::int64_t k = 0;
+        bool accepted = false;
+        if (word < 1 || word > 2147483646 ||
+            !candidate(static_cast<std::int32_t>(word), k, accepted) || !limits.beyond(k)) {
+          continue;
+        }
+        ++beyond;
+        if (accepted && ++wrong <= 5) {
+          ADD_FAILURE() << "p " << input.p << ", n " << input.n << ", double " << double_precision
+                        << ": k " << k << " beyond [" << limits.low << ", " << limits.high
+                        << "] accepted at the smallest uniform";
+        }
+      }
+      // Words just past each limit that has candidates beyond it were found.
+      EXPECT_GE(beyond, limits.high < input.n ? 400 : 0)
+          << "p " << input.p << ", n " << input.n << ", double " << double_precision;
+      EXPECT_LE(limits.low, static_cast<std::int64_t>(m));
+      EXPECT_GE(limits.high, static_cast<std::int64_t>(m));
     }
   }
 }
