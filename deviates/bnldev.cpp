@@ -243,8 +243,10 @@ __attribute__((noinline)) float row_deviate(float pp, std::int32_t n, std::int32
   RowMethods methods{state, word};
   return default_frame(pp, n, methods);
 }
+inline bool rows_active() { return row_engine.active(); }
 #else
 inline void hand_back_rows(std::int32_t&, std::int32_t&) {}
+inline bool rows_active() { return false; }
 #endif
 
 // The runs of one input that a stream draws in blocks (one stream is open
@@ -347,10 +349,17 @@ float deviates::DeviateStream::next(float pp, std::int32_t n) {
     }
     return next_repeat(pp, n);
   }
+  return next_input(pp, n);
+}
+
+// A new input: the run under way, if any, ends, and the input's method is
+// only looked at once it repeats. Out of line, so that the common cases
+// above save no registers.
+__attribute__((noinline)) float deviates::DeviateStream::next_input(float pp, std::int32_t n) {
   if (in_run_) {
     finish_run();
   }
-  last_pp_bits_ = pp_bits;
+  last_pp_bits_ = bits_of(pp);
   last_n_ = n;
   repeats_ = 0;
   run_ = Run::not_yet_known;
@@ -373,9 +382,19 @@ float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
 // thresholds on the words, kept for the probabilities met again, beat the
 // uniforms drawn ahead for a run of one p).
 float deviates::DeviateStream::repeat_deviate(float pp, std::int32_t n) {
-  hand_back_rows(state_, word_);
+  if (rows_active()) {
+    return repeat_after_rows(pp, n);
+  }
   return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
                    : stream_deviate<default_deviate>(pp, n, state_, word_);
+}
+
+// The same where the row engine holds the generator, out of line so that
+// the repeats that follow save no registers.
+__attribute__((noinline)) float deviates::DeviateStream::repeat_after_rows(float pp,
+                                                                           std::int32_t n) {
+  hand_back_rows(state_, word_);
+  return repeat_deviate(pp, n);
 }
 
 // A repeat of the last input, which a rejection method may take: its run is

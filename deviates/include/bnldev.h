@@ -45,6 +45,8 @@ class DeviateStream {
  private:
   float one_deviate(float pp, std::int32_t n);
   float repeat_deviate(float pp, std::int32_t n);
+  float repeat_after_rows(float pp, std::int32_t n);
+  float next_input(float pp, std::int32_t n);
   float next_repeat(float pp, std::int32_t n);
   void finish_run();
 
