@@ -213,14 +213,14 @@ class RowEngine {
         continue;
       }
       // In range, c lies in [0, en + 1): its truncation is its floor.
-      alignas(16) std::int32_t ks[window];
-      _mm_store_si128(reinterpret_cast<__m128i*>(ks), _mm_cvttps_epi32(c_0));
-      _mm_store_si128(reinterpret_cast<__m128i*>(ks + 4), _mm_cvttps_epi32(c_1));
-      const Candidates candidates{
-          {ks[w.offsets[0]], ks[w.offsets[1]], ks[w.offsets[2]], ks[w.offsets[3]]},
-          {y_low[w.offsets[0]], y_low[w.offsets[1]], y_low[w.offsets[2]], y_low[w.offsets[3]]}};
+      _mm_store_si128(reinterpret_cast<__m128i*>(window_ks_), _mm_cvttps_epi32(c_0));
+      _mm_store_si128(reinterpret_cast<__m128i*>(window_ks_ + 4), _mm_cvttps_epi32(c_1));
+      for (int j = 0; j < 4; ++j) {
+        candidates_.ks[j] = window_ks_[w.offsets[j]];
+        candidates_.ys[j] = y_low[w.offsets[j]];
+      }
       float k = 0.0F;
-      if (decide_window(frame, w, candidates, k)) {
+      if (decide_window(frame, w, k)) {
         return k;
       }
     }
@@ -258,8 +258,7 @@ class RowEngine {
         continue;
       }
       const float* u = draws_.uniforms_from(position_);
-      Candidates candidates{};
-      if (!bracket_candidates(frame, w, u, candidates)) {
+      if (!bracket_candidates(frame, w, u, candidates_)) {
         // A bracket of tan that does not round to one single, or (never
         // met on the method's domain) a candidate the thresholds put in
         // range that is not: the next candidate by the method's own steps.
@@ -270,7 +269,7 @@ class RowEngine {
         continue;
       }
       float k = 0.0F;
-      if (decide_window(frame, w, candidates, k)) {
+      if (decide_window(frame, w, k)) {
         return k;
       }
     }
@@ -328,8 +327,8 @@ class RowEngine {
   // undecided, decides the row: true with its deviate k where it is
   // accepted (by the method's own test where undecided), else the row goes
   // on after it, or after the window where none decides.
-  bool decide_window(const RejectionFrame& frame, const row_detail::Window& w, const Candidates& c,
-                     float& k) {
+  bool decide_window(const RejectionFrame& frame, const row_detail::Window& w, float& k) {
+    const Candidates& c = candidates_;
     const float* u = draws_.uniforms_from(position_);
     const float e0 = acceptance_exponent(frame, c.ks[0]);
     const float e1 = acceptance_exponent(frame, c.ks[1]);
@@ -356,10 +355,10 @@ class RowEngine {
       return true;
     }
     // Undecided by the loose bracket of exp: the method's own test.
-    const float es[4] = {e0, e1, e2, e3};
+    const float e = first == 0 ? e0 : first == 1 ? e1 : first == 2 ? e2 : e3;
     const RangeCandidate candidate{candidate_angle(u[offset]), c.ys[first], c.ys[first], true,
                                    c.ks[first]};
-    return candidate_accepted(frame, candidate, es[first], u[offset + 1]);
+    return candidate_accepted(frame, candidate, e, u[offset + 1]);
   }
 
   // The generator after every word held, for draws made on the spot, and
@@ -509,6 +508,11 @@ class RowEngine {
   std::uint32_t bracketed_[span / stretch] = {};
   float y_low_[span] = {};
   float y_high_[span] = {};
+  // The window's k and its candidates', kept here rather than on the stack,
+  // where an array would take the stack protector's symbols, which the
+  // plug-in does not import.
+  alignas(16) std::int32_t window_ks_[window] = {};
+  Candidates candidates_{};
 };
 
 }  // namespace deviates
