@@ -168,29 +168,11 @@ class SingleStages {
   }
 
   void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {
-    const __m128d e =
-        _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(exponents_[i]), _mm_set_ss(exponents_[second])));
-    const __m128d floor = _mm_set1_pd(-650.0);
-    const __m128d low = _mm_cmplt_pd(e, floor);
-    const __m128d exp_e = maths::exp_cheap_approximation_lanes(
-        _mm_or_pd(_mm_and_pd(low, floor), _mm_andnot_pd(low, e)));
-    const __m128d margin =
-        _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), exp_e), _mm_set1_pd(maths::exp_cheap_bound));
-    const __m128d exp_low = _mm_andnot_pd(low, _mm_sub_pd(exp_e, margin));
-    const __m128d exp_high = _mm_add_pd(exp_e, margin);
-    const __m128 y = _mm_unpacklo_ps(_mm_set_ss(ys_[i]), _mm_set_ss(ys_[second]));
-    const __m128d lorentz = _mm_mul_pd(
-        _mm_set1_pd(frame.spread), _mm_add_pd(_mm_set1_pd(1.0), _mm_cvtps_pd(_mm_mul_ps(y, y))));
-    const __m128 uniforms = _mm_unpacklo_ps(_mm_set_ss(u), _mm_set_ss(v));
-    const __m128 rejects = _mm_cmpgt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_high)));
-    const __m128 accepts = _mm_cmpngt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_low)));
-    const __m128d bounded = _mm_cmple_pd(e, _mm_set1_pd(650.0));
-    const __m128 bounded_lanes =
-        _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(bounded), 0x08));
-    const int decided = _mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts)));
-    const int accepted = _mm_movemask_ps(accepts);
-    outcomes[second] = block_outcome(known_[second] & ((decided >> 1) & 1), (accepted >> 1) & 1);
-    outcomes[i] = block_outcome(known_[i] & (decided & 1), accepted & 1);
+    const TwoTests tests =
+        acceptance_tests_two(frame, exponents_[i], exponents_[second], ys_[i], ys_[second], u, v);
+    outcomes[second] =
+        block_outcome(known_[second] & ((tests.decided >> 1) & 1), (tests.accepts >> 1) & 1);
+    outcomes[i] = block_outcome(known_[i] & (tests.decided & 1), tests.accepts & 1);
   }
 #else
   void bracket_two(const Frame& frame, int i, int second, float u, float v) {

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "decision_counts.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
@@ -260,6 +264,44 @@ inline bool candidate_accepted(const RejectionFrame& frame, const RangeCandidate
   const float t = static_cast<float>(bound);
   return !(u > t);
 }
+
+#if defined(__SSE2__)
+// The acceptance tests of two candidates in range, with the exponents e and
+// f, the exact ys y and z (both ends of y y are y y) and the uniforms a and
+// b, as candidate_accepted takes them with the loose bracket of exp, in the
+// two lanes of SSE2 registers, each lane making the scalar operations in
+// the same order: below -650 the bracket is [0, the upper end of
+// exp(-650)'s]; above 650 (never reached by the exponent of a binomial
+// probability) and for NaN a test is left undecided. Bits 0 and 1 of
+// decided: the tests decided; of accepts: the tests the lower end accepts.
+struct TwoTests {
+  int decided;
+  int accepts;
+};
+
+inline TwoTests acceptance_tests_two(const RejectionFrame& frame, float e, float f, float y,
+                                     float z, float a, float b) {
+  const __m128d exponent = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(e), _mm_set_ss(f)));
+  const __m128d floor = _mm_set1_pd(-650.0);
+  const __m128d low = _mm_cmplt_pd(exponent, floor);
+  const __m128d exp_e = maths::exp_cheap_approximation_lanes(
+      _mm_or_pd(_mm_and_pd(low, floor), _mm_andnot_pd(low, exponent)));
+  const __m128d margin =
+      _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), exp_e), _mm_set1_pd(maths::exp_cheap_bound));
+  const __m128d exp_low = _mm_andnot_pd(low, _mm_sub_pd(exp_e, margin));
+  const __m128d exp_high = _mm_add_pd(exp_e, margin);
+  const __m128 ys = _mm_unpacklo_ps(_mm_set_ss(y), _mm_set_ss(z));
+  const __m128d lorentz = _mm_mul_pd(
+      _mm_set1_pd(frame.spread), _mm_add_pd(_mm_set1_pd(1.0), _mm_cvtps_pd(_mm_mul_ps(ys, ys))));
+  const __m128 uniforms = _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b));
+  const __m128 rejects = _mm_cmpgt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_high)));
+  const __m128 accepts = _mm_cmpngt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_low)));
+  const __m128d bounded = _mm_cmple_pd(exponent, _mm_set1_pd(650.0));
+  const __m128 bounded_lanes = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(bounded), 0x08));
+  return {_mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts))) & 3,
+          _mm_movemask_ps(accepts) & 3};
+}
+#endif
 
 // The angle of a candidate from its uniform.
 inline float candidate_angle(float u) { return static_cast<float>(pi * u); }
