@@ -446,21 +446,17 @@ TEST(DeviateStream, InputsMetAgainAndAgainDrawWhatOneCallPerDeviateDraws) {
   }
 }
 
-// The thresholds on the table word agree with each method's own range test
-// on the words around them and on random words, across the methods'
-// domains (m just at 1, small and large n, p at one half); the pole's word
-// is the one the search finds for both angles.
-TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
-  EXPECT_EQ(deviates::pole_word_single(), deviates::pole_word);
-  EXPECT_EQ(deviates::pole_word_double(), deviates::pole_word);
-  const struct {
-    float p;
-    std::int32_t n;
-  } inputs[] = {{0.04F, 25},       {1.0F / 30.0F, 30}, {0.5F, 25},          {0.3F, 100},
-                {0.5F, 1000},      {0.001F, 3000000},  {0.5F, 16777215},    {0.5F, 16777216},
-                {3e-8F, 40000000}, {0.3F, 100000000},  {1e-9F, 2147483647}, {0.5F, 2147483647}};
-  std::uint64_t seed = 99;
-  for (const auto& input : inputs) {
+// An input of the rejection methods, and each of its frames in turn: the
+// single-precision method's where its domain holds the input (n below 2^24,
+// a mean of at least 1), then the double-precision method's.
+struct RejectionInput {
+  float p;
+  std::int32_t n;
+};
+
+template <std::size_t count, typename Body>
+void for_each_rejection_frame(const RejectionInput (&inputs)[count], Body body) {
+  for (const RejectionInput& input : inputs) {
     for (const bool double_precision : {false, true}) {
       const float m = static_cast<float>(input.n) * input.p;
       if (!double_precision && (input.n >= (1 << 24) || static_cast<double>(m) < 1.0)) {
@@ -468,49 +464,64 @@ TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
       }
       deviates::RejectionState single_state;
       deviates::RejectionDoubleState double_state;
-      const deviates::RejectionFrame single_frame =
-          deviates::rejection_frame(single_state, input.p, input.n, m);
-      const deviates::RejectionDoubleFrame double_frame =
-          deviates::rejection_double_frame(double_state, input.p, input.n);
-      const deviates::RangeThresholds thresholds = double_precision
-                                                       ? deviates::range_thresholds(double_frame)
-                                                       : deviates::range_thresholds(single_frame);
-      const auto in_range = [&](std::int32_t word) {
-        const float u = deviates::uniform_of(word);
-        deviates::RangeCandidate single{};
-        deviates::RangeCandidateDouble twin{};
-        return double_precision ? deviates::candidate_in_range_double(
-                                      double_frame, deviates::candidate_angle_double(u), twin)
-                                : deviates::candidate_in_range(
-                                      single_frame, deviates::candidate_angle(u), single);
-      };
-      std::vector<std::int32_t> words;
-      for (const std::int64_t centre :
-           {std::int64_t{thresholds.below}, std::int64_t{thresholds.from}, std::int64_t{1},
-            std::int64_t{2147483646}}) {
-        for (std::int32_t d = -300; d <= 300; ++d) {
-          const std::int64_t word = static_cast<std::int64_t>(centre) + d;
-          if (word >= 1 && word <= 2147483646) {
-            words.push_back(static_cast<std::int32_t>(word));
-          }
-        }
-      }
-      for (int i = 0; i < 20000; ++i) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        words.push_back(static_cast<std::int32_t>(1 + (seed >> 33) % 2147483646U));
-      }
-      int wrong = 0;
-      for (const std::int32_t word : words) {
-        if (in_range(word) != thresholds.in_range(word) && ++wrong <= 5) {
-          ADD_FAILURE() << "p " << input.p << ", n " << input.n << ", double " << double_precision
-                        << ": word " << word << " (thresholds " << thresholds.below << ", "
-                        << thresholds.from << ")";
-        }
-      }
-      EXPECT_LE(thresholds.below, deviates::pole_word);
-      EXPECT_GE(thresholds.from, deviates::pole_word);
+      body(input, double_precision, deviates::rejection_frame(single_state, input.p, input.n, m),
+           deviates::rejection_double_frame(double_state, input.p, input.n));
     }
   }
+}
+
+// The thresholds on the table word agree with each method's own range test
+// on the words around them and on random words, across the methods'
+// domains (m just at 1, small and large n, p at one half); the pole's word
+// is the one the search finds for both angles.
+TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
+  EXPECT_EQ(deviates::pole_word_single(), deviates::pole_word);
+  EXPECT_EQ(deviates::pole_word_double(), deviates::pole_word);
+  const RejectionInput inputs[] = {{0.04F, 25},       {1.0F / 30.0F, 30},  {0.5F, 25},
+                                   {0.3F, 100},       {0.5F, 1000},        {0.001F, 3000000},
+                                   {0.5F, 16777215},  {0.5F, 16777216},    {3e-8F, 40000000},
+                                   {0.3F, 100000000}, {1e-9F, 2147483647}, {0.5F, 2147483647}};
+  std::uint64_t seed = 99;
+  for_each_rejection_frame(inputs, [&](const RejectionInput& input, bool double_precision,
+                                       const deviates::RejectionFrame& single_frame,
+                                       const deviates::RejectionDoubleFrame& double_frame) {
+    const deviates::RangeThresholds thresholds = double_precision
+                                                     ? deviates::range_thresholds(double_frame)
+                                                     : deviates::range_thresholds(single_frame);
+    const auto in_range = [&](std::int32_t word) {
+      const float u = deviates::uniform_of(word);
+      deviates::RangeCandidate single{};
+      deviates::RangeCandidateDouble twin{};
+      return double_precision
+                 ? deviates::candidate_in_range_double(double_frame,
+                                                       deviates::candidate_angle_double(u), twin)
+                 : deviates::candidate_in_range(single_frame, deviates::candidate_angle(u), single);
+    };
+    std::vector<std::int32_t> words;
+    for (const std::int64_t centre : {std::int64_t{thresholds.below}, std::int64_t{thresholds.from},
+                                      std::int64_t{1}, std::int64_t{2147483646}}) {
+      for (std::int32_t d = -300; d <= 300; ++d) {
+        const std::int64_t word = static_cast<std::int64_t>(centre) + d;
+        if (word >= 1 && word <= 2147483646) {
+          words.push_back(static_cast<std::int32_t>(word));
+        }
+      }
+    }
+    for (int i = 0; i < 20000; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      words.push_back(static_cast<std::int32_t>(1 + (seed >> 33) % 2147483646U));
+    }
+    int wrong = 0;
+    for (const std::int32_t word : words) {
+      if (in_range(word) != thresholds.in_range(word) && ++wrong <= 5) {
+        ADD_FAILURE() << "p " << input.p << ", n " << input.n << ", double " << double_precision
+                      << ": word " << word << " (thresholds " << thresholds.below << ", "
+                      << thresholds.from << ")";
+      }
+    }
+    EXPECT_LE(thresholds.below, deviates::pole_word);
+    EXPECT_GE(thresholds.from, deviates::pole_word);
+  });
 }
 
 // Every candidate beyond the tail limits is rejected at the smallest
@@ -521,111 +532,99 @@ TEST(RangeThresholds, AgreeWithTheRangeTestOfEveryWordChecked) {
 TEST(TailBound, CandidatesBeyondTheLimitsAreRejectedAtTheSmallestUniform) {
   const float u_min = deviates::uniform_of(1);
   ASSERT_EQ(u_min, 0x1p-31F);
-  const struct {
-    float p;
-    std::int32_t n;
-  } inputs[] = {{0.04F, 25},       {0.5F, 25},          {1.0001F / 1000.0F, 1000}, {0.5F, 1000},
-                {0.3F, 10000000},  {0.5F, 16777215},    {6e-8F, 16777215},         {0.5F, 16777216},
-                {0.3F, 100000000}, {1e-9F, 2147483647}, {0.5F, 2147483647}};
+  const RejectionInput inputs[] = {
+      {0.04F, 25},       {0.5F, 25},          {1.0001F / 1000.0F, 1000}, {0.5F, 1000},
+      {0.3F, 10000000},  {0.5F, 16777215},    {6e-8F, 16777215},         {0.5F, 16777216},
+      {0.3F, 100000000}, {1e-9F, 2147483647}, {0.5F, 2147483647}};
   std::uint64_t seed = 7;
-  for (const auto& input : inputs) {
-    for (const bool double_precision : {false, true}) {
-      const float m = static_cast<float>(input.n) * input.p;
-      if (!double_precision && (input.n >= (1 << 24) || static_cast<double>(m) < 1.0)) {
+  for_each_rejection_frame(inputs, [&](const RejectionInput& input, bool double_precision,
+                                       const deviates::RejectionFrame& single_frame,
+                                       const deviates::RejectionDoubleFrame& double_frame) {
+    const deviates::TailLimits limits = double_precision ? deviates::tail_limits_of(double_frame)
+                                                         : deviates::tail_limits_of(single_frame);
+    const deviates::RangeThresholds thresholds = double_precision
+                                                     ? deviates::range_thresholds(double_frame)
+                                                     : deviates::range_thresholds(single_frame);
+    // The candidate of a word: false out of range; k and whether the test
+    // at the smallest uniform accepts it.
+    const auto candidate = [&](std::int32_t word, std::int64_t& k, bool& accepted) {
+      const float u = deviates::uniform_of(word);
+      if (double_precision) {
+        deviates::RangeCandidateDouble c{};
+        if (!deviates::candidate_in_range_double(double_frame, deviates::candidate_angle_double(u),
+                                                 c)) {
+          return false;
+        }
+        k = c.k;
+        accepted = deviates::candidate_accepted_double(
+            double_frame, c, deviates::acceptance_exponent_double(double_frame, c.k), u_min);
+      } else {
+        deviates::RangeCandidate c{};
+        if (!deviates::candidate_in_range(single_frame, deviates::candidate_angle(u), c)) {
+          return false;
+        }
+        k = c.k;
+        accepted = deviates::candidate_accepted(
+            single_frame, c, deviates::acceptance_exponent(single_frame, c.k), u_min);
+      }
+      return true;
+    };
+    const auto k_of = [&](std::int32_t word) {
+      std::int64_t k = 0;
+      bool accepted = false;
+      candidate(word, k, accepted);
+      return k;
+    };
+    // The first word below the pole whose k exceeds the upper limit, and
+    // the first above it whose k reaches the lower one.
+    const auto first_word = [&](std::int64_t low, std::int64_t high, auto past) {
+      while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (past(k_of(static_cast<std::int32_t>(middle)))) {
+          high = middle;
+        } else {
+          low = middle + 1;
+        }
+      }
+      return low;
+    };
+    const std::int64_t above_high =
+        first_word(1, thresholds.below - 1, [&](std::int64_t k) { return k > limits.high; });
+    const std::int64_t reaching_low =
+        first_word(thresholds.from, 2147483646, [&](std::int64_t k) { return k >= limits.low; });
+    std::vector<std::int64_t> words;
+    for (std::int64_t d = 0; d < 400; ++d) {
+      words.push_back(above_high + d);
+      words.push_back(reaching_low - 1 - d);
+      words.push_back(thresholds.below - 1 - d);
+      words.push_back(thresholds.from + d);
+    }
+    for (int i = 0; i < 20000; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      words.push_back(static_cast<std::int64_t>(1 + (seed >> 33) % 2147483646U));
+    }
+    int beyond = 0;
+    int wrong = 0;
+    for (const std::int64_t word : words) {
+      std::int64_t k = 0;
+      bool accepted = false;
+      if (word < 1 || word > 2147483646 ||
+          !candidate(static_cast<std::int32_t>(word), k, accepted) || !limits.beyond(k)) {
         continue;
       }
-      deviates::RejectionState single_state;
-      deviates::RejectionDoubleState double_state;
-      const deviates::RejectionFrame single_frame =
-          deviates::rejection_frame(single_state, input.p, input.n, m);
-      const deviates::RejectionDoubleFrame double_frame =
-          deviates::rejection_double_frame(double_state, input.p, input.n);
-      const deviates::TailLimits limits = double_precision ? deviates::tail_limits_of(double_frame)
-                                                           : deviates::tail_limits_of(single_frame);
-      const deviates::RangeThresholds thresholds = double_precision
-                                                       ? deviates::range_thresholds(double_frame)
-                                                       : deviates::range_thresholds(single_frame);
-      // The candidate of a word: false out of range; k and whether the test
-      // at the smallest uniform accepts it.
-      const auto candidate = [&](std::int32_t word, std::int64_t& k, bool& accepted) {
-        const float u = deviates::uniform_of(word);
-        if (double_precision) {
-          deviates::RangeCandidateDouble c{};
-          if (!deviates::candidate_in_range_double(double_frame,
-                                                   deviates::candidate_angle_double(u), c)) {
-            return false;
-          }
-          k = c.k;
-          accepted = deviates::candidate_accepted_double(
-              double_frame, c, deviates::acceptance_exponent_double(double_frame, c.k), u_min);
-        } else {
-          deviates::RangeCandidate c{};
-          if (!deviates::candidate_in_range(single_frame, deviates::candidate_angle(u), c)) {
-            return false;
-          }
-          k = c.k;
-          accepted = deviates::candidate_accepted(
-              single_frame, c, deviates::acceptance_exponent(single_frame, c.k), u_min);
-        }
-        return true;
-      };
-      const auto k_of = [&](std::int32_t word) {
-        std::int64_t k = 0;
-        bool accepted = false;
-        candidate(word, k, accepted);
-        return k;
-      };
-      // The first word below the pole whose k exceeds the upper limit, and
-      // the first above it whose k reaches the lower one.
-      const auto first_word = [&](std::int64_t low, std::int64_t high, auto past) {
-        while (low < high) {
-          const std::int64_t middle = low + (high - low) / 2;
-          if (past(k_of(static_cast<std::int32_t>(middle)))) {
-            high = middle;
-          } else {
-            low = middle + 1;
-          }
-        }
-        return low;
-      };
-      const std::int64_t above_high =
-          first_word(1, thresholds.below - 1, [&](std::int64_t k) { return k > limits.high; });
-      const std::int64_t reaching_low =
-          first_word(thresholds.from, 2147483646, [&](std::int64_t k) { return k >= limits.low; });
-      std::vector<std::int64_t> words;
-      for (std::int64_t d = 0; d < 400; ++d) {
-        words.push_back(above_high + d);
-        words.push_back(reaching_low - 1 - d);
-        words.push_back(thresholds.below - 1 - d);
-        words.push_back(thresholds.from + d);
+      ++beyond;
+      if (accepted && ++wrong <= 5) {
+        ADD_FAILURE() << "p " << input.p << ", n " << input.n << ", double " << double_precision
+                      << ": k " << k << " beyond [" << limits.low << ", " << limits.high
+                      << "] accepted at the smallest uniform";
       }
-      for (int i = 0; i < 20000; ++i) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        words.push_back(static_cast<std::int64_t>(1 + (seed >> 33) % 2147483646U));
-      }
-      int beyond = 0;
-      int wrong = 0;
-      for (const std::int64_t word : words) {
-        std::int64_t k = 0;
-        bool accepted = false;
-        if (word < 1 || word > 2147483646 ||
-            !candidate(static_cast<std::int32_t>(word), k, accepted) || !limits.beyond(k)) {
-          continue;
-        }
-        ++beyond;
-        if (accepted && ++wrong <= 5) {
-          ADD_FAILURE() << "p " << input.p << ", n " << input.n << ", double " << double_precision
-                        << ": k " << k << " beyond [" << limits.low << ", " << limits.high
-                        << "] accepted at the smallest uniform";
-        }
-      }
-      // Words just past each limit that has candidates beyond it were found.
-      EXPECT_GE(beyond, limits.high < input.n ? 400 : 0)
-          << "p " << input.p << ", n " << input.n << ", double " << double_precision;
-      EXPECT_LE(limits.low, static_cast<std::int64_t>(m));
-      EXPECT_GE(limits.high, static_cast<std::int64_t>(m));
     }
-  }
+    // Words just past each limit that has candidates beyond it were found.
+    EXPECT_GE(beyond, limits.high < input.n ? 400 : 0)
+        << "p " << input.p << ", n " << input.n << ", double " << double_precision;
+    EXPECT_LE(limits.low, static_cast<std::int64_t>(single_frame.m));
+    EXPECT_GE(limits.high, static_cast<std::int64_t>(single_frame.m));
+  });
 }
 
 TEST(Gammaln, KnownValues) {
