@@ -5,6 +5,7 @@
 // constants and the order of every operation below are part of the results.
 
 #include "internal.h"
+#include "log_factorial_window.h"
 #include "maths/exact_maths.h"
 #include "maths/log_bracket.h"
 
@@ -77,6 +78,8 @@ namespace deviates {
 
 GammalnEntry gammaln_table[1U << gammaln_table_bits];
 GammalnDoubleEntry gammaln_double_table[1U << gammaln_table_bits];
+LogFactorialWindow<float> log_factorial_window;
+LogFactorialWindow<double> log_factorial_window_double;
 
 float gammaln_fill(std::uint32_t k, std::uint32_t slot) {
   GammalnEntry& entry = gammaln_table[slot];

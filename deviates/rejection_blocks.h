@@ -29,6 +29,7 @@
 #endif
 
 #include "draws_ahead.h"
+#include "log_factorial_window.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
 #include "range_thresholds.h"
@@ -66,11 +67,11 @@ class SingleStages {
   // trials on.
   void start(const Frame& frame) {
     tail_ = frame.n >= tail_smallest_n;
+    tail_centre_ = static_cast<std::int32_t>(frame.m);
     if (tail_) {
       const TailLimits limits = tail_limits_of(frame);
       tail_low_ = static_cast<std::int32_t>(limits.low);
       tail_high_ = static_cast<std::int32_t>(limits.high);
-      tail_centre_ = static_cast<std::int32_t>(frame.m);
     }
   }
 
@@ -82,6 +83,12 @@ class SingleStages {
       const int second = i < last ? i + 1 : i;
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
+    // Aimed for every block: nothing else draws while a block is evaluated.
+    LogFactorialWindow<float>& window = log_factorial_window;
+    window.aim(frame.n, tail_centre_);
+    const auto part = [&frame](std::int64_t k) {
+      return log_factorial_part(frame, static_cast<std::int32_t>(k));
+    };
     if (tail_) {
       // A candidate beyond the tail limits looks up the mean's entries,
       // which are in the tables, and is rejected whatever its exponent.
@@ -89,11 +96,12 @@ class SingleStages {
         const std::int32_t k = ks_[i];
         const std::int32_t beyond = static_cast<std::int32_t>(k < tail_low_) | (k > tail_high_);
         beyond_[i] = beyond != 0;
-        exponents_[i] = acceptance_exponent(frame, k ^ ((k ^ tail_centre_) & -beyond));
+        const std::int32_t looked_up = k ^ ((k ^ tail_centre_) & -beyond);
+        exponents_[i] = acceptance_exponent(frame, looked_up, window.part(looked_up, part));
       }
     } else {
       for (int i = 0; i < found; ++i) {
-        exponents_[i] = acceptance_exponent(frame, ks_[i]);
+        exponents_[i] = acceptance_exponent(frame, ks_[i], window.part(ks_[i], part));
       }
     }
     for (int i = 0; i < found; i += 2) {
@@ -245,11 +253,11 @@ class DoubleStages {
 
   void start(const Frame& frame) {
     tail_ = frame.n >= tail_smallest_n;
+    tail_centre_ = static_cast<std::int64_t>(frame.m);
     if (tail_) {
       const TailLimits limits = tail_limits_of(frame);
       tail_low_ = limits.low;
       tail_high_ = limits.high;
-      tail_centre_ = static_cast<std::int64_t>(frame.m);
     }
   }
 
@@ -264,16 +272,21 @@ class DoubleStages {
       bracket(frame, i, tan_theta.first);
       bracket(frame, second, tan_theta.second);
     }
+    // Aimed for every block: nothing else draws while a block is evaluated.
+    LogFactorialWindow<double>& window = log_factorial_window_double;
+    window.aim(frame.n, tail_centre_);
+    const auto part = [&frame](std::int64_t k) { return log_factorial_part_double(frame, k); };
     if (tail_) {
       for (int i = 0; i < found; ++i) {
         const std::int64_t k = ks_[i];
         const std::int64_t beyond = static_cast<std::int64_t>(k < tail_low_) | (k > tail_high_);
         beyond_[i] = beyond != 0;
-        exponents_[i] = acceptance_exponent_double(frame, k ^ ((k ^ tail_centre_) & -beyond));
+        const std::int64_t looked_up = k ^ ((k ^ tail_centre_) & -beyond);
+        exponents_[i] = acceptance_exponent_double(frame, looked_up, window.part(looked_up, part));
       }
     } else {
       for (int i = 0; i < found; ++i) {
-        exponents_[i] = acceptance_exponent_double(frame, ks_[i]);
+        exponents_[i] = acceptance_exponent_double(frame, ks_[i], window.part(ks_[i], part));
       }
     }
     for (int i = 0; i < found; i += 2) {

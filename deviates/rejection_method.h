@@ -211,19 +211,29 @@ inline bool candidate_in_range(const RejectionFrame& frame, float theta, RangeCa
 }
 
 // The exponent of the acceptance bound of a candidate k: the log of the
-// binomial probability of k, less the log of the normalising constant.
-inline float acceptance_exponent(const RejectionFrame& frame, std::int32_t k) {
-  const float c = static_cast<float>(k);
+// binomial probability of k, less the log of the normalising constant. It
+// begins with the log-factorial part, (ln n! - ln k!) - ln (n - k)!, which
+// depends on n and k alone.
+inline float log_factorial_part(const RejectionFrame& frame, std::int32_t k) {
   const float g1 = gammaln_of_lower(static_cast<std::uint32_t>(k) + 1U);
   const float e1 = frame.oldg - g1;
-  const float rest = frame.en - c;
   const float g2 =
       gammaln_of_upper(static_cast<std::uint32_t>(frame.n - k) + 1U, frame.upper_shift);
-  const float e2 = e1 - g2;
+  return e1 - g2;
+}
+
+// The exponent from that part.
+inline float acceptance_exponent(const RejectionFrame& frame, std::int32_t k, float e2) {
+  const float c = static_cast<float>(k);
+  const float rest = frame.en - c;
   const float cplog = c * frame.plog;
   const float e3 = e2 + cplog;
   const float restlog = rest * frame.pclog;
   return e3 + restlog;
+}
+
+inline float acceptance_exponent(const RejectionFrame& frame, std::int32_t k) {
+  return acceptance_exponent(frame, k, log_factorial_part(frame, k));
 }
 
 // The acceptance test of a candidate in range against the uniform u, with

@@ -150,18 +150,29 @@ inline bool candidate_in_range_double(const RejectionDoubleFrame& frame, double 
   return true;
 }
 
-inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std::int64_t k) {
-  const double c = static_cast<double>(k);
+// The exponent's log-factorial part, (ln n! - ln k!) - ln (n - k)!, which
+// depends on n and k alone.
+inline double log_factorial_part_double(const RejectionDoubleFrame& frame, std::int64_t k) {
   const double g1 = gammaln_of_lower_double(static_cast<std::uint32_t>(k + 1));
   const double e1 = frame.oldg - g1;
-  const double rest = frame.en - c;
   const double g2 =
       gammaln_of_upper_double(static_cast<std::uint32_t>(frame.n - k + 1), frame.upper_shift);
-  const double e2 = e1 - g2;
+  return e1 - g2;
+}
+
+// The exponent from that part: e2 + k ln p + (n - k) ln(1 - p).
+inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std::int64_t k,
+                                         double e2) {
+  const double c = static_cast<double>(k);
+  const double rest = frame.en - c;
   const double cplog = c * frame.plog;
   const double e3 = e2 + cplog;
   const double restlog = rest * frame.pclog;
   return e3 + restlog;
+}
+
+inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std::int64_t k) {
+  return acceptance_exponent_double(frame, k, log_factorial_part_double(frame, k));
 }
 
 // The acceptance test of a candidate in range against the uniform u, with
