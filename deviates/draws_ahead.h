@@ -79,6 +79,46 @@ class DrawsAhead {
     count_ = total;
   }
 
+  // Draws made a few at a time from inside another loop, so that the
+  // generator's chain, one dependent step after another, runs beside that
+  // loop's independent work instead of before it. The words are the ones
+  // fill would draw next; done() holds them.
+  struct Cursor {
+    std::int32_t state;
+    std::int32_t word;
+    int next;  // position of the next word drawn
+    int end;   // where the cursor stops
+  };
+
+  // A cursor for up to `extra` words after those held, within the ring.
+  Cursor cursor(int extra) const {
+    const int room = capacity - count_;
+    return {state_, word_, count_, count_ + (extra < room ? extra : room)};
+  }
+
+  // One draw by the cursor, unless it is at its end.
+  void step(Cursor& c) {
+    if (c.next < c.end) {
+      c.state = generator_step(c.state);
+      const unsigned entry = static_cast<std::uint32_t>(c.word) >> slot_shift;
+      c.word = shuffle_table.entries[entry];
+      shuffle_table.entries[entry] = c.state;
+      words_[slot(c.next)] = c.word;
+      states_[slot(c.next)] = c.state;
+      ++c.next;
+    }
+  }
+
+  // Holds the cursor's words, with their uniforms.
+  void done(const Cursor& c) {
+    state_ = c.state;
+    word_ = c.word;
+    for (int i = count_; i < c.next; ++i) {
+      uniforms_[slot(i)] = uniform_of(words_[slot(i)]);
+    }
+    count_ = c.next;
+  }
+
   // Hands over the generator after the last word held, all of which the
   // caller takes for good, and holds nothing: the caller draws on from
   // there itself and hands the generator back by resume.

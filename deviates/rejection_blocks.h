@@ -75,12 +75,16 @@ class SingleStages {
     }
   }
 
-  void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
+  // Draws up to `ahead` words beside the work, for the blocks to come.
+  void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes) {
+    DrawsAhead::Cursor cursor = draws.cursor(ahead);
     // An odd block's last candidate goes in both lanes.
     const int last = found - 1;
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
+      draws.step(cursor);
+      draws.step(cursor);
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
     // Aimed for every block: nothing else draws while a block is evaluated.
@@ -106,9 +110,12 @@ class SingleStages {
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
+      draws.step(cursor);
+      draws.step(cursor);
       test_two(frame, i, second, draws.uniform(positions[i] + 1),
                draws.uniform(positions[second] + 1), outcomes);
     }
+    draws.done(cursor);
     if (tail_) {
       reject_beyond(found, outcomes);
     }
@@ -261,11 +268,14 @@ class DoubleStages {
     }
   }
 
-  void evaluate(const Frame& frame, const DrawsAhead& draws, const int* positions, int found,
+  void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes) {
+    DrawsAhead::Cursor cursor = draws.cursor(ahead);
     const int last = found - 1;
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
+      draws.step(cursor);
+      draws.step(cursor);
       const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
           candidate_angle_double(draws.uniform(positions[i])),
           candidate_angle_double(draws.uniform(positions[second])));
@@ -295,9 +305,12 @@ class DoubleStages {
       const double e_second = exponents_[second];
       const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
           e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
+      draws.step(cursor);
+      draws.step(cursor);
       test(frame, i, e_first, exp_e.first, draws.uniform(positions[i] + 1), outcomes);
       test(frame, second, e_second, exp_e.second, draws.uniform(positions[second] + 1), outcomes);
     }
+    draws.done(cursor);
     if (tail_) {
       reject_beyond(found, outcomes);
     }
@@ -429,7 +442,11 @@ class RejectionBlocks {
     head_ = tail_ = 0;
     while (tail_ == 0) {
       int found = find_candidates();
-      stages_.evaluate(frame_, draws_, positions_, found, values_, outcomes_);
+      // The next block's words, about two for each of its candidates,
+      // drawn beside this one's work.
+      const int next_block = block_ < largest_block ? block_ + block_ : block_;
+      const int ahead = next_candidate_ + 2 * next_block + 1 - draws_.count();
+      stages_.evaluate(frame_, draws_, ahead, positions_, found, values_, outcomes_);
       // What the loose brackets left undecided (a few in 10^4).
       for (int i = 0; i < found; ++i) {
         if (outcomes_[i] == BlockOutcome::undecided) {
