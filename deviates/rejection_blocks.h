@@ -354,12 +354,8 @@ class DoubleStages {
   // As candidate_accepted_double takes the test with the loose bracket of
   // exp.
   void test(const Frame& frame, int i, double e, double exp_e, float u, BlockOutcome* outcomes) {
-    const double y_low = y_lows_[i];
-    const double y_high = y_highs_[i];
-    const double abs_low = y_low > 0.0 ? y_low : y_high < 0.0 ? -y_high : 0.0;
-    const double abs_high = y_high > -y_low ? y_high : -y_low;
-    const double yy_low = abs_low * abs_low;
-    const double yy_high = abs_high * abs_high;
+    const double yy_low = squares_low(y_lows_[i], y_highs_[i]);
+    const double yy_high = squares_high(y_lows_[i], y_highs_[i]);
     const double lorentz_low = frame.spread * (1.0 + yy_low);
     const double lorentz_high = frame.spread * (1.0 + yy_high);
     const maths::Bracket bracket = maths::bracket_around(exp_e, maths::exp_cheap_bound);

@@ -175,6 +175,24 @@ inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std:
   return acceptance_exponent_double(frame, k, log_factorial_part_double(frame, k));
 }
 
+// The least and the greatest of y y for y in [y_low, y_high]: the squares
+// of the least and the greatest |y| there, max(y_low, -y_high, 0) and
+// max(y_high, -y_low). As maxima rather than a choice by the signs, which
+// are those of the draws and would make a branch unpredictable; a zero of
+// either sign squares to +0.
+inline double squares_low(double y_low, double y_high) {
+  const double neg_high = -y_high;
+  const double larger = y_low > neg_high ? y_low : neg_high;
+  const double abs_low = larger > 0.0 ? larger : 0.0;
+  return abs_low * abs_low;
+}
+
+inline double squares_high(double y_low, double y_high) {
+  const double neg_low = -y_low;
+  const double abs_high = y_high > neg_low ? y_high : neg_low;
+  return abs_high * abs_high;
+}
+
 // The acceptance test of a candidate in range against the uniform u, with
 // the exponent e of its bound: accepted unless u > t, t = 1.2 s (1 + y y)
 // exp(e).
@@ -182,10 +200,8 @@ inline bool candidate_accepted_double(const RejectionDoubleFrame& frame,
                                       const RangeCandidateDouble& candidate, double e, double u) {
   const double y_low = candidate.y_low;
   const double y_high = candidate.y_high;
-  const double abs_low = y_low > 0.0 ? y_low : y_high < 0.0 ? -y_high : 0.0;
-  const double abs_high = y_high > -y_low ? y_high : -y_low;
-  const double yy_low = abs_low * abs_low;
-  const double yy_high = abs_high * abs_high;
+  const double yy_low = squares_low(y_low, y_high);
+  const double yy_high = squares_high(y_low, y_high);
   DECISION_COUNT(double_acceptance_tests);
   maths::Bracket exp_e{};
   if (maths::exp_cheap_bracket(e, exp_e)) {
