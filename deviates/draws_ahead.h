@@ -73,9 +73,7 @@ class DrawsAhead {
     state_ = state;
     word_ = word;
     // Apart from the chain, so that the compiler can make several at once.
-    for (int i = count_; i < total; ++i) {
-      uniforms_[slot(i)] = uniform_of(words_[slot(i)]);
-    }
+    make_uniforms(count_, total);
     count_ = total;
   }
 
@@ -113,9 +111,7 @@ class DrawsAhead {
   void done(const Cursor& c) {
     state_ = c.state;
     word_ = c.word;
-    for (int i = count_; i < c.next; ++i) {
-      uniforms_[slot(i)] = uniform_of(words_[slot(i)]);
-    }
+    make_uniforms(count_, c.next);
     count_ = c.next;
   }
 
@@ -164,6 +160,18 @@ class DrawsAhead {
  private:
   // Where the i-th word held lies in the ring.
   int slot(int i) const { return (first_ + i) & (capacity - 1); }
+
+  // The uniforms of the words held from `from` to `to`, in the one or two
+  // pieces they take in the ring.
+  void make_uniforms(int from, int to) {
+    if (from >= to) {
+      return;
+    }
+    const int start = slot(from);
+    const int first_piece = to - from < capacity - start ? to - from : capacity - start;
+    uniforms_of(&words_[start], &uniforms_[start], first_piece);
+    uniforms_of(&words_[0], &uniforms_[0], to - from - first_piece);
+  }
 
   std::int32_t base_state_ = 0;  // before the first word held
   std::int32_t base_word_ = 0;

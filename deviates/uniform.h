@@ -62,6 +62,19 @@ inline float uniform_of(std::int32_t word) {
   return r;
 }
 
+// uniform_of of `count` words at once, in a loop the compiler can make
+// several at a time. The cap as a minimum: every uncapped single here above
+// 1 - 1.2e-7 is 1 - 2^-23 or 1 (the single below 1 - 2^-23, 1 - 2^-22, lies
+// under it), and both cap to 1 - 2^-23, so the least of r and 1 - 2^-23 is
+// the capped uniform, bit for bit.
+inline void uniforms_of(const std::int32_t* __restrict words, float* __restrict uniforms,
+                        int count) {
+  for (int i = 0; i < count; ++i) {
+    const float r = static_cast<float>(scale * words[i]);
+    uniforms[i] = r < capped_result ? r : capped_result;
+  }
+}
+
 // The number of table words whose uniform is below p: since uniform_of is
 // non-decreasing in the word (a scaling, two roundings and a cap to a value
 // above every uncapped one), a draw's uniform is below p exactly when its

@@ -138,6 +138,24 @@ TEST(Ran1, GeneratorStepEqualsSchragesFactorisationForEveryState) {
   EXPECT_EQ(differing, 0U);
 }
 
+// The draws made ahead take their uniforms many at a time, with the cap as
+// a minimum: the same bits as uniform_of for the words at the top, where
+// the cap acts, and for words spread over the whole range.
+TEST(Ran1, UniformsOfManyWordsAreTheUniformsOfEach) {
+  std::vector<std::int32_t> words;
+  for (std::int64_t w = 2147483647 - 4095; w <= 2147483647; ++w) {
+    words.push_back(static_cast<std::int32_t>(w));
+  }
+  for (std::int64_t w = 0; w < 2147483647; w += 4099) {
+    words.push_back(static_cast<std::int32_t>(w));
+  }
+  std::vector<float> uniforms(words.size());
+  deviates::uniforms_of(words.data(), uniforms.data(), static_cast<int>(words.size()));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    ASSERT_EQ(bits(uniforms[i]), bits(deviates::uniform_of(words[i]))) << "word " << words[i];
+  }
+}
+
 // The direct method compares table words with words_below(p) instead of
 // uniforms with p: the threshold must split the words exactly where the
 // uniform reaches p.
