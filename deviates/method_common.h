@@ -29,6 +29,14 @@ inline std::uint32_t bits_of(float value) { return bit_cast<std::uint32_t>(value
 // for the same arguments, both use the same slots and share the entries.
 constexpr std::uint32_t gammaln_half_table = 1U << (gammaln_table_bits - 1);
 
+// What the acceptance tests of two candidates in two lanes tell: bit i of
+// decided set where candidate i's test is decided by its bracket, bit i of
+// accepts where the bracket's lower end accepts it.
+struct TwoTests {
+  int decided;
+  int accepts;
+};
+
 // The upper side's shift, from n and the whole part of m (0 <= m <= n / 2).
 inline std::uint32_t gammaln_upper_shift(std::int64_t n, std::int64_t mean) {
   const std::int64_t apart = n - 2 * mean;  // (n - m + 1) - (m + 1)

@@ -276,11 +276,7 @@ class DoubleStages {
       const int second = i < last ? i + 1 : i;
       draws.step(cursor);
       draws.step(cursor);
-      const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
-          candidate_angle_double(draws.uniform(positions[i])),
-          candidate_angle_double(draws.uniform(positions[second])));
-      bracket(frame, i, tan_theta.first);
-      bracket(frame, second, tan_theta.second);
+      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
     // Aimed for every block: nothing else draws while a block is evaluated.
     LogFactorialWindow<double>& window = log_factorial_window_double;
@@ -301,14 +297,10 @@ class DoubleStages {
     }
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
-      const double e_first = exponents_[i];
-      const double e_second = exponents_[second];
-      const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
-          e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
       draws.step(cursor);
       draws.step(cursor);
-      test(frame, i, e_first, exp_e.first, draws.uniform(positions[i] + 1), outcomes);
-      test(frame, second, e_second, exp_e.second, draws.uniform(positions[second] + 1), outcomes);
+      test_two(frame, i, second, draws.uniform(positions[i] + 1),
+               draws.uniform(positions[second] + 1), outcomes);
     }
     draws.done(cursor);
     if (tail_) {
@@ -332,8 +324,62 @@ class DoubleStages {
   }
 
  private:
-  // k where both ends of the loose bracket of y give it, as
-  // candidate_from_double decides it. The angle lies in (0, 3.1416).
+  // y's loose bracket and k where both its ends give it, as
+  // candidate_from_double decides it, for the candidates i and second with
+  // the uniforms u and v; the angle lies in (0, 3.1416). Out of range,
+  // which the thresholds rule out, k is left at 0 and the candidate to
+  // decide().
+  //
+  // The acceptance test as candidate_accepted_double takes it with the loose
+  // bracket of exp.
+#if defined(__SSE2__)
+  // In the two lanes of SSE2 registers. A k in range lies in [0, 2^31 - 1],
+  // which the 32-bit truncation holds.
+  void bracket_two(const Frame& frame, int i, int second, float u, float v) {
+    const __m128d tan_theta = maths::tan_cheap_approximation_lanes(
+        _mm_set_pd(candidate_angle_double(v), candidate_angle_double(u)));
+    const __m128d margin = _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), tan_theta),
+                                      _mm_set1_pd(maths::tan_cheap_bound));
+    const __m128d y_low = _mm_sub_pd(tan_theta, margin);
+    const __m128d y_high = _mm_add_pd(tan_theta, margin);
+    const __m128d s = _mm_set1_pd(frame.s);
+    const __m128d m = _mm_set1_pd(frame.m);
+    const __m128d c_low = _mm_add_pd(_mm_mul_pd(s, y_low), m);
+    const __m128d c_high = _mm_add_pd(_mm_mul_pd(s, y_high), m);
+    const __m128d in_range = _mm_and_pd(_mm_cmpge_pd(c_low, _mm_setzero_pd()),
+                                        _mm_cmplt_pd(c_high, _mm_set1_pd(frame.upper)));
+    const __m128i k_low = _mm_cvttpd_epi32(_mm_and_pd(c_low, in_range));
+    const __m128i k_high = _mm_cvttpd_epi32(_mm_and_pd(c_high, in_range));
+    const int known = _mm_movemask_pd(in_range) &
+                      _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(k_low, k_high)));
+    // The second lane's first, so that a lone candidate keeps the first's.
+    _mm_storeh_pd(&y_lows_[second], y_low);
+    _mm_storeh_pd(&y_highs_[second], y_high);
+    ks_[second] = _mm_cvtsi128_si32(_mm_shuffle_epi32(k_low, 0x55));
+    known_[second] = (known >> 1) & 1;
+    _mm_storel_pd(&y_lows_[i], y_low);
+    _mm_storel_pd(&y_highs_[i], y_high);
+    ks_[i] = _mm_cvtsi128_si32(k_low);
+    known_[i] = known & 1;
+  }
+
+  void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {
+    const TwoTests tests = acceptance_tests_two_double(
+        frame, _mm_set_pd(exponents_[second], exponents_[i]),
+        _mm_set_pd(y_lows_[second], y_lows_[i]), _mm_set_pd(y_highs_[second], y_highs_[i]),
+        _mm_set_pd(static_cast<double>(v), static_cast<double>(u)));
+    outcomes[second] =
+        block_outcome(known_[second] & ((tests.decided >> 1) & 1), (tests.accepts >> 1) & 1);
+    outcomes[i] = block_outcome(known_[i] & (tests.decided & 1), tests.accepts & 1);
+  }
+#else
+  void bracket_two(const Frame& frame, int i, int second, float u, float v) {
+    const maths::TwoDoubles tan_theta =
+        maths::tan_cheap_approximation_pair(candidate_angle_double(u), candidate_angle_double(v));
+    bracket(frame, second, tan_theta.second);
+    bracket(frame, i, tan_theta.first);
+  }
+
   void bracket(const Frame& frame, int i, double tan_theta) {
     const maths::Bracket y = maths::bracket_around(tan_theta, maths::tan_cheap_bound);
     const double sy_low = frame.s * y.lo;
@@ -341,8 +387,6 @@ class DoubleStages {
     const double sy_high = frame.s * y.hi;
     const double c_high = sy_high + frame.m;
     const bool in_range = (c_low >= 0.0) & (c_high < frame.upper);
-    // Out of range, which the thresholds rule out, k is left at 0 and the
-    // candidate to decide().
     const auto k_low = static_cast<std::int64_t>(in_range ? c_low : 0.0);
     const auto k_high = static_cast<std::int64_t>(in_range ? c_high : 0.0);
     y_lows_[i] = y.lo;
@@ -351,8 +395,15 @@ class DoubleStages {
     known_[i] = in_range & (k_low == k_high);
   }
 
-  // As candidate_accepted_double takes the test with the loose bracket of
-  // exp.
+  void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {
+    const double e_first = exponents_[i];
+    const double e_second = exponents_[second];
+    const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
+        e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
+    test(frame, second, e_second, exp_e.second, v, outcomes);
+    test(frame, i, e_first, exp_e.first, u, outcomes);
+  }
+
   void test(const Frame& frame, int i, double e, double exp_e, float u, BlockOutcome* outcomes) {
     const double yy_low = squares_low(y_lows_[i], y_highs_[i]);
     const double yy_high = squares_high(y_lows_[i], y_highs_[i]);
@@ -365,6 +416,7 @@ class DoubleStages {
     const bool accepts = !(v > lorentz_low * exp_low);
     outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);
   }
+#endif
 
   // As SingleStages::reject_beyond.
   void reject_beyond(int found, BlockOutcome* outcomes) const {

@@ -284,10 +284,6 @@ inline bool candidate_accepted(const RejectionFrame& frame, const RangeCandidate
 // exp(-650)'s]; above 650 (never reached by the exponent of a binomial
 // probability) and for NaN a test is left undecided. Bits 0 and 1 of
 // decided: the tests decided; of accepts: the tests the lower end accepts.
-struct TwoTests {
-  int decided;
-  int accepts;
-};
 
 inline TwoTests acceptance_tests_two(const RejectionFrame& frame, float e, float f, float y,
                                      float z, float a, float b) {

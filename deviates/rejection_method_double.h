@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "decision_counts.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
@@ -228,6 +232,42 @@ inline bool candidate_accepted_double(const RejectionDoubleFrame& frame,
   const double t = (frame.spread * lorentz) * maths::exp(e);
   return !(u > t);
 }
+
+#if defined(__SSE2__)
+// The acceptance tests of two candidates in range, with the exponents in the
+// lanes of exponent, the brackets [y_low, y_high] of their ys and their
+// uniforms, as candidate_accepted_double takes them with the loose bracket
+// of exp, each lane making the scalar operations in the same order (the
+// maxima of squares_low and squares_high as maxpd, which gives its first
+// operand where it is the greater and the second otherwise): below -650
+// the bracket is [0, the upper end of exp(-650)'s]; above 650 and for NaN a
+// test is left undecided. As acceptance_tests_two, bits 0 and 1 of decided
+// and accepts.
+inline TwoTests acceptance_tests_two_double(const RejectionDoubleFrame& frame, __m128d exponent,
+                                            __m128d y_low, __m128d y_high, __m128d uniforms) {
+  const __m128d sign_bit = _mm_set1_pd(-0.0);
+  const __m128d floor = _mm_set1_pd(-650.0);
+  const __m128d low = _mm_cmplt_pd(exponent, floor);
+  const __m128d exp_e = maths::exp_cheap_approximation_lanes(
+      _mm_or_pd(_mm_and_pd(low, floor), _mm_andnot_pd(low, exponent)));
+  const __m128d margin =
+      _mm_mul_pd(_mm_andnot_pd(sign_bit, exp_e), _mm_set1_pd(maths::exp_cheap_bound));
+  const __m128d exp_low = _mm_andnot_pd(low, _mm_sub_pd(exp_e, margin));
+  const __m128d exp_high = _mm_add_pd(exp_e, margin);
+  const __m128d abs_low =
+      _mm_max_pd(_mm_max_pd(y_low, _mm_xor_pd(y_high, sign_bit)), _mm_setzero_pd());
+  const __m128d abs_high = _mm_max_pd(y_high, _mm_xor_pd(y_low, sign_bit));
+  const __m128d spread = _mm_set1_pd(frame.spread);
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d lorentz_low = _mm_mul_pd(spread, _mm_add_pd(one, _mm_mul_pd(abs_low, abs_low)));
+  const __m128d lorentz_high = _mm_mul_pd(spread, _mm_add_pd(one, _mm_mul_pd(abs_high, abs_high)));
+  const __m128d rejects = _mm_cmpgt_pd(uniforms, _mm_mul_pd(lorentz_high, exp_high));
+  const __m128d accepts = _mm_cmpngt_pd(uniforms, _mm_mul_pd(lorentz_low, exp_low));
+  const __m128d bounded = _mm_cmple_pd(exponent, _mm_set1_pd(650.0));
+  return {_mm_movemask_pd(_mm_and_pd(bounded, _mm_or_pd(rejects, accepts))),
+          _mm_movemask_pd(accepts)};
+}
+#endif
 
 // The angle of a candidate from its uniform.
 inline double candidate_angle_double(float u) { return pi * u; }
