@@ -54,6 +54,9 @@ class DrawsAhead {
   const float* uniforms_from(int i) const { return &uniforms_[slot(i)]; }
   // The words from the i-th on, the same way.
   const std::int32_t* words_from(int i) const { return &words_[slot(i)]; }
+  // How many entries of the ring lie from the i-th word's to the ring's end,
+  // held or not: words_from(i) may be read that far.
+  int in_one_piece_from(int i) const { return capacity - slot(i); }
 
   // Draws until at least `total` words are held (total <= capacity).
   void fill(int total) {
@@ -179,7 +182,7 @@ class DrawsAhead {
   std::int32_t word_ = 0;
   int first_ = 0;  // the ring's slot of the first word held
   int count_ = 0;
-  std::int32_t words_[capacity];
+  std::int32_t words_[capacity] = {};  // read past the words held, by whole comparisons
   std::int32_t states_[capacity];
   float uniforms_[capacity];
 };

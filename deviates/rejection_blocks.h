@@ -511,11 +511,15 @@ class RejectionBlocks {
           outcomes_[i] = accepted ? BlockOutcome::accepted : BlockOutcome::rejected;
         }
       }
+      // The queue's end in a local: kept in the member, it would be
+      // reloaded after every store to the queue.
+      int tail = 0;
       for (int i = 0; i < found; ++i) {
-        deviates_[tail_] = values_[i];
-        ends_[tail_] = positions_[i] + 2;
-        tail_ += outcomes_[i] == BlockOutcome::accepted ? 1 : 0;
+        deviates_[tail] = values_[i];
+        ends_[tail] = positions_[i] + 2;
+        tail += outcomes_[i] == BlockOutcome::accepted ? 1 : 0;
       }
+      tail_ = tail;
       if (block_ < largest_block) {
         block_ += block_;
       }
@@ -580,8 +584,18 @@ class RejectionBlocks {
   // first, a candidate, as bits from bit 0.
   std::uint64_t candidates_in_range(int first, int span) const {
     std::uint64_t in_range = 0;
-    for (int b = 0; b < span; ++b) {
-      in_range |= static_cast<std::uint64_t>(thresholds_.in_range(draws_[first + b])) << b;
+#if defined(__SSE2__)
+    if (draws_.in_one_piece_from(first) >= 64) {
+      // Four words to a comparison; the entries past the span, read with
+      // the rest, are masked off.
+      in_range = in_range_of_64(draws_.words_from(first));
+      in_range &= span == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << span) - 1;
+    } else
+#endif
+    {
+      for (int b = 0; b < span; ++b) {
+        in_range |= static_cast<std::uint64_t>(thresholds_.in_range(draws_[first + b])) << b;
+      }
     }
     // The first word of each stretch in range is a candidate (the word
     // before it is out of range, or it is the word at first). Adding a
@@ -594,6 +608,26 @@ class RejectionBlocks {
     const std::uint64_t from_even = ((in_range + (starts & even_bits)) ^ in_range) & in_range;
     return (from_even & even_bits) | (in_range & ~from_even & ~even_bits);
   }
+
+#if defined(__SSE2__)
+  // thresholds_.in_range of 64 words as bits from bit 0: w - below >=
+  // from - below unsigned, as a signed comparison of both sides with the
+  // sign bit flipped.
+  std::uint64_t in_range_of_64(const std::int32_t* words) const {
+    const __m128i sign = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000U));
+    const __m128i below = _mm_set1_epi32(static_cast<std::int32_t>(thresholds_.below));
+    const __m128i width = _mm_xor_si128(
+        _mm_set1_epi32(static_cast<std::int32_t>(thresholds_.from - thresholds_.below)), sign);
+    std::uint64_t out = 0;
+    for (int j = 0; j < 16; ++j) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4 * j));
+      const __m128i out_of_range =
+          _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(w, below), sign), width);
+      out |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(out_of_range))) << (4 * j);
+    }
+    return ~out;
+  }
+#endif
 
   DrawsAhead draws_;
   Stages stages_;
