@@ -81,12 +81,27 @@ class SingleStages {
     DrawsAhead::Cursor cursor = draws.cursor(ahead);
     // An odd block's last candidate goes in both lanes.
     const int last = found - 1;
+#if defined(__SSE2__)
+    // Four at a time: the lanes past the block take the positions left from
+    // earlier blocks, words of the buffer, and their results are not read.
+    static_assert(largest_block % 4 == 0, "the blocks' arrays hold whole fours");
+    for (int i = 0; i < found; i += 4) {
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      bracket_four(frame, i,
+                   _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
+                               draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
+    }
+#else
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
       draws.step(cursor);
       draws.step(cursor);
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
+#endif
     // Aimed for every block: nothing else draws while a block is evaluated.
     LogFactorialWindow<float>& window = log_factorial_window;
     window.aim(frame.n, tail_centre_);
@@ -140,11 +155,12 @@ class SingleStages {
 
  private:
   // y and k where the loose bracket of tan rounds to one single y, as
-  // candidate_in_range decides them then, for the candidates i and second
-  // with the uniforms u and v. The angle lies in (0, 3.1416), the bracket's
-  // domain: the uniform is positive and at most 1 - 2^-23. Out of range,
-  // which the thresholds rule out, k is left at 0 and the candidate to
-  // decide().
+  // candidate_in_range decides them then: with SSE2 for four candidates
+  // from i on in the lanes of two registers, elsewhere for the candidates
+  // i and second with the uniforms u and v. The angle lies in (0, 3.1416),
+  // the bracket's domain: the uniform is positive and at most 1 - 2^-23.
+  // Out of range, which the thresholds rule out, k is left at 0 and the
+  // candidate to decide().
   //
   // The acceptance test as candidate_accepted takes it with the loose
   // bracket of exp (with y known, both ends of y y are y y), for the
@@ -153,33 +169,21 @@ class SingleStages {
   // exponent of a binomial probability never reaches, the test is left
   // undecided.
   //
-  // With SSE2 both candidates in the lanes of one register, each lane
-  // making the operations of the scalar form below in the same order.
+  // With SSE2 the candidates in the lanes of registers, each lane making
+  // the operations of the scalar form below in the same order.
 #if defined(__SSE2__)
-  void bracket_two(const Frame& frame, int i, int second, float u, float v) {
-    const __m128 uniforms = _mm_unpacklo_ps(_mm_set_ss(u), _mm_set_ss(v));
-    const __m128d theta =
-        _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(pi), _mm_cvtps_pd(uniforms))));
-    const __m128d tan_theta = maths::tan_cheap_approximation_lanes(theta);
-    const __m128d margin = _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), tan_theta),
-                                      _mm_set1_pd(maths::tan_cheap_bound));
-    const __m128 y_low = _mm_cvtpd_ps(_mm_sub_pd(tan_theta, margin));
-    const __m128 y_high = _mm_cvtpd_ps(_mm_add_pd(tan_theta, margin));
-    const __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(frame.s), y_low), _mm_set1_ps(frame.m));
-    const __m128d below_upper = _mm_cmplt_pd(_mm_cvtps_pd(c), _mm_set1_pd(frame.upper));
-    // The two 64-bit masks as the two low 32-bit lanes.
-    const __m128 below_upper_lanes =
-        _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(below_upper), 0x08));
-    const __m128 in_range = _mm_and_ps(_mm_cmpge_ps(c, _mm_setzero_ps()), below_upper_lanes);
-    const int known = _mm_movemask_ps(_mm_and_ps(in_range, _mm_cmpeq_ps(y_low, y_high)));
-    const __m128i k = _mm_cvttps_epi32(_mm_and_ps(c, in_range));
-    // The second lane's first, so that a lone candidate keeps the first's.
-    ys_[second] = _mm_cvtss_f32(_mm_shuffle_ps(y_low, y_low, 0x55));
-    ks_[second] = _mm_cvtsi128_si32(_mm_shuffle_epi32(k, 0x55));
-    known_[second] = (known >> 1) & 1;
-    ys_[i] = _mm_cvtss_f32(y_low);
-    ks_[i] = _mm_cvtsi128_si32(k);
+  // Four candidates from i on (loose_candidates_four).
+  void bracket_four(const Frame& frame, int i, __m128 uniforms) {
+    const LooseCandidates four = loose_candidates_four(frame, uniforms);
+    const int known =
+        _mm_movemask_ps(_mm_and_ps(four.in_range, _mm_cmpeq_ps(four.y_low, four.y_high)));
+    _mm_storeu_ps(&ys_[i], four.y_low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&ks_[i]),
+                     _mm_cvttps_epi32(_mm_and_ps(four.c, four.in_range)));
     known_[i] = known & 1;
+    known_[i + 1] = (known >> 1) & 1;
+    known_[i + 2] = (known >> 2) & 1;
+    known_[i + 3] = (known >> 3) & 1;
   }
 
   void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {

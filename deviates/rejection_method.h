@@ -312,6 +312,54 @@ inline TwoTests acceptance_tests_two(const RejectionFrame& frame, float e, float
 // The angle of a candidate from its uniform.
 inline float candidate_angle(float u) { return static_cast<float>(pi * u); }
 
+#if defined(__SSE2__)
+// The loose bracket of y = single(tan(theta)) for four candidates with the
+// given uniforms, as candidate_in_range makes it on that path, rounded to
+// single at both ends, in the lanes of SSE2 registers: theta = single(pi u)
+// lies in (0, 3.1416), the bracket's domain (u is positive and at most
+// 1 - 2^-23). Where y_low = y_high the bracket gives the candidate's y.
+struct LooseYs {
+  __m128 y_low;
+  __m128 y_high;
+};
+
+inline LooseYs loose_ys_four(__m128 uniforms) {
+  const __m128d pi_lanes = _mm_set1_pd(pi);
+  const __m128d sign_bit = _mm_set1_pd(-0.0);
+  const __m128d bound = _mm_set1_pd(maths::tan_cheap_bound);
+  const __m128d theta_0 = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(uniforms))));
+  const __m128d theta_1 = _mm_cvtps_pd(
+      _mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(_mm_movehl_ps(uniforms, uniforms)))));
+  const __m128d tan_0 = maths::tan_cheap_approximation_lanes(theta_0);
+  const __m128d tan_1 = maths::tan_cheap_approximation_lanes(theta_1);
+  const __m128d margin_0 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_0), bound);
+  const __m128d margin_1 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_1), bound);
+  return {_mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(tan_0, margin_0)),
+                        _mm_cvtpd_ps(_mm_sub_pd(tan_1, margin_1))),
+          _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(tan_0, margin_0)),
+                        _mm_cvtpd_ps(_mm_add_pd(tan_1, margin_1)))};
+}
+
+// The same with c = single(s y_low + m) and the lanes in range, where
+// 0 <= c < n + 1 (upper = en + 1 <= 2^24 is a whole single, so
+// double(c) < upper exactly where c < single(upper)): where y_low = y_high,
+// c and its range test are the method's.
+struct LooseCandidates {
+  __m128 y_low;
+  __m128 y_high;
+  __m128 c;
+  __m128 in_range;
+};
+
+inline LooseCandidates loose_candidates_four(const RejectionFrame& frame, __m128 uniforms) {
+  const LooseYs y = loose_ys_four(uniforms);
+  const __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(frame.s), y.y_low), _mm_set1_ps(frame.m));
+  const __m128 in_range = _mm_and_ps(_mm_cmpge_ps(c, _mm_setzero_ps()),
+                                     _mm_cmplt_ps(c, _mm_set1_ps(static_cast<float>(frame.upper))));
+  return {y.y_low, y.y_high, c, in_range};
+}
+#endif
+
 // Rejection from a Lorentzian centred on the mean m with half-width
 // s = sqrt(2 m (1 - p)), truncated to [0, n + 1), accepted with the ratio of
 // the binomial probability to the comparison function (bounded by 1.2).

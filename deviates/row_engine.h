@@ -288,37 +288,17 @@ class RowEngine {
   // bracket does not round to one single or a candidate is out of range.
   static bool bracket_candidates(const RejectionFrame& frame, const row_detail::Window& w,
                                  const float* u, Candidates& out) {
-    const __m128 uniforms =
-        _mm_setr_ps(u[w.offsets[0]], u[w.offsets[1]], u[w.offsets[2]], u[w.offsets[3]]);
-    const __m128d pi_lanes = _mm_set1_pd(pi);
-    const __m128d sign_bit = _mm_set1_pd(-0.0);
-    const __m128d bound = _mm_set1_pd(maths::tan_cheap_bound);
-    const __m128d theta_0 =
-        _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(uniforms))));
-    const __m128d theta_1 = _mm_cvtps_pd(
-        _mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(_mm_movehl_ps(uniforms, uniforms)))));
-    const __m128d tan_0 = maths::tan_cheap_approximation_lanes(theta_0);
-    const __m128d tan_1 = maths::tan_cheap_approximation_lanes(theta_1);
-    const __m128d margin_0 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_0), bound);
-    const __m128d margin_1 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_1), bound);
-    const __m128 y_low = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(tan_0, margin_0)),
-                                       _mm_cvtpd_ps(_mm_sub_pd(tan_1, margin_1)));
-    const __m128 y_high = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(tan_0, margin_0)),
-                                        _mm_cvtpd_ps(_mm_add_pd(tan_1, margin_1)));
-    // upper = en + 1 <= 2^24 is a whole single, so double(c) < upper
-    // exactly where c < single(upper).
-    const __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(frame.s), y_low), _mm_set1_ps(frame.m));
-    const __m128 in_range =
-        _mm_and_ps(_mm_cmpge_ps(c, _mm_setzero_ps()),
-                   _mm_cmplt_ps(c, _mm_set1_ps(static_cast<float>(frame.upper))));
-    const int good = _mm_movemask_ps(_mm_and_ps(in_range, _mm_cmpeq_ps(y_low, y_high)));
+    const LooseCandidates four = loose_candidates_four(
+        frame, _mm_setr_ps(u[w.offsets[0]], u[w.offsets[1]], u[w.offsets[2]], u[w.offsets[3]]));
+    const int good =
+        _mm_movemask_ps(_mm_and_ps(four.in_range, _mm_cmpeq_ps(four.y_low, four.y_high)));
     const int slots = (1 << w.count) - 1;
     if ((good & slots) != slots) {
       return false;
     }
     // In range, c lies in [0, en + 1): its truncation is its floor.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.ks), _mm_cvttps_epi32(c));
-    _mm_storeu_ps(out.ys, y_low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.ks), _mm_cvttps_epi32(four.c));
+    _mm_storeu_ps(out.ys, four.y_low);
     return true;
   }
 
@@ -413,30 +393,14 @@ class RowEngine {
     }
   }
 
-  // y_low and y_high, the loose bracket of y = single(tan(theta)) rounded
-  // to single at both ends, for the words of one stretch, as
-  // candidate_in_range makes them: theta = single(pi u) lies in
-  // (0, 3.1416), the bracket's domain (u is positive and at most
-  // 1 - 2^-23). Two words in the lanes of one register.
+  // y_low and y_high, the loose bracket of y rounded to single at both
+  // ends (loose_ys_four), for the words of one stretch.
   void bracket_stretch(int index) {
     const float* u = draws_.uniforms_from(index * stretch);
-    const __m128d pi_lanes = _mm_set1_pd(pi);
-    const __m128d sign_bit = _mm_set1_pd(-0.0);
-    const __m128d bound = _mm_set1_pd(maths::tan_cheap_bound);
     for (int i = 0; i < stretch; i += 4) {
-      const __m128 four = _mm_loadu_ps(u + i);
-      const __m128d theta_0 = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(four))));
-      const __m128d theta_1 =
-          _mm_cvtps_pd(_mm_cvtpd_ps(_mm_mul_pd(pi_lanes, _mm_cvtps_pd(_mm_movehl_ps(four, four)))));
-      const __m128d tan_0 = maths::tan_cheap_approximation_lanes(theta_0);
-      const __m128d tan_1 = maths::tan_cheap_approximation_lanes(theta_1);
-      const __m128d margin_0 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_0), bound);
-      const __m128d margin_1 = _mm_mul_pd(_mm_andnot_pd(sign_bit, tan_1), bound);
-      const int at = index * stretch + i;
-      _mm_storeu_ps(y_low_ + at, _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(tan_0, margin_0)),
-                                               _mm_cvtpd_ps(_mm_sub_pd(tan_1, margin_1))));
-      _mm_storeu_ps(y_high_ + at, _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(tan_0, margin_0)),
-                                                _mm_cvtpd_ps(_mm_add_pd(tan_1, margin_1))));
+      const LooseYs four = loose_ys_four(_mm_loadu_ps(u + i));
+      _mm_storeu_ps(y_low_ + index * stretch + i, four.y_low);
+      _mm_storeu_ps(y_high_ + index * stretch + i, four.y_high);
     }
     bracketed_[index] = generation_;
   }
