@@ -29,10 +29,10 @@ inline std::uint32_t bits_of(float value) { return bit_cast<std::uint32_t>(value
 // for the same arguments, both use the same slots and share the entries.
 constexpr std::uint32_t gammaln_half_table = 1U << (gammaln_table_bits - 1);
 
-// What the acceptance tests of two candidates in two lanes tell: bit i of
-// decided set where candidate i's test is decided by its bracket, bit i of
-// accepts where the bracket's lower end accepts it.
-struct TwoTests {
+// What the acceptance tests of candidates in the lanes of registers tell:
+// bit i of decided set where lane i's test is decided by its bracket, bit i
+// of accepts where the bracket's lower end accepts it.
+struct LaneTests {
   int decided;
   int accepts;
 };

@@ -79,11 +79,10 @@ class SingleStages {
   void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes) {
     DrawsAhead::Cursor cursor = draws.cursor(ahead);
-    // An odd block's last candidate goes in both lanes.
-    const int last = found - 1;
 #if defined(__SSE2__)
-    // Four at a time: the lanes past the block take the positions left from
-    // earlier blocks, words of the buffer, and their results are not read.
+    // Four at a time, here and in the tests: the lanes past the block take
+    // the positions left from earlier blocks, words of the buffer, and
+    // their results are not read.
     static_assert(largest_block % 4 == 0, "the blocks' arrays hold whole fours");
     for (int i = 0; i < found; i += 4) {
       draws.step(cursor);
@@ -95,6 +94,8 @@ class SingleStages {
                                draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
     }
 #else
+    // Two at a time; an odd block's last candidate goes in both lanes.
+    const int last = found - 1;
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
       draws.step(cursor);
@@ -123,6 +124,19 @@ class SingleStages {
         exponents_[i] = acceptance_exponent(frame, ks_[i], window.part(ks_[i], part));
       }
     }
+#if defined(__SSE2__)
+    for (int i = 0; i < found; i += 4) {
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      test_four(
+          frame, i,
+          _mm_setr_ps(draws.uniform(positions[i] + 1), draws.uniform(positions[i + 1] + 1),
+                      draws.uniform(positions[i + 2] + 1), draws.uniform(positions[i + 3] + 1)),
+          outcomes);
+    }
+#else
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
       draws.step(cursor);
@@ -130,6 +144,7 @@ class SingleStages {
       test_two(frame, i, second, draws.uniform(positions[i] + 1),
                draws.uniform(positions[second] + 1), outcomes);
     }
+#endif
     draws.done(cursor);
     if (tail_) {
       reject_beyond(found, outcomes);
@@ -186,12 +201,13 @@ class SingleStages {
     known_[i + 3] = (known >> 3) & 1;
   }
 
-  void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {
-    const TwoTests tests =
-        acceptance_tests_two(frame, exponents_[i], exponents_[second], ys_[i], ys_[second], u, v);
-    outcomes[second] =
-        block_outcome(known_[second] & ((tests.decided >> 1) & 1), (tests.accepts >> 1) & 1);
-    outcomes[i] = block_outcome(known_[i] & (tests.decided & 1), tests.accepts & 1);
+  void test_four(const Frame& frame, int i, __m128 uniforms, BlockOutcome* outcomes) {
+    const LaneTests tests =
+        acceptance_tests_four(frame, _mm_loadu_ps(&exponents_[i]), _mm_loadu_ps(&ys_[i]), uniforms);
+    for (int j = 0; j < 4; ++j) {
+      outcomes[i + j] =
+          block_outcome(known_[i + j] & ((tests.decided >> j) & 1), (tests.accepts >> j) & 1);
+    }
   }
 #else
   void bracket_two(const Frame& frame, int i, int second, float u, float v) {
@@ -368,7 +384,7 @@ class DoubleStages {
   }
 
   void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {
-    const TwoTests tests = acceptance_tests_two_double(
+    const LaneTests tests = acceptance_tests_two_double(
         frame, _mm_set_pd(exponents_[second], exponents_[i]),
         _mm_set_pd(y_lows_[second], y_lows_[i]), _mm_set_pd(y_highs_[second], y_highs_[i]),
         _mm_set_pd(static_cast<double>(v), static_cast<double>(u)));

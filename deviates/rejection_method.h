@@ -276,18 +276,26 @@ inline bool candidate_accepted(const RejectionFrame& frame, const RangeCandidate
 }
 
 #if defined(__SSE2__)
-// The acceptance tests of two candidates in range, with the exponents e and
-// f, the exact ys y and z (both ends of y y are y y) and the uniforms a and
-// b, as candidate_accepted takes them with the loose bracket of exp, in the
-// two lanes of SSE2 registers, each lane making the scalar operations in
-// the same order: below -650 the bracket is [0, the upper end of
-// exp(-650)'s]; above 650 (never reached by the exponent of a binomial
-// probability) and for NaN a test is left undecided. Bits 0 and 1 of
-// decided: the tests decided; of accepts: the tests the lower end accepts.
+// The acceptance tests of four candidates in range, with the exponents, the
+// exact ys (both ends of y y are y y) and the uniforms in the lanes of
+// exponents, ys and uniforms, as candidate_accepted takes them with the
+// loose bracket of exp, each lane making the scalar operations in the same
+// order (the doubles in two registers of two lanes): below -650 the
+// bracket is [0, the upper end of exp(-650)'s]; above 650 (never reached by
+// the exponent of a binomial probability) and for NaN a test is left
+// undecided. Bits 0 to 3 of decided: the tests decided; of accepts: the
+// tests the lower end accepts.
+// For two of them, in the two lanes of a register: the ends of the bracket
+// of t = 1.2 s (1 + y y) exp(e), rounded to single (in the two low lanes),
+// from the exponents and lorentz = 1.2 s (1 + y y), and the mask of the
+// exponents at most 650.
+struct BoundsOfTwo {
+  __m128 t_low;
+  __m128 t_high;
+  __m128d bounded;
+};
 
-inline TwoTests acceptance_tests_two(const RejectionFrame& frame, float e, float f, float y,
-                                     float z, float a, float b) {
-  const __m128d exponent = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(e), _mm_set_ss(f)));
+inline BoundsOfTwo acceptance_bounds_two(__m128d exponent, __m128d lorentz) {
   const __m128d floor = _mm_set1_pd(-650.0);
   const __m128d low = _mm_cmplt_pd(exponent, floor);
   const __m128d exp_e = maths::exp_cheap_approximation_lanes(
@@ -296,16 +304,27 @@ inline TwoTests acceptance_tests_two(const RejectionFrame& frame, float e, float
       _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), exp_e), _mm_set1_pd(maths::exp_cheap_bound));
   const __m128d exp_low = _mm_andnot_pd(low, _mm_sub_pd(exp_e, margin));
   const __m128d exp_high = _mm_add_pd(exp_e, margin);
-  const __m128 ys = _mm_unpacklo_ps(_mm_set_ss(y), _mm_set_ss(z));
-  const __m128d lorentz = _mm_mul_pd(
-      _mm_set1_pd(frame.spread), _mm_add_pd(_mm_set1_pd(1.0), _mm_cvtps_pd(_mm_mul_ps(ys, ys))));
-  const __m128 uniforms = _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b));
-  const __m128 rejects = _mm_cmpgt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_high)));
-  const __m128 accepts = _mm_cmpngt_ps(uniforms, _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_low)));
-  const __m128d bounded = _mm_cmple_pd(exponent, _mm_set1_pd(650.0));
-  const __m128 bounded_lanes = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(bounded), 0x08));
-  return {_mm_movemask_ps(_mm_and_ps(bounded_lanes, _mm_or_ps(rejects, accepts))) & 3,
-          _mm_movemask_ps(accepts) & 3};
+  return {_mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_low)), _mm_cvtpd_ps(_mm_mul_pd(lorentz, exp_high)),
+          _mm_cmple_pd(exponent, _mm_set1_pd(650.0))};
+}
+
+inline LaneTests acceptance_tests_four(const RejectionFrame& frame, __m128 exponents, __m128 ys,
+                                       __m128 uniforms) {
+  const __m128d spread = _mm_set1_pd(frame.spread);
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128 yy = _mm_mul_ps(ys, ys);
+  const BoundsOfTwo first = acceptance_bounds_two(
+      _mm_cvtps_pd(exponents), _mm_mul_pd(spread, _mm_add_pd(one, _mm_cvtps_pd(yy))));
+  const BoundsOfTwo second = acceptance_bounds_two(
+      _mm_cvtps_pd(_mm_movehl_ps(exponents, exponents)),
+      _mm_mul_pd(spread, _mm_add_pd(one, _mm_cvtps_pd(_mm_movehl_ps(yy, yy)))));
+  const __m128 rejects = _mm_cmpgt_ps(uniforms, _mm_movelh_ps(first.t_high, second.t_high));
+  const __m128 accepts = _mm_cmpngt_ps(uniforms, _mm_movelh_ps(first.t_low, second.t_low));
+  // The 64-bit masks' low halves as the four 32-bit lanes.
+  const __m128 bounded = _mm_shuffle_ps(_mm_castpd_ps(first.bounded), _mm_castpd_ps(second.bounded),
+                                        _MM_SHUFFLE(2, 0, 2, 0));
+  return {_mm_movemask_ps(_mm_and_ps(bounded, _mm_or_ps(rejects, accepts))),
+          _mm_movemask_ps(accepts)};
 }
 #endif
 

@@ -241,10 +241,10 @@ inline bool candidate_accepted_double(const RejectionDoubleFrame& frame,
 // maxima of squares_low and squares_high as maxpd, which gives its first
 // operand where it is the greater and the second otherwise): below -650
 // the bracket is [0, the upper end of exp(-650)'s]; above 650 and for NaN a
-// test is left undecided. As acceptance_tests_two, bits 0 and 1 of decided
+// test is left undecided. As acceptance_tests_four, bits 0 and 1 of decided
 // and accepts.
-inline TwoTests acceptance_tests_two_double(const RejectionDoubleFrame& frame, __m128d exponent,
-                                            __m128d y_low, __m128d y_high, __m128d uniforms) {
+inline LaneTests acceptance_tests_two_double(const RejectionDoubleFrame& frame, __m128d exponent,
+                                             __m128d y_low, __m128d y_high, __m128d uniforms) {
   const __m128d sign_bit = _mm_set1_pd(-0.0);
   const __m128d floor = _mm_set1_pd(-650.0);
   const __m128d low = _mm_cmplt_pd(exponent, floor);

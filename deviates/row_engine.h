@@ -314,12 +314,12 @@ class RowEngine {
     const float e1 = acceptance_exponent(frame, c.ks[1]);
     const float e2 = acceptance_exponent(frame, c.ks[2]);
     const float e3 = acceptance_exponent(frame, c.ks[3]);
-    int accepted = 0;
-    const int decided = test_two(frame, e0, e1, c.ys[0], c.ys[1], u[w.offsets[0] + 1],
-                                 u[w.offsets[1] + 1], accepted) |
-                        (test_two(frame, e2, e3, c.ys[2], c.ys[3], u[w.offsets[2] + 1],
-                                  u[w.offsets[3] + 1], accepted, 2)
-                         << 2);
+    const LaneTests tests =
+        acceptance_tests_four(frame, _mm_setr_ps(e0, e1, e2, e3), _mm_loadu_ps(c.ys),
+                              _mm_setr_ps(u[w.offsets[0] + 1], u[w.offsets[1] + 1],
+                                          u[w.offsets[2] + 1], u[w.offsets[3] + 1]));
+    const int decided = tests.decided;
+    const int accepted = tests.accepts & decided;
     const int slots = (1 << w.count) - 1;
     // Accepted, or left undecided: the first such candidate decides.
     const int deciding = (accepted | ~decided) & slots;
@@ -403,16 +403,6 @@ class RowEngine {
       _mm_storeu_ps(y_high_ + index * stretch + i, four.y_high);
     }
     bracketed_[index] = generation_;
-  }
-
-  // The acceptance tests of two candidates (acceptance_tests_two): returns
-  // the mask of the two tests decided and sets their bits, from `shift` on,
-  // in `accepted` (the tests accepted where decided).
-  static int test_two(const RejectionFrame& frame, float e, float f, float y, float z, float a,
-                      float b, int& accepted, int shift = 0) {
-    const TwoTests tests = acceptance_tests_two(frame, e, f, y, z, a, b);
-    accepted |= (tests.accepts & tests.decided) << shift;
-    return tests.decided;
   }
 
   // The next candidate by the method's scalar steps, for a window whose
