@@ -21,7 +21,6 @@
 #define BNLDEV_DEVIATES_LOG_FACTORIAL_WINDOW_H
 
 #include <cstdint>
-#include <limits>
 
 namespace deviates {
 
@@ -76,7 +75,7 @@ class LogFactorialWindow {
   }
 
   void clear() {
-    constexpr Real empty = std::numeric_limits<Real>::quiet_NaN();
+    const Real empty = static_cast<Real>(__builtin_nan(""));
     if (!cleared_once_) {
       // Static storage starts at zero, a value a part can take.
       for (Real& value : values_) {
