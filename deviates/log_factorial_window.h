@@ -10,9 +10,14 @@
 // table each from about 10^8 trials, evict each other. Here the part is
 // kept once per k, 8 bytes (4 in single), in a window of 2^16 k indexed by
 // k less the window's base, where the candidates are thickest. A value is
-// computed, by the same operations, the first time its k is asked for; NaN,
-// which no part takes, marks one not computed yet. So the window changes no
-// result, only where a value is found.
+// computed, by the same operations, the first time its k is asked for. So
+// the window changes no result, only where a value is found.
+//
+// An entry holds the value's bits exclusive-or the bits of a NaN, which no
+// part takes: 0, the bits of static storage before anything is written, is
+// an empty entry. Clearing writes 0 to the entries listed as filled, one by
+// one, not as a whole span, which the compiler would make a call of the C
+// library's memset (the plug-in imports none).
 //
 // One window per precision, static: one plug-in call draws from one stream
 // at a time, and a stream that finds the window aimed elsewhere re-aims it,
@@ -22,16 +27,28 @@
 
 #include <cstdint>
 
+#include "bit_cast.h"
+
 namespace deviates {
+
+// The unsigned integer of a Real's size.
+template <typename Real>
+struct WindowBits;
+template <>
+struct WindowBits<float> {
+  using type = std::uint32_t;
+};
+template <>
+struct WindowBits<double> {
+  using type = std::uint64_t;
+};
 
 template <typename Real>
 class LogFactorialWindow {
+  using Bits = typename WindowBits<Real>::type;
+
  public:
   static constexpr std::int64_t size = std::int64_t{1} << 16;
-  // Entries filled since the last aim, listed while they are few; beyond
-  // that the span from the lowest to the highest is cleared whole, which
-  // costs less than computing as many values did.
-  static constexpr int listed = 4096;
 
   // Aims the window at the k of n about centre (0 <= centre <= n). The
   // values are kept where n is the same and the centre within an eighth of
@@ -42,7 +59,10 @@ class LogFactorialWindow {
     if (n == n_ && moved < size / 8) {
       return;
     }
-    clear();
+    for (int i = 0; i < filled_; ++i) {
+      entries_[filled_at_[i]] = 0;
+    }
+    filled_ = 0;
     n_ = n;
     base_ = base;
   }
@@ -55,55 +75,28 @@ class LogFactorialWindow {
     if (index >= static_cast<std::uint64_t>(size)) {
       return compute(k);
     }
-    const Real value = values_[index];
-    if (value == value) {
-      return value;
+    const Bits entry = entries_[index];
+    if (entry != 0) {
+      return bit_cast<Real>(static_cast<Bits>(entry ^ empty_bits()));
     }
-    return fill(static_cast<std::uint32_t>(index), compute(k));
+    return fill(static_cast<std::uint16_t>(index), compute(k));
   }
 
  private:
-  __attribute__((noinline)) Real fill(std::uint32_t index, Real value) {
-    values_[index] = value;
-    if (filled_ < listed) {
-      filled_at_[filled_] = index;
-    }
-    ++filled_;
-    lowest_ = index < lowest_ ? index : lowest_;
-    highest_ = index > highest_ ? index : highest_;
-    return value;
-  }
+  static Bits empty_bits() { return bit_cast<Bits>(static_cast<Real>(__builtin_nan(""))); }
 
-  void clear() {
-    const Real empty = static_cast<Real>(__builtin_nan(""));
-    if (!cleared_once_) {
-      // Static storage starts at zero, a value a part can take.
-      for (Real& value : values_) {
-        value = empty;
-      }
-      cleared_once_ = true;
-    } else if (filled_ <= listed) {
-      for (int i = 0; i < filled_; ++i) {
-        values_[filled_at_[i]] = empty;
-      }
-    } else {
-      for (std::uint32_t i = lowest_; i <= highest_; ++i) {
-        values_[i] = empty;
-      }
-    }
-    filled_ = 0;
-    lowest_ = static_cast<std::uint32_t>(size);
-    highest_ = 0;
+  __attribute__((noinline)) Real fill(std::uint16_t index, Real value) {
+    entries_[index] = static_cast<Bits>(bit_cast<Bits>(value) ^ empty_bits());
+    filled_at_[filled_] = index;
+    ++filled_;
+    return value;
   }
 
   std::int64_t n_ = -1;
   std::int64_t base_ = 0;
-  bool cleared_once_ = false;
-  int filled_ = 0;
-  std::uint32_t lowest_ = static_cast<std::uint32_t>(size);
-  std::uint32_t highest_ = 0;
-  std::uint32_t filled_at_[listed];
-  Real values_[size];
+  int filled_ = 0;  // at most size: each entry is filled once per aim
+  std::uint16_t filled_at_[size];
+  Bits entries_[size];
 };
 
 // gammaln.cpp

@@ -721,15 +721,16 @@ TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
 TEST(LogFactorialWindow, GivesEachNItsOwnPartsAcrossAimsAndClears) {
   // A part stands for (n, k); each is computed once while the window stays
   // on its n, and a window re-aimed at another n, or moved far, answers for
-  // the new one whether it was filled by few entries (cleared one by one)
-  // or by many (cleared as a span), and whether the k lies in it or not.
+  // the new one, whether few entries or many were filled before, and
+  // whether the k lies in it or not. Parts of 0, whose bits are those of an
+  // empty entry before the encoding, are kept too.
   using Window = deviates::LogFactorialWindow<double>;
   const auto window = std::make_unique<Window>();
   std::int64_t n = 0;
   int computed = 0;
   const auto part = [&](std::int64_t k) {
     ++computed;
-    return static_cast<double>(n) * 1e-3 + static_cast<double>(k);
+    return k == 7 ? 0.0 : static_cast<double>(n) * 1e-3 + static_cast<double>(k);
   };
   const auto check = [&](std::int64_t centre, const std::vector<std::int64_t>& ks,
                          int expected_computed, const std::string& where) {
@@ -740,14 +741,10 @@ TEST(LogFactorialWindow, GivesEachNItsOwnPartsAcrossAimsAndClears) {
     }
     EXPECT_EQ(computed, static_cast<int>(ks.size()) + expected_computed) << where;
   };
-  std::vector<std::int64_t> few = {0, 1, 7, 30000, 32767};
-  std::vector<std::int64_t> many;
-  for (std::int64_t k = 0; k < 10000; ++k) {
-    many.push_back(k * 6 + 2);
-  }
-  std::vector<std::int64_t> as_many_as_listed;
-  for (std::int64_t k = 0; k < Window::listed; ++k) {
-    as_many_as_listed.push_back(k * 3 + 1);
+  const std::vector<std::int64_t> few = {0, 1, 7, 30000, Window::size - 1};
+  std::vector<std::int64_t> all;
+  for (std::int64_t k = 0; k < Window::size; ++k) {
+    all.push_back(k);
   }
   const std::int64_t beyond = Window::size + 5;
   n = 100000;
@@ -756,14 +753,10 @@ TEST(LogFactorialWindow, GivesEachNItsOwnPartsAcrossAimsAndClears) {
   check(Window::size / 16, few, 0, "moved by a sixteenth");
   n = 100001;
   check(0, few, 5, "other n after few");
-  check(0, many, 10000, "many");
-  check(0, many, 0, "many again");
+  check(0, all, static_cast<int>(Window::size) - 5, "every entry");
+  check(0, all, 0, "every entry again");
   n = 100002;
-  check(0, many, 10000, "other n after many");
-  n = 100003;
-  check(0, as_many_as_listed, Window::listed, "as many as are listed");
-  n = 100004;
-  check(0, as_many_as_listed, Window::listed, "other n after as many as are listed");
+  check(0, all, static_cast<int>(Window::size), "other n after every entry");
   check(0, {beyond, beyond}, 2, "k beyond the window");
   check(10 * Window::size, {10 * Window::size, 10 * Window::size - 6}, 2, "moved far");
   check(10 * Window::size, {10 * Window::size, 10 * Window::size - 6}, 0, "moved far, again");
