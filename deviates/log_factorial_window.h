@@ -92,11 +92,14 @@ class LogFactorialWindow {
     return value;
   }
 
-  std::int64_t n_ = -1;
+  // Every member starts at zero, so that the window takes no room in the
+  // plug-in's file: aimed at n = 0 with nothing filled, and the first aim
+  // at a run's n (from 25) re-aims it.
+  std::int64_t n_ = 0;
   std::int64_t base_ = 0;
   int filled_ = 0;  // at most size: each entry is filled once per aim
-  std::uint16_t filled_at_[size];
-  Bits entries_[size];
+  std::uint16_t filled_at_[size] = {};
+  Bits entries_[size] = {};
 };
 
 // gammaln.cpp
