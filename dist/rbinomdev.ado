@@ -1,4 +1,4 @@
-*! version 2.0.2 19dec2026
+*! version 2.0.3 19dec2026
 *! rbinomdev: binomial random deviates from the bnldev plug-in, the same on every platform
 program rbinomdev, rclass byable(onecall)
 	version 14
@@ -328,7 +328,7 @@ program rbinomdev, rclass byable(onecall)
 	local label : variable label `generate'
 	char `generate'[rbinomdev_label] `"`label'"'
 	char `generate'[rbinomdev_call] `"`call'"'
-	char `generate'[rbinomdev_version] "2.0.2"
+	char `generate'[rbinomdev_version] "2.0.3"
 	char `generate'[rbinomdev_seed] "`seed'"
 	char `generate'[rbinomdev_stream] "`stream'"
 	char `generate'[rbinomdev_stream_seed] "`start'"

@@ -1,5 +1,5 @@
 {smcl}
-{* *! version 2.0.2 19dec2026}{...}
+{* *! version 2.0.3 19dec2026}{...}
 {vieweralsosee "[R] set seed" "help set seed"}{...}
 {vieweralsosee "[FN] Random-number functions" "help random_number_functions"}{...}
 {vieweralsosee "rbinomial()" "help rbinomial()"}{...}
@@ -468,6 +468,11 @@ Schrage, L. 1979. A more portable Fortran random number generator.
 {title:Change history}
 
 {phang}
+{bf:2.0.3} (19 December 2026): the plug-in draws runs of observations with
+the same probability and number of trials, from 25 trials on, faster again;
+every result is the same as in 2.0.2.
+
+{phang}
 {bf:2.0.2} (19 December 2026): the plug-in draws data whose probability or
 number of trials changes from one observation to the next, and runs with
 many trials, faster; every result is the same as in 2.0.1.
@@ -500,7 +505,7 @@ Support and bug reports: {browse "https://example.org/bnldev/issues"}
 
 {pstd}
 To cite: the bnldev project. 2026. rbinomdev: binomially distributed random
-deviates, reproducible on every platform. Version 2.0.2.
+deviates, reproducible on every platform. Version 2.0.3.
 {browse "https://example.org/bnldev"}.
 
 

@@ -1,4 +1,4 @@
-* Certification script for rbinomdev 2.0.2.
+* Certification script for rbinomdev 2.0.3.
 *
 * Run it in Stata 14 or newer, after net install rbinomdev and
 * net get rbinomdev (which copies this file to the current folder), with
@@ -63,7 +63,7 @@ assert r(N_missing) == 2
 assert `"`: variable label k'"' == "rbinomdev p n, seed(12)"
 * the receipt
 assert `"`: char k[rbinomdev_call]'"' == "rbinomdev p n, seed(12)"
-assert `"`: char k[rbinomdev_version]'"' == "2.0.2"
+assert `"`: char k[rbinomdev_version]'"' == "2.0.3"
 assert `"`: char k[rbinomdev_seed]'"' == "12"
 assert `"`: char k[rbinomdev_stream]'"' == "0"
 assert `"`: char k[rbinomdev_stream_seed]'"' == "12"
