@@ -49,7 +49,7 @@ inline double lanczos(double x) {
 // and for a few arguments in 10^4) the exact logs decide. bracket_proof checks every whole argument
 // from 1 to 2^24, the ones the tables ask for.
 bool gammaln_from_brackets(float x, float& value) {
-  const double xd = x;
+  const double xd = static_cast<double>(x);
   const double h0 = xd + 5.5;
   const double a = (sqrt_two_pi * lanczos_series(xd)) / xd;
   maths::Bracket log_h0{};
@@ -66,7 +66,8 @@ bool gammaln_from_brackets(float x, float& value) {
 
 float gammaln(float x) {
   float value = 0.0F;
-  return gammaln_from_brackets(x, value) ? value : static_cast<float>(lanczos(x));
+  return gammaln_from_brackets(x, value) ? value
+                                         : static_cast<float>(lanczos(static_cast<double>(x)));
 }
 
 double gammaln_double(double x) { return lanczos(x); }

@@ -28,7 +28,7 @@ struct InversionState {
 // itself below 2^-31 of p, is rounded before it is added to p, so the
 // result is within half an ulp of ln(1 - p) and a few units of 2^-84 of p.
 inline double log_one_minus(float p) {
-  const double x = p;
+  const double x = static_cast<double>(p);
   if (x >= 0x1p-30) {
     return maths::log(1.0 - x);
   }
@@ -68,7 +68,7 @@ inline float inversion_method(InversionState& state, float p, std::int32_t n, Dr
     state.p_bits = bits_of(p);
   }
   const double odds = state.odds;
-  const double uniform = u;
+  const double uniform = static_cast<double>(u);
   double mass = state.zero;  // P(X = k)
   double tail = 1.0 - mass;  // P(X > k)
   std::int32_t k = 0;

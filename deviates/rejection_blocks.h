@@ -338,7 +338,8 @@ class DoubleStages {
       return false;
     }
     const double e = acceptance_exponent_double(frame, candidate.k);
-    accepted = candidate_accepted_double(frame, candidate, e, uniform_of(next_word));
+    accepted =
+        candidate_accepted_double(frame, candidate, e, static_cast<double>(uniform_of(next_word)));
     deviate = static_cast<float>(static_cast<double>(candidate.k));
     return true;
   }

@@ -56,13 +56,13 @@ struct RejectionState {
 // argument in 10^4: bracket_proof counts them), else from the exact log.
 inline float log_as_single(float x) {
   maths::Bracket log_x{};
-  if (maths::log_cheap_bracket(x, log_x)) {
+  if (maths::log_cheap_bracket(static_cast<double>(x), log_x)) {
     const float low = static_cast<float>(log_x.lo);
     if (low == static_cast<float>(log_x.hi)) {
       return low;
     }
   }
-  return static_cast<float>(maths::log(x));
+  return static_cast<float>(maths::log(static_cast<double>(x)));
 }
 
 // What every candidate of one (n, p) shares.
@@ -104,8 +104,9 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
     }
     state.p = p;
   }
-  const double m_double = m;
-  const float s = static_cast<float>(std::sqrt((m_double + m_double) * state.pc));
+  const double m_double = static_cast<double>(m);
+  const float s =
+      static_cast<float>(std::sqrt((m_double + m_double) * static_cast<double>(state.pc)));
   return {n,
           state.en,
           state.oldg,
@@ -120,8 +121,9 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
 
 // The tail limits of a frame (tail_bound.h).
 inline TailLimits tail_limits_of(const RejectionFrame& frame) {
-  return tail_limits(frame.n, frame.m, frame.s, frame.oldg, frame.plog, frame.pclog,
-                     tail_single_rounding);
+  return tail_limits(frame.n, static_cast<double>(frame.m), static_cast<double>(frame.s),
+                     static_cast<double>(frame.oldg), static_cast<double>(frame.plog),
+                     static_cast<double>(frame.pclog), tail_single_rounding);
 }
 
 // Finds the tail limits of a new (n, p), out of the candidate loop.
@@ -138,7 +140,8 @@ __attribute__((noinline, cold)) inline void refresh_tail(RejectionState& state,
 // observation seldom pay for them.
 inline bool beyond_tail(RejectionState& state, const RejectionFrame& frame, float p,
                         std::int32_t k) {
-  if (!tail_far(static_cast<double>(k), frame.m, frame.s)) {
+  if (!tail_far(static_cast<double>(k), static_cast<double>(frame.m),
+                static_cast<double>(frame.s))) {
     return false;
   }
   if (state.tail_n != frame.n || state.tail_p != p) {
@@ -167,7 +170,7 @@ inline bool candidate_in_range(const RejectionFrame& frame, float theta, RangeCa
   out.theta = theta;
   out.y_exact = false;
   maths::Bracket tan_theta{};
-  if (maths::tan_cheap_bracket(theta, tan_theta)) {
+  if (maths::tan_cheap_bracket(static_cast<double>(theta), tan_theta)) {
     // y lies in [y_low, y_high]: rounding to single is monotonic.
     out.y_low = static_cast<float>(tan_theta.lo);
     out.y_high = static_cast<float>(tan_theta.hi);
@@ -182,7 +185,7 @@ inline bool candidate_in_range(const RejectionFrame& frame, float theta, RangeCa
       }
       // The same domain: the tight bracket exists where the loose one does.
       DECISION_COUNT(single_cheap_candidate_fallbacks);
-      maths::tan_bracket(theta, tan_theta);
+      maths::tan_bracket(static_cast<double>(theta), tan_theta);
       out.y_low = static_cast<float>(tan_theta.lo);
       out.y_high = static_cast<float>(tan_theta.hi);
       if (out.y_low != out.y_high) {
@@ -193,12 +196,12 @@ inline bool candidate_in_range(const RejectionFrame& frame, float theta, RangeCa
           return tight == Candidate::taken;
         }
         DECISION_COUNT(single_candidate_fallbacks);
-        out.y_low = out.y_high = static_cast<float>(maths::tan(theta));
+        out.y_low = out.y_high = static_cast<float>(maths::tan(static_cast<double>(theta)));
       }
       out.y_exact = true;
     }
   } else {
-    out.y_low = out.y_high = static_cast<float>(maths::tan(theta));
+    out.y_low = out.y_high = static_cast<float>(maths::tan(static_cast<double>(theta)));
     out.y_exact = true;
   }
   const float sy = frame.s * out.y_low;
@@ -250,7 +253,7 @@ inline bool candidate_accepted(const RejectionFrame& frame, const RangeCandidate
   const float yy_high = abs_high * abs_high;
   DECISION_COUNT(single_acceptance_tests);
   maths::Bracket exp_e{};
-  if (maths::exp_cheap_bracket(e, exp_e)) {
+  if (maths::exp_cheap_bracket(static_cast<double>(e), exp_e)) {
     // Every factor is positive, so the bound grows with each of them.
     const double lorentz_low = frame.spread * (1.0 + static_cast<double>(yy_low));
     const double lorentz_high = frame.spread * (1.0 + static_cast<double>(yy_high));
@@ -260,17 +263,19 @@ inline bool candidate_accepted(const RejectionFrame& frame, const RangeCandidate
     }
     // The same domain: the tight bracket exists where the loose one does.
     DECISION_COUNT(single_cheap_acceptance_fallbacks);
-    maths::exp_bracket(e, exp_e);
+    maths::exp_bracket(static_cast<double>(e), exp_e);
     const Acceptance tight = acceptance_from(u, lorentz_low * exp_e.lo, lorentz_high * exp_e.hi);
     if (tight != Acceptance::undecided) {
       return tight == Acceptance::accepted;
     }
   }
   DECISION_COUNT(single_acceptance_fallbacks);
-  const float y = candidate.y_exact ? y_low : static_cast<float>(maths::tan(candidate.theta));
+  const float y = candidate.y_exact
+                      ? y_low
+                      : static_cast<float>(maths::tan(static_cast<double>(candidate.theta)));
   const float yy = y * y;
   const double lorentz = 1.0 + static_cast<double>(yy);
-  const double bound = (frame.spread * lorentz) * maths::exp(e);
+  const double bound = (frame.spread * lorentz) * maths::exp(static_cast<double>(e));
   const float t = static_cast<float>(bound);
   return !(u > t);
 }
@@ -329,7 +334,7 @@ inline LaneTests acceptance_tests_four(const RejectionFrame& frame, __m128 expon
 #endif
 
 // The angle of a candidate from its uniform.
-inline float candidate_angle(float u) { return static_cast<float>(pi * u); }
+inline float candidate_angle(float u) { return static_cast<float>(pi * static_cast<double>(u)); }
 
 #if defined(__SSE2__)
 // The loose bracket of y = single(tan(theta)) for four candidates with the
@@ -408,7 +413,7 @@ inline float rejection_method_of(RejectionState& state, float p, std::int32_t n,
     // A NaN p: every comparison fails, so the first candidate is taken and
     // accepted, and the result is that NaN.
     const float theta = candidate_angle(draws.next());
-    const float y = static_cast<float>(maths::tan(theta));
+    const float y = static_cast<float>(maths::tan(static_cast<double>(theta)));
     const float sy = frame.s * y;
     const float c = sy + m;
     draws.next();

@@ -63,7 +63,7 @@ inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, 
   }
   if (p != state.p) {
     state.pc = 1.0 - static_cast<double>(p);
-    state.plog = maths::log(p);
+    state.plog = maths::log(static_cast<double>(p));
     state.pclog = maths::log(state.pc);
     state.p = p;
   }
@@ -270,7 +270,7 @@ inline LaneTests acceptance_tests_two_double(const RejectionDoubleFrame& frame, 
 #endif
 
 // The angle of a candidate from its uniform.
-inline double candidate_angle_double(float u) { return pi * u; }
+inline double candidate_angle_double(float u) { return pi * static_cast<double>(u); }
 
 // The rejection method with the same draws in the same order, every working
 // value a double: for n from 2^24 on, and in the accurate methods for every
@@ -302,7 +302,7 @@ inline float rejection_method_double_of(RejectionDoubleState& state, float p, st
       continue;
     }
     const double e = acceptance_exponent_double(frame, candidate.k);
-    if (candidate_accepted_double(frame, candidate, e, draws.next())) {
+    if (candidate_accepted_double(frame, candidate, e, static_cast<double>(draws.next()))) {
       return static_cast<float>(static_cast<double>(candidate.k));
     }
   }
