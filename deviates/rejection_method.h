@@ -106,7 +106,7 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
   }
   const double m_double = static_cast<double>(m);
   const float s =
-      static_cast<float>(std::sqrt((m_double + m_double) * static_cast<double>(state.pc)));
+      static_cast<float>(__builtin_sqrt((m_double + m_double) * static_cast<double>(state.pc)));
   return {n,
           state.en,
           state.oldg,

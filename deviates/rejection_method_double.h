@@ -68,7 +68,7 @@ inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, 
     state.p = p;
   }
   const double m = state.en * static_cast<double>(p);
-  const double s = std::sqrt((m + m) * state.pc);
+  const double s = __builtin_sqrt((m + m) * state.pc);
   const std::uint32_t upper_shift =
       s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U;
   return {n, state.en, state.oldg,     state.plog,          state.pclog,

@@ -88,10 +88,11 @@ inline TailLimits tail_limits(std::int64_t n, double m, double s, double oldg, d
   const double linear_low = t * p_high;
   const double linear_high = t * q_high;
   const double quadratic = 2.0 * t * variance;
+  // (__builtin_sqrt is the instruction at every optimisation level.)
   const double d_low =
-      (linear_low + std::sqrt(linear_low * linear_low + quadratic)) * (1.0 + 0x1p-30);
+      (linear_low + __builtin_sqrt(linear_low * linear_low + quadratic)) * (1.0 + 0x1p-30);
   const double d_high =
-      (linear_high + std::sqrt(linear_high * linear_high + quadratic)) * (1.0 + 0x1p-30);
+      (linear_high + __builtin_sqrt(linear_high * linear_high + quadratic)) * (1.0 + 0x1p-30);
   const double low = mean_low - d_low - 1.0;
   const double high = mean_high + d_high + 1.0;
   // Truncation is the floor here: low is taken only where positive, high

@@ -57,7 +57,8 @@ inline double tan_by_table(double x, Reduce reduce, TanSmall tan_small) {
   // is x >= +0, and otherwise it is not 0.)
   const double odd = k * (2.0 - k);
   const double even = 1.0 - odd;
-  const double sign = std::copysign(1.0, y) * (1.0 - (odd + odd));
+  // (__builtin_copysign is the instruction at every optimisation level.)
+  const double sign = __builtin_copysign(1.0, y) * (1.0 - (odd + odd));
   const double top = (numerator * even + denominator * odd) * sign;
   const double bottom = denominator * even + numerator * odd;
   return top / bottom;
