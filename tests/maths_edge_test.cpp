@@ -49,13 +49,17 @@ __attribute__((noinline)) void widen_two_angles(const float* u, double* angle) {
 }
 
 TEST(StrictArithmetic, PairedRoundingsToSingleAreKept) {
-  const float u[2] = {0.1234567F, 0.7654321F};
+  // The inputs through volatile, so that they reach the function at run
+  // time, as the uniforms do: constants would let the compiler fold the
+  // pair and the pattern never form.
+  volatile float source[2] = {0.1234567F, 0.7654321F};
+  const float u[2] = {source[0], source[1]};
   double angle[2] = {};
   widen_two_angles(u, angle);
-  for (int i = 0; i < 2; ++i) {
-    const double single = static_cast<float>(3.141592654 * u[i]);
-    EXPECT_EQ(test_support::bits(angle[i]), test_support::bits(single * 0.5)) << i;
-  }
+  // Half of each single, whose last 29 bits are zero; the double product
+  // would have them filled (0x3fc8d28b9a916c20, 0x3ff33cc6bb020731).
+  EXPECT_EQ(hex(angle[0]), hex(from_bits(0x3fc8d28ba0000000ULL)));
+  EXPECT_EQ(hex(angle[1]), hex(from_bits(0x3ff33cc6c0000000ULL)));
 }
 
 TEST(MathsEdge, HardCasesThresholdsAndBoundaries) {
