@@ -48,6 +48,29 @@ BUILD_FOLDER = re.compile(r"^build(-[^/]*)?(/|$)")
 LINK = re.compile(r"\[[^\]]*\]\(([^)\s]+)\)")
 
 
+def top_level_entries():
+    """The repository's own entries at its root: those git tracks where there
+    is git, so that what a user leaves in the checkout (the output of an
+    example, say) is not part of it; else every one but the build folders."""
+    try:
+        listed = subprocess.run(["git", "-C", str(REPO), "ls-files", "-z"],
+                                capture_output=True, check=True).stdout.decode("utf-8")
+        names = {name.split("/", 1)[0] for name in listed.split("\0") if name}
+    except (OSError, subprocess.CalledProcessError):
+        names = {entry.name for entry in REPO.iterdir() if not BUILD_FOLDER.match(entry.name)}
+    return sorted(REPO / name for name in names
+                  if not name.startswith(".") and (REPO / name).exists())
+
+
+def link_checkout(scratch, build):
+    """Makes scratch the repository root as after the quick start: a link to
+    each of its own entries, and build/ a link to the build under test."""
+    for entry in top_level_entries():
+        if entry.name != "build":
+            os.symlink(entry, scratch / entry.name)
+    os.symlink(Path(build).resolve(), scratch / "build")
+
+
 def documents():
     """Every Markdown file of the repository (git's list where there is one)."""
     try:
@@ -242,12 +265,9 @@ class DocumentedCommands(unittest.TestCase):
         if not build:
             self.skipTest("BNLDEV_BUILD_DIR is not set")
         with tempfile.TemporaryDirectory(prefix="docs-commands-") as scratch:
-            # The repository root as after the quick start, with the build
-            # under test as build/; what a command writes stays in scratch.
-            for entry in REPO.iterdir():
-                if entry.name != "build" and not entry.name.startswith("."):
-                    os.symlink(entry, Path(scratch) / entry.name)
-            os.symlink(Path(build).resolve(), Path(scratch) / "build")
+            # What a command writes stays in scratch, its temporary files too.
+            link_checkout(Path(scratch), build)
+            environment = dict(os.environ, TMPDIR=scratch)
             for document in documents():
                 outputs = expected_outputs(document)
                 for line, kind, text in blocks(document):
@@ -255,8 +275,8 @@ class DocumentedCommands(unittest.TestCase):
                         continue
                     with self.subTest(block=f"{document.name}:{line}"):
                         run = subprocess.run(["bash", "-e", "-o", "pipefail", "-c", text],
-                                             cwd=scratch, capture_output=True, text=True,
-                                             timeout=60)
+                                             cwd=scratch, env=environment, capture_output=True,
+                                             text=True, timeout=60)
                         self.assertEqual(run.returncode, 0, f"{text}\n{run.stdout}{run.stderr}")
                         if line in outputs:
                             self.assertEqual(run.stdout.rstrip("\n"), outputs[line].rstrip("\n"))
@@ -314,6 +334,21 @@ class TheCheckItself(unittest.TestCase):
         text = ("Run `tools/test.sh -j 4`, see `docs/` and `tests/no_such_file.h`; "
                 "not `build/bnlrun`, `a/b` or `deviates/DIR/FILE`.")
         self.assertEqual(named_paths(text), ["tools/test.sh", "docs/", "tests/no_such_file.h"])
+
+    def test_the_copy_leaves_out_what_a_user_left(self):
+        # A file left at the root (an example's output, say) is not linked
+        # into the copy, where a command writing that name would meet a link.
+        if not (REPO / ".git").exists():
+            self.skipTest("needs git's list of the repository's files")
+        try:
+            leftover = tempfile.NamedTemporaryFile(dir=REPO, prefix="left-", suffix=".csv")
+        except OSError:
+            self.skipTest("the checkout is not writable")
+        with leftover, tempfile.TemporaryDirectory() as scratch:
+            link_checkout(Path(scratch), REPO / "build")
+            names = set(os.listdir(scratch))
+            self.assertNotIn(Path(leftover.name).name, names)
+            self.assertTrue({"build", "examples", "README.md"} <= names, names)
 
     def test_block_kinds_are_read_from_the_fence(self):
         with tempfile.TemporaryDirectory() as scratch:
