@@ -1,5 +1,6 @@
 """Paths and small readers shared by the package checks."""
 
+import os
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
@@ -12,6 +13,18 @@ PKG = STATA / f"{COMMAND}.pkg"
 TOC = STATA / "stata.toc"
 # The committed folder that users install from.
 DIST = REPO / "dist"
+# What the checks that run the plug-in or bnlrun need, said when they skip.
+NEEDS_BUILD = "needs a build with the plug-in and bnlrun: build/ (tools/test.sh) or BNLDEV_BUILD_DIR"
+
+
+def build_folder():
+    """The build under test: BNLDEV_BUILD_DIR (CTest sets it), else the
+    README's build/ once it holds the plug-in; None without either."""
+    named = os.environ.get("BNLDEV_BUILD_DIR")
+    if named:
+        return Path(named)
+    default = REPO / "build"
+    return default if (default / "bnldev.plugin").is_file() else None
 
 # The project's repository address. It is a placeholder until the project
 # is published; every document and package file uses this one address.

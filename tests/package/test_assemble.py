@@ -1,6 +1,5 @@
 """Assembling the net install folder from a build folder."""
 
-import os
 import struct
 import subprocess
 import sys
@@ -216,9 +215,9 @@ class AssembleTest(unittest.TestCase):
         self.assertFalse((self.out / "stale.txt").exists())
         self.assertNoLeftovers()
 
-    @unittest.skipUnless(os.environ.get("BNLDEV_BUILD_DIR"), "set by CTest: the build folder")
+    @unittest.skipUnless(pkgfiles.build_folder(), pkgfiles.NEEDS_BUILD)
     def test_assembles_from_the_real_build(self):
-        build = Path(os.environ["BNLDEV_BUILD_DIR"])
+        build = pkgfiles.build_folder()
         # The other platforms' files from this test's fakes, not from
         # whatever cross builds lie beside the real build.
         fakes = [f"--plugin={key}={self.cross_build(key)}"

@@ -450,9 +450,9 @@ def show(value):
 def find_bnlrun():
     if os.environ.get("BNLRUN_FILE"):
         return os.environ["BNLRUN_FILE"]
-    build = os.environ.get("BNLDEV_BUILD_DIR")
-    if build and (Path(build) / "bnlrun").is_file():
-        return str(Path(build) / "bnlrun")
+    build = pkgfiles.build_folder()
+    if build and (build / "bnlrun").is_file():
+        return str(build / "bnlrun")
     return None
 
 
@@ -493,7 +493,7 @@ def ado_self_test():
     return data, plugin, command
 
 
-@unittest.skipUnless(find_bnlrun(), "set by CTest: bnlrun of the build")
+@unittest.skipUnless(find_bnlrun(), pkgfiles.NEEDS_BUILD)
 class CertificationTest(unittest.TestCase):
     def test_every_expected_value_is_what_the_plugin_gives(self):
         text = SCRIPT.read_text(encoding="utf-8")
