@@ -211,8 +211,8 @@ class SingleStages {
   }
 #else
   void bracket_two(const Frame& frame, int i, int second, float u, float v) {
-    const maths::TwoDoubles tan_theta =
-        maths::tan_cheap_approximation_pair(candidate_angle(u), candidate_angle(v));
+    const maths::TwoDoubles tan_theta = maths::tan_cheap_approximation_pair(
+        static_cast<double>(candidate_angle(u)), static_cast<double>(candidate_angle(v)));
     bracket(frame, second, tan_theta.second);
     bracket(frame, i, tan_theta.first);
   }
@@ -230,8 +230,8 @@ class SingleStages {
   }
 
   void test_two(const Frame& frame, int i, int second, float u, float v, BlockOutcome* outcomes) {
-    const double e_first = exponents_[i];
-    const double e_second = exponents_[second];
+    const double e_first = static_cast<double>(exponents_[i]);
+    const double e_second = static_cast<double>(exponents_[second]);
     const maths::TwoExps exp_e = maths::exp_cheap_approximation_pair(
         e_first < -650.0 ? -650.0 : e_first, e_second < -650.0 ? -650.0 : e_second);
     test(frame, second, e_second, exp_e.second, v, outcomes);
@@ -432,7 +432,7 @@ class DoubleStages {
     const double lorentz_high = frame.spread * (1.0 + yy_high);
     const maths::Bracket bracket = maths::bracket_around(exp_e, maths::exp_cheap_bound);
     const double exp_low = e < -650.0 ? 0.0 : bracket.lo;
-    const double v = u;
+    const double v = static_cast<double>(u);
     const bool rejects = v > lorentz_high * bracket.hi;
     const bool accepts = !(v > lorentz_low * exp_low);
     outcomes[i] = block_outcome(known_[i] & (e <= 650.0) & (rejects | accepts), accepts);

@@ -130,8 +130,11 @@ for target in "${targets[@]}"; do
     macos-*)
       step "$target" "plug-in"
       # Configured afresh every time: the toolchain's flags are cached at the
-      # first configure, and this build takes seconds.
+      # first configure, and this build takes seconds. Every warning an
+      # error, as in the clang preset: the arm64 plug-in is the one clang
+      # build of the paths without SSE2.
       cmake --fresh --preset cross -B "$dir/plugin" -DBNLDEV_PLUGIN_ONLY=ON \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake" > "$dir/plugin-configure.log"
       if ! cmake --build "$dir/plugin" -j "$jobs" > "$dir/plugin-build.log" 2>&1; then
         tail -n 40 "$dir/plugin-build.log"
