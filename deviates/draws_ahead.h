@@ -10,7 +10,7 @@
 // on which one could happen.
 //
 // The words are held in a ring, so that forgetting the words taken moves
-// nothing (and needs no library call, which the plug-in does not import).
+// nothing (no memmove).
 #ifndef BNLDEV_DEVIATES_DRAWS_AHEAD_H
 #define BNLDEV_DEVIATES_DRAWS_AHEAD_H
 
@@ -176,6 +176,8 @@ class DrawsAhead {
     uniforms_of(&words_[0], &uniforms_[0], to - from - first_piece);
   }
 
+  // Every member starts at zero, so that a static instance lies in
+  // zero-filled storage.
   std::int32_t base_state_ = 0;  // before the first word held
   std::int32_t base_word_ = 0;
   std::int32_t state_ = 0;  // after the last
@@ -183,8 +185,8 @@ class DrawsAhead {
   int first_ = 0;  // the ring's slot of the first word held
   int count_ = 0;
   std::int32_t words_[capacity] = {};  // read past the words held, by whole comparisons
-  std::int32_t states_[capacity];
-  float uniforms_[capacity];
+  std::int32_t states_[capacity] = {};
+  float uniforms_[capacity] = {};
 };
 
 }  // namespace deviates

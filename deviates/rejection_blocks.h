@@ -650,6 +650,8 @@ class RejectionBlocks {
   }
 #endif
 
+  // Every member starts at zero, so that a static instance lies in
+  // zero-filled storage; start sets what a run starts from.
   DrawsAhead draws_;
   Stages stages_;
   typename Stages::Frame frame_{};
@@ -658,7 +660,7 @@ class RejectionBlocks {
   float en_ = 0.0F;
   int taken_ = 0;           // words taken by the deviates served
   int next_candidate_ = 0;  // position of the next candidate's word
-  int block_ = first_block;
+  int block_ = 0;           // first_block from start
   int positions_[largest_block] = {};
   float values_[largest_block] = {};
   BlockOutcome outcomes_[largest_block] = {};
