@@ -1,8 +1,10 @@
 #!/bin/sh
 # The Linux plug-in exports exactly its four names and loads with the C
-# library alone: it needs no other library (readelf -d), imports no symbol
-# that only the maths library defines, and binds no GLIBC symbol version above
-# 2.17 (objdump -T), so it loads on older servers.
+# library alone: it needs no other library (readelf -d), imports strtod and
+# the start files' hooks only, nothing that only the maths library defines,
+# and binds no GLIBC symbol version above 2.17 (objdump -T), so it loads on
+# older servers. Its initial data is a few hundred bytes: what it keeps
+# between calls starts as zeros, in .bss (objdump -h).
 #
 # check_plugin_binary.sh [--objdump TOOL] [--readelf TOOL] [--libm FILE --libc FILE] PLUGIN
 #
@@ -39,6 +41,13 @@ imports=$(printf '%s\n' "$dynamic" | awk '/\*UND\*/ {v = $(NF-1); gsub(/[()]/, "
 for import in $imports; do
   name=${import%@*}
   version=${import#*@}
+  # strtod, and the hooks of the C runtime's start files: __cxa_finalize,
+  # called at unload, and the weak ones of transactional memory and
+  # profiling, which nothing defines.
+  case "$name" in
+    strtod | __cxa_finalize | _ITM_registerTMCloneTable | _ITM_deregisterTMCloneTable | __gmon_start__) ;;
+    *) echo "imports $name: the plug-in calls no library function but strtod"; status=1 ;;
+  esac
   case "$version" in
     GLIBC_*)
       if [ "$(printf '%s\n%s\n' "$version" GLIBC_2.17 | sort -V | tail -n 1)" != GLIBC_2.17 ]; then
@@ -61,6 +70,12 @@ if [ -n "$libm" ]; then
   done
 fi
 
+data=$("$objdump" -h "$plugin" | awk '$2 == ".data" {print $3}')
+if [ $((0x${data:-0})) -gt 4096 ]; then
+  echo "$((0x$data)) bytes of initial data: a static object that does not start as zeros"
+  status=1
+fi
+
 needed=$("$readelf" -d "$plugin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
 for library in $needed; do
   case "$library" in
@@ -72,4 +87,5 @@ done
 echo "exports: $exports"
 echo "needs: $needed"
 echo "imports:" $imports
+echo "initial data: $((0x${data:-0})) bytes"
 exit $status

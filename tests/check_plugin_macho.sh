@@ -3,8 +3,9 @@
 # exactly its four names, loads with libSystem alone, imports from it only
 # what the Linux plug-in imports from the C library (strtod; dyld_stub_binder
 # is dyld's own lazy-binding entry, present whenever there are stubs), states
-# the minimum macOS version it was built for, and computes with no fused
-# multiply-add instruction. An arm64 bundle must be signed (Apple silicon
+# the minimum macOS version it was built for, keeps a few hundred bytes of
+# initial data at most (what it keeps between calls starts as zeros, in
+# zero-fill sections) and computes with no fused multiply-add instruction. An arm64 bundle must be signed (Apple silicon
 # runs no unsigned code): check_code_signature.py recomputes the page hashes
 # of its code directory.
 #
@@ -59,6 +60,11 @@ versions=$("$otool" -l "$plugin" | awk '/cmd LC_BUILD_VERSION|cmd LC_VERSION_MIN
   found && ($1 == "minos" || $1 == "version") {print $1, $2; found = 0}')
 [ "$versions" = "$minimum" ] || fail "minimum macOS: '$versions', expected '$minimum'"
 
+# objdump -h: index, name, size, address, type.
+data=$("$objdump" -h "$plugin" | awk '$2 == "__data" {print $3}')
+[ $((0x${data:-0})) -le 4096 ] ||
+  fail "$((0x$data)) bytes of initial data: a static object that does not start as zeros"
+
 count=$("$objdump" -d --no-show-raw-insn "$plugin" | grep -cE "$fused" || true)
 [ "$count" -eq 0 ] || fail "$count fused multiply-add instructions"
 
@@ -70,4 +76,5 @@ echo "exports: $exports"
 echo "libraries: $libraries"
 echo "imports: $imports"
 echo "minimum macOS: $versions"
+echo "initial data: $((0x${data:-0})) bytes"
 exit $status
