@@ -16,8 +16,7 @@
 // An entry holds the value's bits exclusive-or the bits of a NaN, which no
 // part takes: 0, the bits of static storage before anything is written, is
 // an empty entry. Clearing writes 0 to the entries listed as filled, one by
-// one, not as a whole span, which the compiler would make a call of the C
-// library's memset (the plug-in imports none).
+// one, not as a whole span, which the compiler would make a memset.
 //
 // One window per precision, static: one plug-in call draws from one stream
 // at a time, and a stream that finds the window aimed elsewhere re-aims it,

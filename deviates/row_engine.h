@@ -439,9 +439,8 @@ class RowEngine {
   std::uint32_t bracketed_[span / stretch] = {};
   float y_low_[span] = {};
   float y_high_[span] = {};
-  // The window's k and its candidates', kept here rather than on the stack,
-  // where an array would take the stack protector's symbols, which the
-  // plug-in does not import.
+  // The window's k and its candidates', kept here rather than in arrays on
+  // the stack, which would bring the stack protector.
   alignas(16) std::int32_t window_ks_[window] = {};
   Candidates candidates_{};
 };
