@@ -1,6 +1,7 @@
 """Paths and small readers shared by the package checks."""
 
 import os
+import re
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
@@ -36,6 +37,12 @@ ISSUES = REPOSITORY + "/issues"
 # under both names (WIN64A in version 14's list, WIN64 in later ones), Macs
 # in both spellings (window and console).
 PLATFORMS = {"WIN64", "WIN64A", "LINUX64", "MACINTEL64", "OSX.X8664", "MACARM64", "OSX.ARM64"}
+
+
+def receipt():
+    """The receipt's characteristics, in the order the ado file writes them
+    (its one list; the help and docs/package.md name the same)."""
+    return re.findall(r"(?m)^\s*char `generate'\[(rbinomdev_\w+)\]", ADO.read_text(encoding="utf-8"))
 
 
 def lines(path, kind):

@@ -47,7 +47,7 @@ TYPE_MAX = {"byte": 100, "int": 32740, "long": 2147483620}
 VERSION = re.match(r"\*! version (\S+)", pkgfiles.ADO.read_text(encoding="utf-8")).group(1)
 # The receipt's characteristics, as the ado file writes them; of these the
 # platform and the date are the host's, known here only to be there.
-RECEIPT = re.findall(r"(?m)^\s*char `generate'\[(rbinomdev_\w+)\]", pkgfiles.ADO.read_text(encoding="utf-8"))
+RECEIPT = pkgfiles.receipt()
 HOST_VALUE = object()
 
 

@@ -122,6 +122,25 @@ class AdoTest(unittest.TestCase):
         self.assertIn(f"## {match.group(1)} ", changelog)
 
 
+class ReceiptTest(unittest.TestCase):
+    def test_help_and_docs_name_what_the_ado_file_writes(self):
+        written = pkgfiles.receipt()
+        self.assertEqual(len(set(written)), len(written), written)
+        self.assertIn("rbinomdev_call", written)
+        help_text = pkgfiles.HELP.read_text(encoding="utf-8")
+        start = help_text.index("{marker receipt}")
+        section = help_text[start:help_text.index("{marker", start + 1)]
+        self.assertEqual(sorted(set(re.findall(r"\{cmd:(rbinomdev_\w+)\}", section))),
+                         sorted(written), "the help's receipt")
+        # docs/package.md names them as `rbinomdev_call`, `_version`, ...
+        docs = (pkgfiles.REPO / "docs" / "package.md").read_text(encoding="utf-8")
+        start = docs.index("- **The receipt**")
+        bullet = docs[start:docs.index("\n- ", start)]
+        named = {name if name.startswith("rbinomdev") else "rbinomdev" + name
+                 for name in re.findall(r"`((?:rbinomdev)?_[a-z_]+)`", bullet)}
+        self.assertEqual(sorted(named), sorted(written), "docs/package.md's receipt")
+
+
 class PackageTest(unittest.TestCase):
     def test_lines_of_the_package(self):
         text = pkgfiles.PKG.read_text(encoding="utf-8").splitlines()
