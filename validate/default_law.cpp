@@ -13,7 +13,8 @@
 // the values pooled to at least 5 expected, its p-value, the total
 // variation distance (TV) over those classes and the TV that sampling alone
 // gives a correct generator (noise), and the uniform draws per deviate
-// (mean and largest over the first 10^5 deviates). Cells run in child
+// (mean and largest over 10^5 deviates). A few cells of the accurate methods
+// check that the measurement passes deviates that follow the law. Cells run in child
 // processes, several at a time (the module's generator is one global).
 //
 //   default_law [--deviates N] [-j JOBS] > validate/results/default_law.md
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bnldev.h"
@@ -42,6 +44,7 @@ struct Cell {
   const char* group;
   std::int32_t n;
   double p;
+  bool accurate = false;
 };
 
 // The binomial probability of k, in long double.
@@ -67,7 +70,7 @@ std::string measure(const Cell& cell, std::int64_t count) {
   std::int32_t state = -20240229;
   const std::int64_t chunk = 1000000;
   for (std::int64_t done = 0; done < count;) {
-    deviates::DeviateStream stream(false);
+    deviates::DeviateStream stream(cell.accurate);
     stream.start(state);
     const std::int64_t todo = std::min(chunk, count - done);
     for (std::int64_t i = 0; i < todo; ++i) {
@@ -132,26 +135,19 @@ std::string measure(const Cell& cell, std::int64_t count) {
   const int df = static_cast<int>(expected.size()) - 1;
   const double pvalue = df > 0 ? boost::math::gamma_q(df / 2.0, chi2 / 2.0) : 1.0;
 
-  // Draws per deviate over the first 10^5 deviates of the same seed, one
-  // deviate at a time with the states counted between them.
+  // Draws per deviate over the 10^5 deviates after the first (whose own
+  // include the table's build), one deviate at a time with the states
+  // counted between them.
+  const auto deviate =
+      cell.accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
   std::int32_t s = -20240229;
-  std::int32_t before = s;
-  deviates::binomial_deviate(pf, cell.n, &s);
-  // The first deviate's draws: 40 steps build the table, then its own.
+  deviate(pf, cell.n, &s);
   std::int64_t total = 0;
   std::int64_t largest = 0;
-  {
-    std::int32_t x = before;
-    draw_counting::advance_one_draw(x);
-    const auto first = draw_counting::draws_between(x, s, 1LL << 31);
-    const std::int64_t d = first ? *first + 1 : 0;
-    total += d;
-    largest = std::max(largest, d);
-  }
   const std::int64_t counted = std::min<std::int64_t>(count, 100000);
-  for (std::int64_t i = 1; i < counted; ++i) {
-    before = s;
-    deviates::binomial_deviate(pf, cell.n, &s);
+  for (std::int64_t i = 0; i < counted; ++i) {
+    const std::int32_t before = s;
+    deviate(pf, cell.n, &s);
     const auto d = draw_counting::draws_between(before, s, 1LL << 31);
     total += d ? *d : 0;
     largest = std::max(largest, d ? *d : 0);
@@ -204,6 +200,16 @@ int main(int argc, char* argv[]) {
     for (const double p : {0.001, 0.01, 0.1, 0.3, 0.5}) {
       cells.push_back({"grid", n, p});
     }
+  }
+
+  // The accurate methods at a few of the same cells, as a check that the
+  // measurement passes a generator that follows the law.
+  for (const auto& [n, p] : {std::pair<std::int32_t, double>{10000, 0.001},
+                             {10000, 0.01},
+                             {10000000, 1e-5},
+                             {10000000, 0.5},
+                             {16777215, 1e-6}}) {
+    cells.push_back({"accurate (check)", n, p, true});
   }
 
   std::vector<std::string> lines(cells.size());
@@ -269,7 +275,8 @@ int main(int argc, char* argv[]) {
       "n·p·(1 − p); chi² over the values pooled to at least 5 expected (both tails one\n"
       "class), a cell passes at p ≥ 0.001; TV the total variation distance over those\n"
       "classes beside the noise that sampling alone gives; draws the mean and the largest\n"
-      "number of uniform draws per deviate over the first 10^5 deviates.\n\n",
+      "number of uniform draws per deviate over 10^5 deviates. The last cells, of the\n"
+      "accurate methods, check that the measurement passes deviates that follow the law.\n\n",
       static_cast<long long>(count));
   std::printf(
       "| cells | n | p | mean | n·p | mean − np (sd) | var ratio | chi² | df | p-value | TV / "

@@ -7,7 +7,7 @@
 // call (one call per replication, a loop over seeds) sees mostly these
 // first draws. For each number K of dropped draws, seeds 1 to N (a loop
 // over seeds) and N seeds drawn at random: the share of the first 64
-// uniforms after the K dropped ones below 0.01 and below 0.5 as z-scores,
+// uniforms after the K dropped ones below 0.01 and below 0.5 (and as z),
 // and Pearson's chi-square of each over 100 equal classes (99 degrees of
 // freedom: mean 99, standard deviation 14; the largest of 64 such values
 // from a correct generator is about 130 to 150, the largest |z| of 64
@@ -38,7 +38,9 @@ constexpr int positions = 64;
 constexpr int classes = 100;
 
 struct Summary {
-  double first_z01 = 0.0;  // the first uniform's share below 0.01, as z
+  double first_share01 = 0.0;  // the first uniform's share below 0.01
+  double first_share5 = 0.0;
+  double first_z01 = 0.0;  // the same as z
   double first_z5 = 0.0;
   double first_chi2 = 0.0;
   double max_z01 = 0.0;  // the largest |z| over the 64 draws, and where
@@ -83,6 +85,8 @@ Summary uniforms_after(int dropped, long seeds, bool random_seeds) {
       chi2 += d * d / expected;
     }
     if (i == 0) {
+      out.first_share01 = below01[i] / n;
+      out.first_share5 = below5[i] / n;
       out.first_z01 = z01;
       out.first_z5 = z5;
       out.first_chi2 = chi2;
@@ -180,20 +184,20 @@ int main(int argc, char* argv[]) {
     std::printf("## %s\n\n", random_seeds ? "Seeds drawn at random from 1 to 2^31 - 2"
                                           : "Seeds 1, 2, 3, ... (a loop over seeds)");
     std::printf(
-        "| K dropped | first: z (< 0.01) | first: z (< 0.5) | first: chi² | draws 2-6: "
+        "| K dropped | first: share < 0.01 | z | first: share < 0.5 | z | first: chi² | draws 2-6: "
         "largest \\|z\\| (< 0.01) | 64 draws: largest \\|z\\| (< 0.01) | (< 0.5) | largest "
         "chi² |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Job& job : jobs) {
       if (job.random_seeds != random_seeds) {
         continue;
       }
       const Summary& s = job.summary;
       std::printf(
-          "| %d | %.1f | %.1f | %.0f | %.1f | %.1f (draw %d) | %.1f (draw %d) | %.0f "
+          "| %d | %.4f | %.1f | %.4f | %.1f | %.0f | %.1f | %.1f (draw %d) | %.1f (draw %d) | %.0f "
           "(draw %d) |\n",
-          job.dropped, s.first_z01, s.first_z5, s.first_chi2, s.rest_max_z01, s.max_z01, s.at_z01,
-          s.max_z5, s.at_z5, s.max_chi2, s.at_chi2);
+          job.dropped, s.first_share01, s.first_z01, s.first_share5, s.first_z5, s.first_chi2,
+          s.rest_max_z01, s.max_z01, s.at_z01, s.max_z5, s.at_z5, s.max_chi2, s.at_chi2);
     }
     std::printf("\n");
   }
