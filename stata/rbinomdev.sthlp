@@ -228,13 +228,14 @@ part. Measured at n = 24, p = 0.3 over 10^7 deviates, seeds s and 2s give
 deviates correlated at r = 0.086, s and 3s at r = 0.015 (z = 272 and 46);
 the seeds 1 to 1,000 hold 500 pairs s and 2s and 333 pairs s and 3s, so the
 replications of such a loop are correlated and its Monte Carlo standard
-errors are wrong. Nor are the seeds of different calls safe from each
-other's stretch of the period (see {help rbinomdev##methods:Overlap between
-calls}). The streams of one seed draw from disjoint stretches, and their
-deviates show no correlation (see {help rbinomdev##methods:Methods and
-formulas}, where the lattices between streams are measured). Use
-{opt accurate} as well: a replication drawn in a call of its own takes the
-first draws of the generator, which lean low with the default methods (see
+errors are wrong. Seeds chosen in other ways, at random for example, can
+still draw from overlapping stretches of the period (see
+{help rbinomdev##methods:Overlap between calls}). The streams of one seed
+draw from disjoint stretches, and their deviates show no correlation (see
+{help rbinomdev##methods:Methods and formulas}, where the lattices between
+streams are measured). Use {opt accurate} as well: a replication drawn in a
+call of its own starts with the generator's first draws, whose deviates
+depart from the binomial distribution with the default methods (see
 {help rbinomdev##methods:The first draws of a call}). Streams run from 0 to
 1,000; for more replications, draw several per call, each on observations of
 its own (a replication number as the first sort key), so that each call's
