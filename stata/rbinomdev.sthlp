@@ -471,7 +471,7 @@ rounded exp and log. Otherwise the rejection method in double precision, the
 one the default methods use from 2^24 trials on; its acceptance bound stays
 below 1 for every mean from 1, so it draws from the binomial distribution.
 In the same grid every cell of the accurate methods passes (at n = 25,
-p = 0.01: p-value 0.66, variance 0.2481 against 0.2475; at 100,000 trials and
+p = 0.01: p-value 0.67, variance 0.2481 against 0.2475; at 100,000 trials and
 p = 0.3: p-value 0.82, variance 20,994 against 21,000), at about 5 uniform
 draws per deviate at every number of trials (one for inversion), and their
 results are the same on every platform. So do their cells of the table
