@@ -36,7 +36,7 @@ done
 tools/packages.sh validate
 tools/drop_stale_cache.sh "$build"
 cmake --preset validation >/dev/null
-cmake --build "$build" -j "$jobs" --target first_draws stream_lattices cross_streams default_law
+cmake --build --preset validation -j "$jobs"
 mkdir -p "$out"
 # Each table through a temporary file beside it, so that a failed run
 # leaves the committed one as it was.
