@@ -81,7 +81,8 @@ program rbinomdev, rclass byable(onecall)
 	// stream(): stream j of the seed starts the generator j*2097152 steps
 	// after the seed, so streams 0 to 1000 of one seed draw from disjoint
 	// stretches of the generator's period while each call uses fewer than
-	// 2097152 - 40 uniforms (see help rbinomdev, Methods and formulas).
+	// 2097152 - 40 uniforms, 2097152 - 168 with accurate (see help
+	// rbinomdev, Methods and formulas).
 	// Stream 0 is the seed itself.
 	if `"`stream'"' == "" & regexm(`"`0'"', "stream\([ ]*\)") {
 		display as error "stream() is empty: give a whole number from 0 to 1000"

@@ -124,7 +124,7 @@ shown, returned in {cmd:r(seed)} and recorded in the variable label:
 to 1,000; it needs {opt seed()}. Stream {it:j} starts the generator
 2,097,152 {it:j} steps after the seed, so the streams of one seed draw from
 disjoint stretches of the generator's period as long as each call uses at
-most 2,097,112 uniform draws (see
+most 2,097,112 uniform draws, 2,096,984 with {opt accurate} (see
 {help rbinomdev##methods:Methods and formulas}). Stream 0 is the seed
 itself. {cmd:r(stream_seed)} returns the seed at which the stream starts:
 {cmd:seed(}{it:that number}{cmd:)} draws the same. Give every replication
