@@ -14,7 +14,7 @@
 //
 //   cross_streams [--deviates N] > validate/results/cross_streams.md
 //
-// Default: 10^7 deviates a stream; about 2 minutes on one core.
+// Default: 10^7 deviates a stream; under a minute on one core.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

@@ -19,7 +19,7 @@
 //
 //   default_law [--deviates N] [-j JOBS] > validate/results/default_law.md
 //
-// Defaults: 10^7 deviates a cell, 4 jobs; about 15 minutes on 4 cores.
+// Defaults: 10^7 deviates a cell, 4 jobs; about 3 minutes on 4 cores.
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -17,7 +17,7 @@
 //
 //   first_draws [--seeds N] > validate/results/first_draws.md
 //
-// Default: 10^7 seeds; about 4 minutes on one core (the generator's table
+// Default: 10^7 seeds; about 2 minutes on one core (the generator's table
 // is the module's one global, so the rows are drawn one after another).
 #include <algorithm>
 #include <cmath>

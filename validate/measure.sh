@@ -13,7 +13,7 @@
 #
 #   validate/measure.sh [-j JOBS] [--out DIR]
 #
-# Minutes each (about 20 in all on 4 cores); run by hand, the results
+# About 5 minutes in all on 4 cores; run by hand, the results
 # committed. tests/docs compares the statements quoted from them with the
 # committed tables.
 set -euo pipefail
@@ -49,6 +49,7 @@ for tool in first_draws stream_lattices cross_streams default_law; do
     echo "measure.sh: $tool failed" >&2
     exit 1
   fi
+  chmod 644 "$temporary"
   mv "$temporary" "$out/$tool.md"
   echo "wrote $out/$tool.md"
 done
