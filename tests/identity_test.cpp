@@ -292,6 +292,45 @@ TEST(Identity, EveryStoredBitOfEveryAccurateCallEqualsTheReference) {
   }
 }
 
+// Rows whose rejection candidate the loose bracket of exp leaves undecided,
+// about one acceptance test in 4 * 10^9, so that no workload above meets
+// one: the row engine hands it to the method's own test. Each call's second
+// row is such a row of the default methods: right after the first row (the
+// direct method, which builds the table), its first word is a candidate in
+// range whose bound 1.2 s (1 + y y) exp(e) lies within 2^-32 of the
+// midpoint below its acceptance uniform (found by a search over n and p for
+// each seed). The exact test accepts the first two and rejects the others,
+// whose row goes on after the candidate; the rows after them follow on.
+TEST(Identity, RowsThatTheLooseAcceptanceBracketLeavesUndecidedEqualTheReference) {
+  struct Case {
+    const char* seed;
+    double p;
+    double n;
+  };
+  const Case cases[] = {
+      {"1170662065", 0x1.c2a064p-11, 1804},  // accepted
+      {"925695458", 0x1.176d42p-3, 678},     // accepted
+      {"420949446", 0x1.b5216cp-3, 2955},    // rejected
+      {"89593772", 0x1.eefd66p-7, 314},      // rejected
+  };
+  emulated_host::Plugin plugin(BNLDEV_PLUGIN_FILE, true);
+  for (const Case& c : cases) {
+    const std::vector<double> p = {0.5, c.p, 0.3, 0.7};
+    const std::vector<double> n = {10, c.n, 100, 25};
+    emulated_host::Dataset data(static_cast<std::uint32_t>(p.size()));
+    data.add_column("p", p);
+    data.add_column("n", n);
+    data.add_column("k");
+    emulated_host::CallRequest request;
+    request.variables = {"p", "n", "k"};
+    request.arguments = {c.seed};
+    ASSERT_EQ(plugin.call(data, request).return_code, 0) << c.seed;
+    std::vector<double> expected(p.size(), emulated_host::system_missing());
+    ASSERT_EQ(reference::call(p, n, {}, expected, request.arguments), 0) << c.seed;
+    EXPECT_EQ(data.column("k"), expected) << "seed " << c.seed;
+  }
+}
+
 // bnldev as exported, called directly with the state carried from one call
 // to the next and reseeded now and then: results and states.
 TEST(Identity, ExportedBnldevAndItsStatesEqualTheReference) {
