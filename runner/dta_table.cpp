@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -402,17 +403,445 @@ readstat_type_t readstat_type(StorageType type) {
   return READSTAT_TYPE_DOUBLE;
 }
 
+// The bytes of a .dta file at given places, every read within the file.
+class FileBytes {
+ public:
+  FileBytes(const std::string& file, std::uint64_t size)
+      : in_(file, std::ios::binary), size_(size) {}
+  // `count` bytes at `offset`, or nothing where the file holds fewer.
+  std::optional<std::string> at(std::uint64_t offset, std::uint64_t count) {
+    if (offset > size_ || count > size_ - offset) {
+      return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(bytes.data(), static_cast<std::streamsize>(count));
+    if (in_.gcount() != static_cast<std::streamsize>(count)) {
+      return std::nullopt;
+    }
+    return bytes;
+  }
+  std::uint64_t size() const { return size_; }
+
+ private:
+  std::ifstream in_;
+  std::uint64_t size_;
+};
+
+// A whole number of `width` bytes in the file's byte order.
+std::uint64_t number_in(const std::string& bytes, std::size_t at, std::size_t width,
+                        bool big_endian) {
+  std::uint64_t value = 0;
+  for (std::size_t k = 0; k < width; ++k) {
+    const auto byte = static_cast<unsigned char>(bytes[at + (big_endian ? k : width - 1 - k)]);
+    value = value << 8 | byte;
+  }
+  return value;
+}
+
+void put_number(std::string& bytes, std::size_t at, std::size_t width, bool big_endian,
+                std::uint64_t value) {
+  for (std::size_t k = 0; k < width; ++k) {
+    bytes[at + (big_endian ? width - 1 - k : k)] = static_cast<char>(value & 0xFFU);
+    value >>= 8;
+  }
+}
+
+// A field of a fixed width up to its first NUL, as the format reads it.
+std::string up_to_nul(const std::string& bytes, std::size_t at, std::size_t width) {
+  const char* begin = bytes.data() + at;
+  return std::string(begin, strnlen(begin, std::min(width, bytes.size() - at)));
+}
+
+// Where the parts of a .dta file lie, read from its own header for the
+// formats the host has written since its version 8 (113 to 115, and 117
+// to 119): the fixed-width fields of each observation and every
+// characteristic.
+struct Layout {
+  bool known = false;  // a format whose layout is read here
+  int format = 0;
+  bool big_endian = false;
+  std::uint64_t observations = 0;
+  std::uint64_t data_offset = 0;  // the first byte of the first observation
+  std::uint64_t row_bytes = 0;
+  // Per variable: where its field starts in an observation, and its width
+  // when it is a str# variable (0 for any other).
+  std::vector<std::uint64_t> field_offset;
+  std::vector<std::uint64_t> str_width;
+  std::vector<Characteristic> characteristics;
+};
+
+// Reads a file's characteristics from its contents: the variable's name,
+// the characteristic's, then its text up to its NUL.
+Characteristic characteristic_of(const std::string& entry, std::size_t name_bytes) {
+  Characteristic characteristic;
+  characteristic.variable = up_to_nul(entry, 0, name_bytes);
+  characteristic.name = up_to_nul(entry, name_bytes, name_bytes);
+  characteristic.contents = up_to_nul(entry, 2 * name_bytes, entry.size() - 2 * name_bytes);
+  return characteristic;
+}
+
+// The layout of a file of format 113 to 115: a header of 109 bytes, the
+// variable table, the expansion fields (the characteristics among them),
+// then the data. Throws a message where the file is damaged.
+Layout old_layout(FileBytes& file, int format) {
+  Layout layout;
+  layout.format = format;
+  const auto header = file.at(0, 109);
+  if (!header) {
+    throw std::runtime_error("the file is cut short");
+  }
+  layout.big_endian = (*header)[1] == 1;
+  const std::uint64_t variables = number_in(*header, 4, 2, layout.big_endian);
+  layout.observations = number_in(*header, 6, 4, layout.big_endian);
+  const auto types = file.at(109, variables);
+  if (!types) {
+    throw std::runtime_error("the file is cut short");
+  }
+  for (const char type : *types) {
+    const auto code = static_cast<unsigned char>(type);
+    const std::uint64_t width = code == 251                  ? 1
+                                : code == 252                ? 2
+                                : code == 253 || code == 254 ? 4
+                                : code == 255                ? 8
+                                                             : code;
+    layout.field_offset.push_back(layout.row_bytes);
+    layout.str_width.push_back(code >= 1 && code <= 244 ? code : 0);
+    layout.row_bytes += width;
+  }
+  const std::uint64_t format_bytes = format == 113 ? 12 : 49;
+  std::uint64_t offset = 109 + variables * (1 + 33 + 2 + format_bytes + 33 + 81) + 2;
+  // The expansion fields: a type byte and a 4-byte length each, up to a
+  // type 0 of length 0; type 1 is a characteristic.
+  for (;;) {
+    const auto field = file.at(offset, 5);
+    if (!field) {
+      throw std::runtime_error("the file is cut short");
+    }
+    const std::uint64_t length = number_in(*field, 1, 4, layout.big_endian);
+    offset += 5;
+    if ((*field)[0] == 0 && length == 0) {
+      break;
+    }
+    const auto contents = file.at(offset, length);
+    if (!contents) {
+      throw std::runtime_error("the file is cut short (inside its characteristics)");
+    }
+    if ((*field)[0] == 1 && length > 66) {
+      layout.characteristics.push_back(characteristic_of(*contents, 33));
+    }
+    offset += length;
+  }
+  layout.data_offset = offset;
+  layout.known = true;
+  return layout;
+}
+
+// The layout of a file of format 117 to 119, whose map gives where each
+// part starts; each is checked to start with its opening tag.
+Layout tagged_layout(FileBytes& file) {
+  Layout layout;
+  const auto damaged = [](const std::string& where) {
+    return std::runtime_error("its header is damaged (" + where + ")");
+  };
+  std::uint64_t offset = 0;
+  const auto expect = [&](const std::string& tag) {
+    const auto bytes = file.at(offset, tag.size());
+    if (!bytes || *bytes != tag) {
+      throw damaged(tag);
+    }
+    offset += tag.size();
+  };
+  const auto take = [&](std::uint64_t width, const char* where) {
+    const auto bytes = file.at(offset, width);
+    if (!bytes) {
+      throw damaged(where);
+    }
+    offset += width;
+    return *bytes;
+  };
+  expect("<stata_dta><header><release>");
+  const std::string release = take(3, "release");
+  layout.format = std::atoi(release.c_str());
+  if (layout.format < 117 || layout.format > 119) {
+    return layout;
+  }
+  expect("</release><byteorder>");
+  const std::string order = take(3, "byteorder");
+  if (order != "MSF" && order != "LSF") {
+    throw damaged("byteorder");
+  }
+  layout.big_endian = order == "MSF";
+  const bool big = layout.big_endian;
+  expect("</byteorder><K>");
+  const std::size_t k_bytes = layout.format == 119 ? 4 : 2;
+  const std::uint64_t variables = number_in(take(k_bytes, "K"), 0, k_bytes, big);
+  expect("</K><N>");
+  const std::size_t n_bytes = layout.format == 117 ? 4 : 8;
+  layout.observations = number_in(take(n_bytes, "N"), 0, n_bytes, big);
+  expect("</N><label>");
+  const std::size_t label_bytes = layout.format == 117 ? 1 : 2;
+  offset += number_in(take(label_bytes, "label"), 0, label_bytes, big);
+  expect("</label><timestamp>");
+  offset += number_in(take(1, "timestamp"), 0, 1, big);
+  expect("</timestamp></header><map>");
+  const std::string map = take(14 * 8, "map");
+  const auto part = [&](std::size_t index) { return number_in(map, index * 8, 8, big); };
+
+  offset = part(2);
+  expect("<variable_types>");
+  const std::string types = take(variables * 2, "variable_types");
+  for (std::uint64_t v = 0; v < variables; ++v) {
+    const std::uint64_t code = number_in(types, static_cast<std::size_t>(v * 2), 2, big);
+    const std::uint64_t width = code == 65530   ? 1
+                                : code == 65529 ? 2
+                                : code == 65528 ? 4
+                                : code == 65527 ? 4
+                                : code == 65526 ? 8
+                                : code == 32768 ? 8
+                                                : code;
+    if (code == 0 || (code > 2045 && code != 32768 && (code < 65526 || code > 65530))) {
+      throw damaged("variable_types");
+    }
+    layout.field_offset.push_back(layout.row_bytes);
+    layout.str_width.push_back(code <= 2045 ? code : 0);
+    layout.row_bytes += width;
+  }
+
+  offset = part(8);
+  expect("<characteristics>");
+  const std::size_t name_bytes = layout.format == 117 ? 33 : 129;
+  for (;;) {
+    const auto tag = file.at(offset, 4);
+    if (!tag || *tag != "<ch>") {
+      break;
+    }
+    offset += 4;
+    const std::uint64_t length = number_in(take(4, "characteristics"), 0, 4, big);
+    const std::string entry = take(length, "characteristics");
+    if (length > 2 * name_bytes) {
+      layout.characteristics.push_back(characteristic_of(entry, name_bytes));
+    }
+    expect("</ch>");
+  }
+  expect("</characteristics>");
+  offset = part(9);
+  expect("<data>");
+  layout.data_offset = offset;
+  layout.known = true;
+  return layout;
+}
+
+// The layout of a .dta file, or one not known (an older format) to leave
+// to the library alone. Throws InputError naming the file where it is
+// damaged.
+Layout read_layout(const std::string& file, std::uint64_t size) {
+  FileBytes bytes(file, size);
+  try {
+    const auto head = bytes.at(0, 1);
+    if (!head) {
+      return {};
+    }
+    if ((*head)[0] == '<') {
+      return tagged_layout(bytes);
+    }
+    const int format = static_cast<unsigned char>((*head)[0]);
+    if (format >= 113 && format <= 115) {
+      return old_layout(bytes, format);
+    }
+  } catch (const std::runtime_error& error) {
+    throw InputError(shown_name(file) + ": " + error.what());
+  }
+  return {};
+}
+
+// The str# values of a table as the file stores them: the library hands
+// each over without its trailing spaces, so the spaces are read back from
+// the fixed-width fields themselves, up to the field's first NUL.
+void restore_trailing_spaces(const std::string& file, const Layout& layout, DtaMetadata& metadata) {
+  std::vector<std::size_t> columns;
+  for (std::size_t c = 0; c < layout.str_width.size() && c < metadata.columns.size(); ++c) {
+    if (layout.str_width[c] > 0 && metadata.columns[c].is_string) {
+      columns.push_back(c);
+    }
+  }
+  if (columns.empty() || layout.row_bytes == 0) {
+    return;
+  }
+  FileBytes bytes(file, layout.data_offset + layout.observations * layout.row_bytes);
+  // A block of observations at a time, about a megabyte.
+  const std::uint64_t block = std::max<std::uint64_t>(1, (1 << 20) / layout.row_bytes);
+  for (std::uint64_t first = 0; first < layout.observations; first += block) {
+    const std::uint64_t count = std::min(block, layout.observations - first);
+    const auto rows =
+        bytes.at(layout.data_offset + first * layout.row_bytes, count * layout.row_bytes);
+    if (!rows) {
+      throw InputError(shown_name(file) + ": the file is cut short inside its data");
+    }
+    for (std::uint64_t r = 0; r < count; ++r) {
+      for (const std::size_t c : columns) {
+        std::string& value = metadata.columns[c].strings[static_cast<std::size_t>(first + r)];
+        const std::string stored = up_to_nul(
+            *rows, static_cast<std::size_t>(r * layout.row_bytes + layout.field_offset[c]),
+            static_cast<std::size_t>(layout.str_width[c]));
+        const auto trailing = [](const std::string& text) {
+          const auto last = text.find_last_not_of(' ');
+          return last == std::string::npos ? text.size() : text.size() - 1 - last;
+        };
+        const std::size_t stored_spaces = trailing(stored);
+        const std::size_t kept = trailing(value);
+        if (stored_spaces > kept) {
+          value.append(stored_spaces - kept, ' ');
+        }
+      }
+    }
+  }
+}
+
+// The characteristics a .dta output holds: the table's own, then its notes
+// to add, numbered on from the data's notes with their count in
+// _dta[note0], as the host's notes command numbers them. The count is
+// note0's where it is a number, else the highest note number there is.
+std::vector<Characteristic> characteristics_to_write(const DtaMetadata& metadata) {
+  std::vector<Characteristic> all = metadata.characteristics;
+  if (metadata.notes.empty()) {
+    return all;
+  }
+  const auto note_number = [](const Characteristic& c) -> std::optional<std::uint64_t> {
+    if (c.variable != "_dta" || c.name.size() < 5 || c.name.size() > 13 ||
+        c.name.compare(0, 4, "note") != 0 ||
+        c.name.find_first_not_of("0123456789", 4) != std::string::npos) {
+      return std::nullopt;
+    }
+    return std::stoull(c.name.substr(4));
+  };
+  std::uint64_t highest = 0;
+  std::optional<std::size_t> count_at;
+  std::optional<std::uint64_t> count;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (const auto number = note_number(all[i])) {
+      if (*number == 0) {
+        count_at = i;
+        const std::string& text = all[i].contents;
+        if (!text.empty() && text.size() <= 9 &&
+            text.find_first_not_of("0123456789") == std::string::npos) {
+          count = std::stoull(text);
+        }
+      } else {
+        highest = std::max(highest, *number);
+      }
+    }
+  }
+  std::uint64_t next = std::max(count.value_or(0), highest);
+  for (const std::string& note : metadata.notes) {
+    all.push_back({"_dta", "note" + std::to_string(++next), note});
+  }
+  if (count_at) {
+    all[*count_at].contents = std::to_string(next);
+  } else {
+    all.push_back({"_dta", "note0", std::to_string(next)});
+  }
+  return all;
+}
+
+// The characteristics section of format 118: each entry a <ch> with its
+// length, the variable's and the characteristic's names in fields of 129
+// bytes, and the contents with their NUL.
+std::string characteristics_section(const std::vector<Characteristic>& characteristics,
+                                    bool big_endian) {
+  constexpr std::size_t name_bytes = 129;
+  std::string section = "<characteristics>";
+  for (const Characteristic& c : characteristics) {
+    std::string entry(2 * name_bytes, '\0');
+    std::copy_n(c.variable.begin(), std::min(c.variable.size(), name_bytes - 1), entry.begin());
+    std::copy_n(c.name.begin(), std::min(c.name.size(), name_bytes - 1),
+                entry.begin() + name_bytes);
+    // The contents up to a NUL, as the host would read them.
+    entry.append(c.contents.c_str());
+    entry.push_back('\0');
+    std::string length(4, '\0');
+    put_number(length, 0, 4, big_endian, entry.size());
+    section += "<ch>" + length + entry + "</ch>";
+  }
+  return section + "</characteristics>";
+}
+
 // The context the writer hands to both callbacks.
 struct Sink {
   Output* output = nullptr;
   bool failed = false;
   std::string write_error;  // the output's message when a write failed
   std::string detail;       // the writer's own message, if it gave one
+  // The library writes the data's notes only, as note1, note2, ..., and no
+  // characteristic of a variable: the file's start is held until its empty
+  // characteristics section has come, which is then replaced by
+  // `characteristics` and the map's later offsets moved by the difference.
+  bool holding = true;
+  std::string head;
+  std::vector<Characteristic> characteristics;
 };
+
+// The held start of the file with its characteristics in place, once it is
+// all there; false while more is to come.
+bool place_characteristics(Sink& sink) {
+  std::string& head = sink.head;
+  // <stata_dta><header><release>118</release><byteorder>XXX</byteorder><K>
+  // (2 bytes)</K><N>(8 bytes)</N><label>(2 bytes of length)
+  constexpr std::size_t order_at = 52;
+  constexpr std::size_t label_length_at = 98;
+  if (head.size() < label_length_at + 2) {
+    return false;
+  }
+  const bool big_endian = head.compare(order_at, 3, "MSF") == 0;
+  std::size_t at = label_length_at + 2 + number_in(head, label_length_at, 2, big_endian);
+  static const std::string timestamp = "</label><timestamp>";
+  static const std::string map_tag = "</timestamp></header><map>";
+  if (head.size() < at + timestamp.size() + 1) {
+    return false;
+  }
+  if (head.compare(at, timestamp.size(), timestamp) != 0) {
+    throw std::runtime_error("the writer's header is not of format 118");
+  }
+  at += timestamp.size();
+  at += 1 + static_cast<unsigned char>(head[at]);
+  if (head.size() < at + map_tag.size() + 14 * 8) {
+    return false;
+  }
+  if (head.compare(at, map_tag.size(), map_tag) != 0) {
+    throw std::runtime_error("the writer's header is not of format 118");
+  }
+  const std::size_t map = at + map_tag.size();
+  const std::uint64_t section = number_in(head, map + 8 * 8, 8, big_endian);
+  static const std::string empty = "<characteristics></characteristics>";
+  if (head.size() < section + empty.size()) {
+    return false;
+  }
+  if (head.compare(static_cast<std::size_t>(section), empty.size(), empty) != 0) {
+    throw std::runtime_error("the writer's characteristics are not where its map says");
+  }
+  const std::string placed = characteristics_section(sink.characteristics, big_endian);
+  const std::uint64_t added = placed.size() - empty.size();
+  for (std::size_t part = 9; part < 14; ++part) {
+    put_number(head, map + part * 8, 8, big_endian,
+               number_in(head, map + part * 8, 8, big_endian) + added);
+  }
+  head.replace(static_cast<std::size_t>(section), empty.size(), placed);
+  return true;
+}
 
 ssize_t write_bytes(const void* bytes, size_t length, void* context) {
   auto& sink = *static_cast<Sink*>(context);
   try {
+    if (sink.holding) {
+      sink.head.append(static_cast<const char*>(bytes), length);
+      if (place_characteristics(sink)) {
+        sink.holding = false;
+        sink.output->write(sink.head.data(), sink.head.size());
+        std::string().swap(sink.head);
+      }
+      return static_cast<ssize_t>(length);
+    }
     sink.output->write(static_cast<const char*>(bytes), length);
   } catch (const std::exception& error) {
     sink.failed = true;
@@ -581,6 +1010,19 @@ DtaTable read_dta(const std::string& file) {
   if (const std::string fault = check_complete(file, reader.file_size); !fault.empty()) {
     throw InputError(shown_name(file) + ": " + fault);
   }
+  // What the library does not hand over as the file holds it: the
+  // characteristics with their names, and the trailing spaces of str#
+  // values.
+  const Layout layout = read_layout(file, reader.file_size);
+  if (layout.known) {
+    if (layout.observations != static_cast<std::uint64_t>(reader.rows) ||
+        layout.str_width.size() != reader.metadata.columns.size()) {
+      throw InputError(shown_name(file) + ": its header is damaged (the variable table)");
+    }
+    reader.metadata.characteristics = layout.characteristics;
+    reader.metadata.notes.clear();
+    restore_trailing_spaces(file, layout, reader.metadata);
+  }
   DtaTable table{Dataset(static_cast<std::uint32_t>(reader.rows)), std::move(reader.metadata),
                  reader.names};
   std::unordered_set<std::string> seen;
@@ -650,9 +1092,8 @@ void write_dta(Output& destination, const DtaTable& table) {
     label_sets.emplace_back(set.name, added);
   }
 
-  for (const std::string& note : table.metadata.notes) {
-    readstat_add_note(writer.get(), note.c_str());
-  }
+  // The characteristics go in by the sink (see Sink).
+  output.characteristics = characteristics_to_write(table.metadata);
 
   // Each variable in order: a string variable from its metadata, a numeric
   // one from the Dataset.
@@ -772,6 +1213,9 @@ void write_dta(Output& destination, const DtaTable& table) {
   }
   if (const auto code = readstat_end_writing(writer.get())) {
     fail(output.failed ? "write error" : "cannot finish the file", code);
+  }
+  if (output.holding) {
+    throw InputError(shown_name(file) + ": cannot write its characteristics");
   }
 }
 

@@ -45,11 +45,24 @@ struct DtaColumn {
   std::string value_labels;  // name of the attached value label set, if any
 };
 
+// One characteristic, as the host keeps them: `variable` is _dta for the
+// data's own (its notes are note1, note2, ... with their count in note0), or
+// the name of the variable it belongs to.
+struct Characteristic {
+  std::string variable;
+  std::string name;
+  std::string contents;
+};
+
 struct DtaMetadata {
   std::string data_label;
   std::vector<DtaColumn> columns;  // one per name, in order
   std::vector<ValueLabelSet> value_label_sets;
-  std::vector<std::string> notes;  // the data's notes, in order
+  // Every characteristic of the file, in its order, the notes among them.
+  std::vector<Characteristic> characteristics;
+  // Notes of the data to add after those of `characteristics`, numbered on
+  // from them with the count in _dta[note0].
+  std::vector<std::string> notes;
 };
 
 // The variables of a file in order: the numeric ones in the Dataset by

@@ -760,13 +760,15 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
       EXPECT_EQ(got.type, want.type) << want.name;
     }
   }
-  // The data's notes, then one that says how RESULT was drawn.
-  ASSERT_EQ(out.notes.size(), 2u);
+  // The data's notes, then one that says how RESULT was drawn, and their
+  // count (which the library reads as one more note).
+  ASSERT_EQ(out.notes.size(), 3u);
   EXPECT_EQ(out.notes[0], "collected in 2026");
   EXPECT_NE(out.notes[1].find("k: binomial deviates of p and n drawn by bnlrun "),
             std::string::npos)
       << out.notes[1];
   EXPECT_NE(out.notes[1].find(", seed 5"), std::string::npos) << out.notes[1];
+  EXPECT_EQ(out.notes[2], "2");
 
   // As CSV: the strings are cells, quoted where they need it.
   const ProcessRun csv = run("--seed 5 " + path("in.dta") + " p n k");
@@ -789,6 +791,174 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   for (std::size_t row = 0; row < 3; ++row) {
     EXPECT_EQ(again.variables[4].cells[row], out.variables[4].cells[row]) << row;
   }
+}
+
+}  // namespace
+
+// --- text kept exactly, and the characteristics as the host keeps them ---
+
+namespace {
+
+// The characteristics of a file of format 118, read from its bytes (the
+// library hands over the data's notes only, and without their names).
+struct Characteristic {
+  std::string variable;
+  std::string name;
+  std::string contents;
+  bool operator==(const Characteristic& o) const {
+    return variable == o.variable && name == o.name && contents == o.contents;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Characteristic& c) {
+  return out << c.variable << "[" << c.name << "] = \"" << c.contents << "\"";
+}
+
+std::uint32_t little_endian_32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int k = 3; k >= 0; --k) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+  }
+  return value;
+}
+
+std::vector<Characteristic> characteristics_118(const fs::path& path) {
+  const std::string bytes = test_support::read_file(path);
+  std::vector<Characteristic> found;
+  std::size_t at = bytes.find("<characteristics>");
+  EXPECT_NE(at, std::string::npos);
+  at += 17;
+  while (bytes.compare(at, 4, "<ch>") == 0) {
+    const std::uint32_t length = little_endian_32(bytes, at + 4);
+    const std::string entry = bytes.substr(at + 8, length);
+    found.push_back({entry.substr(0, entry.find('\0')),
+                     entry.substr(129, entry.find('\0', 129) - 129),
+                     entry.substr(258, entry.find('\0', 258) - 258)});
+    at += 8 + length;
+    EXPECT_EQ(bytes.compare(at, 5, "</ch>"), 0);
+    at += 5;
+  }
+  EXPECT_EQ(bytes.compare(at, 18, "</characteristics>"), 0);
+  return found;
+}
+
+// A file of format 118 written by the library, with characteristics of the
+// host's own put in its (empty) characteristics section, the map's later
+// offsets moved by what they add.
+void add_characteristics(const fs::path& path, const std::vector<Characteristic>& added) {
+  std::string bytes = test_support::read_file(path);
+  const std::string empty = "<characteristics></characteristics>";
+  const std::size_t at = bytes.find(empty);
+  ASSERT_NE(at, std::string::npos);
+  std::string section = "<characteristics>";
+  for (const Characteristic& c : added) {
+    std::string entry(258, '\0');
+    entry.replace(0, c.variable.size(), c.variable);
+    entry.replace(129, c.name.size(), c.name);
+    entry.resize(258);
+    entry += c.contents + '\0';
+    std::string length(4, '\0');
+    for (int k = 0; k < 4; ++k) {
+      length[static_cast<std::size_t>(k)] = static_cast<char>(entry.size() >> (8 * k));
+    }
+    section += "<ch>" + length + entry + "</ch>";
+  }
+  section += "</characteristics>";
+  const std::size_t map = bytes.find("<map>") + 5;
+  for (std::size_t part = 9; part < 14; ++part) {
+    std::uint64_t offset = 0;
+    std::memcpy(&offset, bytes.data() + map + part * 8, 8);
+    offset += section.size() - empty.size();
+    std::memcpy(bytes.data() + map + part * 8, &offset, 8);
+  }
+  bytes.replace(at, empty.size(), section);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::string host_files = HOST_FILES_DIR;
+
+// Values with spaces at their end, or of spaces alone, in str# variables of
+// the formats the host writes; the library's reader hands them over without
+// those spaces.
+TEST_F(DtaTest, TrailingSpacesOfStrValuesAreKept) {
+  const std::vector<std::string> values = {"AB  ", "  ", "x", " lead", ""};
+  for (const long format : {115L, 117L, 118L}) {
+    SCOPED_TRACE(format);
+    File in;
+    std::vector<Cell> ones(values.size(), num(1));
+    in.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", ones});
+    in.variables.push_back({"n", READSTAT_TYPE_DOUBLE, "", "", "", ones});
+    in.variables.push_back({"s", READSTAT_TYPE_STRING, "%6s", "", "", ones, values, 6});
+    write_file(dir_ / "in.dta", in, format);
+    const std::string expected =
+        "p,n,s,k\n1,1,\"AB  \",1\n1,1,\"  \",1\n1,1,x,1\n1,1,\" lead\",1\n1,1,,1\n";
+    const ProcessRun csv = run("--quiet --seed 3 " + path("in.dta") + " p n k");
+    ASSERT_EQ(csv.exit_code, 0) << csv.err;
+    EXPECT_EQ(csv.out, expected);
+    // Through a .dta output and back.
+    const ProcessRun dta =
+        run("--quiet --seed 3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+    ASSERT_EQ(dta.exit_code, 0) << dta.err;
+    const ProcessRun back = run("--quiet --seed 3 " + path("out.dta") + " p n k");
+    ASSERT_EQ(back.exit_code, 0) << back.err;
+    EXPECT_EQ(back.out, expected);
+  }
+}
+
+// A file the host wrote with one note of the data: the count stays in
+// note0 and the runner's own note is numbered on from it, so that the
+// host's notes command lists both.
+TEST_F(DtaTest, HostNotesKeepTheirCountInNoteZero) {
+  const ProcessRun r =
+      run("--quiet --seed 3 -o " + path("out.dta") + " \"" + host_files + "/notes.dta\" id id k");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::vector<Characteristic> out = characteristics_118(dir_ / "out.dta");
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], (Characteristic{"_dta", "note0", "2"}));
+  EXPECT_EQ(out[1], (Characteristic{"_dta", "note1",
+                                    "Reference: https://github.com/hadley/haven/issues/186"}));
+  EXPECT_EQ(out[2].variable, "_dta");
+  EXPECT_EQ(out[2].name, "note2");
+  EXPECT_EQ(out[2].contents.rfind("k: binomial deviates of id and id drawn by bnlrun ", 0), 0u)
+      << out[2];
+
+  // Read again, the next note is the third.
+  const ProcessRun again =
+      run("--quiet --seed 4 -o " + path("again.dta") + " " + path("out.dta") + " id id k2");
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  const std::vector<Characteristic> next = characteristics_118(dir_ / "again.dta");
+  EXPECT_NE(std::find(next.begin(), next.end(), Characteristic{"_dta", "note0", "3"}), next.end());
+  EXPECT_EQ(
+      std::count_if(next.begin(), next.end(), [](const auto& c) { return c.name == "note3"; }), 1);
+}
+
+// A variable's notes and other characteristics stay on their variable; a
+// file with notes but no count (one the library wrote) gets one.
+TEST_F(DtaTest, VariableCharacteristicsStayOnTheirVariable) {
+  File in;
+  in.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", {num(0.5), num(0.25)}});
+  in.variables.push_back({"n", READSTAT_TYPE_DOUBLE, "", "", "", {num(4), num(8)}});
+  write_file(dir_ / "in.dta", in);
+  const std::vector<Characteristic> host = {{"p", "note1", "from the pilot"},
+                                            {"p", "note0", "1"},
+                                            {"n", "source", "register"},
+                                            {"_dta", "note1", "an older note"}};
+  add_characteristics(dir_ / "in.dta", host);
+  const ProcessRun r =
+      run("--quiet --seed 3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<Characteristic> out = characteristics_118(dir_ / "out.dta");
+  ASSERT_EQ(out.size(), 6u);
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    EXPECT_EQ(out[i], host[i]);
+  }
+  EXPECT_EQ(out[4].name, "note2");
+  EXPECT_EQ(out[5], (Characteristic{"_dta", "note0", "2"}));
+  // And the data read back as they were.
+  const File back = read_file_dta(dir_ / "out.dta");
+  ASSERT_EQ(back.variables.size(), 3u);
+  EXPECT_EQ(back.variables[1].cells, in.variables[1].cells);
 }
 
 }  // namespace
