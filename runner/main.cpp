@@ -200,8 +200,9 @@ struct InputTable {
 };
 
 // A CSV table as a .dta table: the call's columns and every column whose
-// cells are all numbers become doubles, the others string variables (str#,
-// or strL beyond 2045 bytes).
+// cells are all numbers that read back as their own text (or empty, for
+// missing) become doubles, the others string variables (str#, or strL
+// beyond 2045 bytes), so that 007 or a 20-digit identifier stays as typed.
 runner::DtaTable as_dta(const runner::CsvTable& csv) {
   runner::DtaTable dta;
   dta.data = Dataset(csv.data.rows());
@@ -214,8 +215,9 @@ runner::DtaTable as_dta(const runner::CsvTable& csv) {
     std::vector<double> numbers;
     numbers.reserve(csv.data.rows());
     for (std::uint32_t r = 0; r < csv.data.rows(); ++r) {
-      const auto number = runner::read_number(std::string(csv.cells[c].cell(r)));
-      if (!number) {
+      const std::string cell(csv.cells[c].cell(r));
+      const auto number = runner::read_number(cell);
+      if (!number || !(cell.empty() || runner::format_value(*number) == cell)) {
         break;
       }
       numbers.push_back(*number);

@@ -962,3 +962,39 @@ TEST_F(DtaTest, VariableCharacteristicsStayOnTheirVariable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A CSV column becomes a double only where every cell reads back as its own
+// text; identifiers, codes with leading zeros and numbers written another
+// way stay text, as typed.
+TEST_F(DtaTest, CsvColumnsStayTextUnlessEveryNumberReadsBack) {
+  const std::string csv =
+      "p,n,zip,id,written,plain,gaps\n"
+      "0.5,4,007,12345678901234567891,25.0,1.5,\n"
+      "0.5,4,10115,1,1e2,-3,.a\n"
+      "0.5,4,99,2,7,0.1,8\n";
+  const ProcessRun r = run("--quiet --seed 3 -o " + path("out.dta") + " - p n k", csv);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const File out = read_file_dta(dir_ / "out.dta");
+  struct Want {
+    const char* name;
+    bool text;
+    std::vector<std::string> strings;
+  };
+  for (const Want& want : {Want{"zip", true, {"007", "10115", "99"}},
+                           Want{"id", true, {"12345678901234567891", "1", "2"}},
+                           Want{"written", true, {"25.0", "1e2", "7"}}, Want{"plain", false, {}},
+                           Want{"gaps", false, {}}}) {
+    const Variable* v = find(out, want.name);
+    ASSERT_NE(v, nullptr) << want.name;
+    EXPECT_EQ(v->type == READSTAT_TYPE_STRING, want.text) << want.name;
+    if (want.text) {
+      EXPECT_EQ(v->strings, want.strings) << want.name;
+    }
+  }
+  EXPECT_EQ(find(out, "plain")->cells, (std::vector<Cell>{num(1.5), num(-3), num(0.1)}));
+  EXPECT_EQ(find(out, "gaps")->cells, (std::vector<Cell>{code('.'), code('a'), num(8)}));
+}
+
+}  // namespace
