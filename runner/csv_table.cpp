@@ -527,6 +527,11 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
     }
     for (std::size_t c = 0; c < count; ++c) {
       if (value_index[c] < 0) {
+        if (limits.refuse_nul && fields[c].text.find('\0') != std::string::npos) {
+          throw InputError(CellPlace{file, line, c, names[c]}.text() + ": \"" +
+                           shown_text(fields[c].text) +
+                           "\" holds a NUL byte, where a string of a .dta file ends");
+        }
         if (keep_text) {
           table.cells[c].push_back(fields[c].text);
         }

@@ -34,6 +34,9 @@ struct CsvLimits {
   char delimiter = ',';
   // The bytes of the source, which bound the text of its cells.
   std::uint64_t text_bytes = 0;
+  // A text cell holding a NUL byte is an error naming its line and column
+  // (for a .dta output, whose strings end at their first NUL).
+  bool refuse_nul = false;
 };
 
 // The separator of a CSV input: the one given, else a tab for a name ending

@@ -344,6 +344,7 @@ InputTable read_table(const Options& options, Progress& progress) {
   runner::CsvLimits limits;
   limits.delimiter = runner::input_delimiter(options.delimiter, name);
   table.delimiter = limits.delimiter;
+  limits.refuse_nul = runner::is_dta_name(options.output);
   limits.progress = [&](std::uint64_t rows) { progress.count(rows, "rows"); };
   if (const auto size = input.regular_size()) {
     // A first pass counts the records, so that each column is reserved once

@@ -998,3 +998,25 @@ TEST_F(DtaTest, CsvColumnsStayTextUnlessEveryNumberReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A string of a .dta file ends at its first NUL: a CSV cell holding one is
+// refused, naming its line and column, never cut.
+TEST_F(DtaTest, NulInTextOnTheWayToDtaIsRefused) {
+  for (const std::string& cell : {std::string("a\0b", 3), std::string("end\0", 4)}) {
+    const std::string csv = "p,n,name\n0.5,4,x\n0.5,4," + cell + "\n";
+    const ProcessRun r = run("--quiet --seed 3 -o " + path("out.dta") + " - p n k", csv);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("standard input, line 3, column 3 (name): "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\\x00"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dta"));
+    // To CSV the bytes are kept.
+    const ProcessRun kept = run("--quiet --seed 3 - p n k", csv);
+    ASSERT_EQ(kept.exit_code, 0) << kept.err;
+    EXPECT_NE(kept.out.find("0.5,4," + cell + ","), std::string::npos);
+  }
+}
+
+}  // namespace
