@@ -958,6 +958,9 @@ DtaTable read_dta(const std::string& file) {
     }
     reader.file_size = static_cast<std::uint64_t>(status.st_size);
   }
+  // The library opens the file by its name, and the layout is read from it
+  // again: all of it must be the same file, unchanged, from here to the end.
+  const std::optional<FileState> before = file_state(file);
   readstat_parser_t* parser = readstat_parser_init();
   if (!parser) {
     throw InputError(shown_name(file) + ": out of memory");
@@ -1022,6 +1025,9 @@ DtaTable read_dta(const std::string& file) {
     reader.metadata.characteristics = layout.characteristics;
     reader.metadata.notes.clear();
     restore_trailing_spaces(file, layout, reader.metadata);
+  }
+  if (before) {
+    check_same_file(file, shown_name(file), *before);
   }
   DtaTable table{Dataset(static_cast<std::uint32_t>(reader.rows)), std::move(reader.metadata),
                  reader.names};

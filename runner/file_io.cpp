@@ -293,6 +293,83 @@ bool seek_to_start(int fd) {
 
 }  // namespace
 
+namespace {
+
+#if defined(_WIN32)
+using StatBuffer = struct _stat64;
+#else
+using StatBuffer = struct stat;
+#endif
+
+FileState state_of(const StatBuffer& status) {
+  FileState state;
+  state.device = static_cast<std::uint64_t>(status.st_dev);
+  state.inode = static_cast<std::uint64_t>(status.st_ino);
+  state.size = static_cast<std::uint64_t>(status.st_size);
+#if defined(__APPLE__)
+  state.modified_s = status.st_mtimespec.tv_sec;
+  state.modified_ns = status.st_mtimespec.tv_nsec;
+  state.changed_s = status.st_ctimespec.tv_sec;
+  state.changed_ns = status.st_ctimespec.tv_nsec;
+#elif defined(_WIN32)
+  state.modified_s = status.st_mtime;
+  state.changed_s = status.st_ctime;
+#else
+  state.modified_s = status.st_mtim.tv_sec;
+  state.modified_ns = status.st_mtim.tv_nsec;
+  state.changed_s = status.st_ctim.tv_sec;
+  state.changed_ns = status.st_ctim.tv_nsec;
+#endif
+  return state;
+}
+
+}  // namespace
+
+std::optional<FileState> file_state(const std::string& path) {
+  StatBuffer status;
+#if defined(_WIN32)
+  const int result = _stat64(path.c_str(), &status);
+#else
+  const int result = ::stat(path.c_str(), &status);
+#endif
+  if (result != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return state_of(status);
+}
+
+void check_same_file(const std::string& path, const std::string& shown, const FileState& before) {
+  const auto now = file_state(path);
+  if (!now || *now != before) {
+    throw InputError(shown + ": " +
+                     (!now || now->device != before.device || now->inode != before.inode
+                          ? "replaced"
+                          : "changed") +
+                     " while it was read (its size, times or identity differ from when it was "
+                     "opened); nothing was written");
+  }
+}
+
+void InputFile::check_unchanged() const {
+  if (!state_ || path_.empty()) {
+    return;
+  }
+  // The open file itself, rewritten in place; then whether the name still
+  // leads to it.
+  StatBuffer status;
+#if defined(_WIN32)
+  const int result = _fstat64(fd_, &status);
+#else
+  const int result = ::fstat(fd_, &status);
+#endif
+  if (result != 0 || state_of(status) != *state_) {
+    throw InputError(name_ +
+                     ": changed while it was read (its size or times differ from when it was "
+                     "opened); nothing was written");
+  }
+  check_same_file(path_, name_, *state_);
+}
+
 std::size_t TextSource::read(char* buffer, std::size_t size) {
   const std::size_t count = std::min(size, text_.size() - position_);
   std::copy(text_.data() + position_, text_.data() + position_ + count, buffer);
@@ -341,6 +418,10 @@ InputFile::InputFile(const std::string& name) {
     }
     if (S_ISREG(status.st_mode)) {
       size_ = static_cast<std::uint64_t>(status.st_size);
+      if (owned_) {
+        state_ = state_of(status);
+        path_ = name;
+      }
     }
   }
 }

@@ -356,6 +356,7 @@ InputTable read_table(const Options& options, Progress& progress) {
   }
   try {
     table.csv = runner::read_csv_table(input, input.name(), limits, numeric_columns(options));
+    input.check_unchanged();
     return table;
   } catch (const std::bad_alloc&) {
     throw InputError(input.name() + ": too large for memory: its values do not fit");
@@ -485,6 +486,7 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   progress.phase("writing " + output.name());
   table.finish();
   stream.check_end();
+  input->check_unchanged();
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }

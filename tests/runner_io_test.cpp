@@ -1,0 +1,58 @@
+// bnlrun's files as a process: an input rewritten while it is read, the
+// memory of a skewed file, the temporary files and their folder, signals
+// and limits, and separators that could be part of a number.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runner_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProcessRun;
+using RunnerIoTest = test_support::RunnerProcessTest;
+
+const std::string rewriting_plugin = REWRITING_PLUGIN_FILE;
+
+// A table of `rows` rows of p and n, well beyond the reader's first block.
+std::string table_of(std::size_t rows) {
+  std::string text = "p,n\n";
+  for (std::size_t r = 0; r < rows; ++r) {
+    text += "0.25,1" + std::to_string(r % 10) + "\n";
+  }
+  return text;
+}
+
+// An input rewritten in place, to the same size, while the call reads it:
+// an error and nothing written, to a file or to standard output, and the
+// target left as it was.
+TEST_F(RunnerIoTest, InputRewrittenInPlaceDuringTheRunIsAnError) {
+  const fs::path data = write("data.csv", table_of(30000));
+  // An old modification time, so that the rewrite changes it however
+  // coarse the file system's clock.
+  fs::last_write_time(data, fs::last_write_time(data) - std::chrono::hours(48));
+  write("out.csv", "old\n");
+  const std::string call = "--quiet --plugin \"" + rewriting_plugin + "\" --arg " + path("data.csv");
+  const ProcessRun to_file = run(call + " -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(to_file.exit_code, 2) << to_file.err;
+  EXPECT_NE(to_file.err.find("data.csv: changed while it was read"), std::string::npos)
+      << to_file.err;
+  EXPECT_EQ(test_support::read_file(dir_ / "out.csv"), "old\n");
+
+  write("data.csv", table_of(30000));
+  fs::last_write_time(data, fs::last_write_time(data) - std::chrono::hours(48));
+  const ProcessRun to_stdout = run(call + " " + path("data.csv") + " p n k");
+  EXPECT_EQ(to_stdout.exit_code, 2) << to_stdout.err;
+  EXPECT_EQ(to_stdout.out.size(), 0u);
+  EXPECT_EQ(std::count(to_stdout.err.begin(), to_stdout.err.end(), '\n'), 1) << to_stdout.err;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".bnlrun-", 0), std::string::npos)
+        << entry.path();
+  }
+}
+
+}  // namespace
