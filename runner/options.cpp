@@ -141,8 +141,12 @@ char checked_delimiter(const std::string& text) {
   if (text == "tab" || text == "\\t") {
     return '\t';
   }
+  // Digits, the point, the signs, the exponent's e and E, and the letters
+  // of the missing codes .a to .z can all be part of a number or a missing
+  // code as the writer puts them; every letter is refused, whatever its case.
+  const bool letter = (text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z');
   if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n' || text[0] == '.' ||
-      text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9') ||
+      text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9') || letter ||
       static_cast<unsigned char>(text[0]) >= 0x80) {
     throw CLI::ValidationError("--delimiter " + shown_text(text) +
                                ": give tab or one character that cannot be part of a number or "

@@ -1020,3 +1020,22 @@ TEST_F(DtaTest, NulInTextOnTheWayToDtaIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the host wrote (format 117: every numeric type, a string, dates)
+// comes back from a .dta output with every value as it was.
+TEST_F(DtaTest, HostWrittenFileRoundTrips) {
+  const std::string types = "\"" + host_files + "/types.dta\"";
+  const ProcessRun direct = run("--quiet --seed 3 " + types + " vint vint k");
+  ASSERT_EQ(direct.exit_code, 0) << direct.err;
+  const ProcessRun dta =
+      run("--quiet --seed 3 -o " + path("out.dta") + " " + types + " vint vint k");
+  ASSERT_EQ(dta.exit_code, 0) << dta.err;
+  const ProcessRun back = run("--quiet --seed 3 " + path("out.dta") + " vint vint k");
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(back.out, direct.out);
+  EXPECT_NE(direct.out.find("\"Hello, World!\""), std::string::npos) << direct.out;
+}
+
+}  // namespace

@@ -36,8 +36,10 @@ TEST_F(RunnerIoTest, InputRewrittenInPlaceDuringTheRunIsAnError) {
   // coarse the file system's clock.
   fs::last_write_time(data, fs::last_write_time(data) - std::chrono::hours(48));
   write("out.csv", "old\n");
-  const std::string call = "--quiet --plugin \"" + rewriting_plugin + "\" --arg " + path("data.csv");
-  const ProcessRun to_file = run(call + " -o " + path("out.csv") + " " + path("data.csv") + " p n k");
+  const std::string call =
+      "--quiet --plugin \"" + rewriting_plugin + "\" --arg " + path("data.csv");
+  const ProcessRun to_file =
+      run(call + " -o " + path("out.csv") + " " + path("data.csv") + " p n k");
   EXPECT_EQ(to_file.exit_code, 2) << to_file.err;
   EXPECT_NE(to_file.err.find("data.csv: changed while it was read"), std::string::npos)
       << to_file.err;
@@ -53,6 +55,28 @@ TEST_F(RunnerIoTest, InputRewrittenInPlaceDuringTheRunIsAnError) {
     EXPECT_EQ(entry.path().filename().string().rfind(".bnlrun-", 0), std::string::npos)
         << entry.path();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A separator that can be part of a number or a missing code (the exponent's
+// e, the letters of .a to .z) is refused, as digits, signs and the point are.
+TEST_F(RunnerIoTest, DelimitersThatCanBePartOfANumberAreRefused) {
+  write("data.csv", "p,n\n0.5,4\n");
+  for (const std::string delimiter : {"a", "e", "z", "E", "Q", "5", ".", "-"}) {
+    const ProcessRun r =
+        run("--quiet --seed 3 --delimiter " + delimiter + " " + path("data.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 2) << delimiter;
+    EXPECT_NE(r.err.find("cannot be part of a number"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.size(), 0u) << delimiter;
+  }
+  write("semi.csv", "p;n\n0.5;4\n.a;1e300\n");
+  const ProcessRun ok = run("--quiet --seed 3 --delimiter \";\" " + path("semi.csv") + " p n k");
+  ASSERT_EQ(ok.exit_code, 0) << ok.err;
+  EXPECT_EQ(ok.out.substr(0, 6), "p;n;k\n");
+  EXPECT_NE(ok.out.find("\n.a;1e300;.\n"), std::string::npos) << ok.out;
 }
 
 }  // namespace
