@@ -103,6 +103,16 @@ class InputFile : public ByteSource {
   std::optional<FileState> state_;  // a regular file's, when it was opened
 };
 
+// The system's temporary folder for standard input's copy and standard
+// output's table: TMPDIR where it names a folder, else /tmp (never the
+// current folder, also when TMPDIR is empty or names a file).
+std::string temporary_folder();
+
+// From here on, every signal that ends the process and can be caught says
+// on standard error which one ended the run and what was left, and removes
+// the output's temporary file, before the process ends by it.
+void handle_signals();
+
 // The memory the system can give this process without swapping, in bytes,
 // where it says; nothing where it cannot tell.
 std::optional<std::uint64_t> available_memory();
@@ -159,7 +169,10 @@ class Output {
 
   std::string target_;
   std::string name_;
-  std::string temporary_;  // empty for standard output
+  std::string temporary_;       // empty for standard output
+  std::string temporary_base_;  // its name in its folder
+  int folder_fd_ = -1;          // its folder, held open
+  std::string spool_folder_;    // where standard output's table is kept
   std::string* memory_ = nullptr;
   int fd_ = -1;
   int spool_fd_ = -1;  // standard output's table until commit()

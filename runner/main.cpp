@@ -496,6 +496,7 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
 }
 
 int run(const Options& options, const char* argv0, Progress& progress) {
+  runner::handle_signals();
   const bool to_standard_output = options.output.empty() || options.output == "-";
   const bool dta_output = !to_standard_output && runner::is_dta_name(options.output);
   // Refused before any work, rather than after the call.

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using test_support::ProcessRun;
 using RunnerIoTest = test_support::RunnerProcessTest;
 
-const std::string rewriting_plugin = REWRITING_PLUGIN_FILE;
+const std::string meddling_plugin = MEDDLING_PLUGIN_FILE;
 
 // A table of `rows` rows of p and n, well beyond the reader's first block.
 std::string table_of(std::size_t rows) {
@@ -37,7 +37,7 @@ TEST_F(RunnerIoTest, InputRewrittenInPlaceDuringTheRunIsAnError) {
   fs::last_write_time(data, fs::last_write_time(data) - std::chrono::hours(48));
   write("out.csv", "old\n");
   const std::string call =
-      "--quiet --plugin \"" + rewriting_plugin + "\" --arg " + path("data.csv");
+      "--quiet --plugin \"" + meddling_plugin + "\" --arg rewrite --arg " + path("data.csv");
   const ProcessRun to_file =
       run(call + " -o " + path("out.csv") + " " + path("data.csv") + " p n k");
   EXPECT_EQ(to_file.exit_code, 2) << to_file.err;
@@ -80,3 +80,82 @@ TEST_F(RunnerIoTest, DelimitersThatCanBePartOfANumberAreRefused) {
 }
 
 }  // namespace
+
+#if !defined(_WIN32)
+namespace {
+
+// The copy of standard input and standard output's table go to TMPDIR where
+// it names a folder, else to /tmp: never to the current folder (here one
+// where nothing can be created).
+TEST_F(RunnerIoTest, TemporaryFilesGoToTmpWhenTmpdirIsNoFolder) {
+  write("file", "not a folder\n");
+  for (const std::string tmpdir : {"unset", "", "file", "missing"}) {
+    const std::string environment =
+        tmpdir == "unset"
+            ? "unset TMPDIR; "
+            : "TMPDIR=" + (tmpdir.empty() ? std::string("''") : path(tmpdir)) + "; export TMPDIR; ";
+    const ProcessRun r =
+        run_command("cd /proc && " + environment + test_support::bnlrun_launcher + "\"" +
+                        test_support::bnlrun_file + "\" --quiet --seed 3 - p n k",
+                    "p,n\n0.5,4\n");
+    EXPECT_EQ(r.exit_code, 0) << tmpdir << ": " << r.err;
+    EXPECT_EQ(r.out.rfind("p,n,k\n0.5,4,", 0), 0u) << tmpdir << ": " << r.out;
+  }
+}
+
+// A file-size limit: with its signal ignored, the write that passes it is
+// an error naming the temporary copy's folder; otherwise the run ends by
+// the signal, with a message. Either way nothing reaches standard output.
+TEST_F(RunnerIoTest, FileSizeLimitGetsAMessage) {
+  std::string table = "p,n\n";
+  for (int r = 0; r < 20000; ++r) {
+    table += "0.5,4\n";
+  }
+  write("data.csv", table);
+  const std::string call = "TMPDIR=" + path("") + " " + test_support::bnlrun_launcher + "\"" +
+                           test_support::bnlrun_file + "\" --quiet --seed 3 " + path("data.csv") +
+                           " p n k";
+  const ProcessRun ignored =
+      run_command("sh -c 'trap \"\" XFSZ; ulimit -f 64; " + call + " >/dev/null; echo $? >&2'");
+  EXPECT_NE(ignored.err.find("standard output (its temporary copy in " + dir_.string()),
+            std::string::npos)
+      << ignored.err;
+  EXPECT_NE(ignored.err.find("File too large"), std::string::npos) << ignored.err;
+  EXPECT_NE(ignored.err.find("\n2\n"), std::string::npos) << ignored.err;
+
+  const ProcessRun killed = run_command("sh -c 'ulimit -f 64; " + call + " >/dev/null'");
+  EXPECT_NE(killed.err.find("bnlrun: ended by SIGXFSZ (the file size limit); nothing was written "
+                            "to standard output"),
+            std::string::npos)
+      << killed.err;
+}
+
+// TERM and HUP while standard input is still coming, with the table going
+// to standard output: a message, and nothing written.
+TEST_F(RunnerIoTest, SignalsWithOutputToStandardOutputGetAMessage) {
+  for (const std::string signal : {"TERM", "HUP", "USR1"}) {
+    const ProcessRun r =
+        run_command("sh -c '(printf \"p,n\\n0.5,4\\n\"; sleep 1.5) | " +
+                    test_support::bnlrun_launcher + "\"" + test_support::bnlrun_file +
+                    "\" --quiet --seed 3 - p n k & sleep 0.5; kill -" + signal + " $!; wait $!'");
+    EXPECT_NE(r.err.find("bnlrun: ended by SIG" + signal), std::string::npos) << signal << r.err;
+    EXPECT_NE(r.err.find("; nothing was written"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.size(), 0u) << signal;
+  }
+}
+
+// An output folder moved away during the run: the run fails, and its
+// temporary file goes with it from the moved folder too.
+TEST_F(RunnerIoTest, TemporaryFileGoesWhenTheOutputFolderIsMoved) {
+  fs::create_directory(dir_ / "od");
+  write("data.csv", "p,n\n0.5,4\n0.25,8\n");
+  const ProcessRun r = run("--quiet --plugin \"" + meddling_plugin + "\" --arg rename --arg " +
+                           path("od") + " --arg " + path("od.moved") + " -o " + path("od/out.csv") +
+                           " " + path("data.csv") + " p n k");
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  ASSERT_TRUE(fs::is_directory(dir_ / "od.moved"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "od.moved"));
+}
+
+}  // namespace
+#endif  // !_WIN32
