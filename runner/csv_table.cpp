@@ -751,6 +751,9 @@ struct CsvStream::State {
   std::string text;
   std::vector<std::size_t> lengths;
   std::vector<std::uint8_t> kept_values;
+  std::uint64_t text_bound = 0;
+  std::uint64_t most_held = 0;
+  std::uint64_t held() const { return text.size() + lengths.size() * sizeof(std::size_t); }
 
   Output* out = nullptr;
   char delimiter = ',';
@@ -765,6 +768,7 @@ CsvStream::CsvStream(ByteSource& source, const std::string& file, const CsvLimit
   s.names = read_header(s.reader, s.fields, s.file);
   s.rows = rows;
   s.read_progress = limits.progress;
+  s.text_bound = std::max<std::uint64_t>(limits.held_text_bytes, 1);
   s.value_index.assign(s.names.size(), -1);
   for (std::size_t c = 0; c < s.names.size(); ++c) {
     if (std::find(numeric.begin(), numeric.end(), s.names[c]) != numeric.end()) {
@@ -812,12 +816,19 @@ void CsvStream::start_output(Output& out, char delimiter,
   out.write(header.data(), header.size());
 }
 
-void CsvStream::read_rows(double* values, std::size_t count) {
+bool CsvStream::full() const { return state_->held() >= state_->text_bound; }
+
+std::uint64_t CsvStream::most_text_held() const { return state_->most_held; }
+
+std::size_t CsvStream::read_rows(double* values, std::size_t count) {
   State& s = *state_;
   const std::size_t width = s.value_names.size();
   std::size_t fields = 0;
   std::uint64_t line = 0;
-  for (std::size_t r = 0; r < count; ++r) {
+  std::size_t r = 0;
+  // Rows up to the count, or until their text reaches the bound: at least
+  // one, however long.
+  for (; r < count && (r == 0 || !full()); ++r) {
     do {
       if (!s.reader.next(s.fields, fields, line)) {
         throw InputError(s.file + ": ended after " + std::to_string(s.rows_read) +
@@ -857,11 +868,13 @@ void CsvStream::read_rows(double* values, std::size_t count) {
       }
     }
     s.kept_values.push_back(kept);
+    s.most_held = std::max(s.most_held, s.held());
     ++s.rows_read;
     if (s.read_progress && s.rows_read % 65536 == 0) {
       s.read_progress(s.rows_read);
     }
   }
+  return r;
 }
 
 void CsvStream::write_rows(const double* values, std::size_t count) {
@@ -906,6 +919,10 @@ void CsvStream::write_rows(const double* values, std::size_t count) {
   }
   s.text.erase(0, text_at);
   s.lengths.erase(s.lengths.begin(), s.lengths.begin() + static_cast<std::ptrdiff_t>(cell_at));
+  // After a row longer than the bound, its room is given back.
+  if (s.text.capacity() > 2 * s.text_bound && s.text.size() <= s.text_bound) {
+    s.text.shrink_to_fit();
+  }
   s.kept_values.erase(s.kept_values.begin(),
                       s.kept_values.begin() + static_cast<std::ptrdiff_t>(count));
 }

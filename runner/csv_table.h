@@ -37,6 +37,10 @@ struct CsvLimits {
   // A text cell holding a NUL byte is an error naming its line and column
   // (for a .dta output, whose strings end at their first NUL).
   bool refuse_nul = false;
+  // A CsvStream's bound on the text it keeps of the rows read and not yet
+  // written (their cells' bytes and lengths); a row longer than this is
+  // read on its own.
+  std::uint64_t held_text_bytes = 8 << 20;
 };
 
 // The separator of a CSV input: the one given, else a tab for a name ending
@@ -115,8 +119,11 @@ class CsvStream : public emulated_host::RowSource {
   // `progress` is called with the rows written so far, every 65536 rows.
   void start_output(Output& out, char delimiter, std::function<void(std::uint64_t)> progress);
 
-  void read_rows(double* values, std::size_t count) override;
+  std::size_t read_rows(double* values, std::size_t count) override;
   void write_rows(const double* values, std::size_t count) override;
+  bool full() const override;
+  // The most bytes of text kept at once so far.
+  std::uint64_t most_text_held() const;
 
   // Once every row is written: an error if the source holds more records
   // than were counted (it changed since).

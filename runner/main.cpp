@@ -403,9 +403,11 @@ bool standard_output_is_terminal() {
 #endif
 }
 
-// The rows a streamed table's window holds: as many as fit in
-// window_bytes by the table's average row, from 2 to most_window_rows.
-constexpr std::uint64_t window_bytes = 16 << 20;
+// The rows a streamed table's window holds: as many as their values fit in
+// window_bytes, from 2 to most_window_rows. The text the reader keeps of
+// them is bounded apart, by bytes (CsvLimits::held_text_bytes), so that the
+// window's memory holds for a file of any shape.
+constexpr std::uint64_t window_bytes = 8 << 20;
 constexpr std::uint64_t most_window_rows = 65536;
 // The reader's and the writer's buffers, beside the window.
 constexpr std::uint64_t buffer_bytes = 2 << 16;
@@ -453,15 +455,12 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, static_cast<std::uint32_t>(rows));
   }
-  // What the reader keeps of a row in the window: its values, and the text
-  // of its cells with their lengths, the file's bytes per row on average.
-  const std::uint64_t text_bytes = *input->regular_size();
-  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double) +
-                                  names.size() * sizeof(std::size_t) +
-                                  (text_bytes + rows - 1) / std::max<std::uint64_t>(rows, 1);
+  // What the window holds: the values of its rows, and the reader's text of
+  // them up to its bound.
+  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double);
   const std::uint64_t window = std::clamp<std::uint64_t>(
       std::min(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2, most_window_rows);
-  const std::uint64_t held = window * row_bytes + buffer_bytes;
+  const std::uint64_t held = window * row_bytes + limits.held_text_bytes + buffer_bytes;
   const std::uint64_t memory = runner::available_memory().value_or(0);
   if (memory > 0 && held > memory) {
     throw InputError(input->name() + ": too large for memory: a window of " +

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "csv_table.h"
+#include "emulated_host.h"
+#include "file_io.h"
 #include "runner_process.h"
 
 namespace {
@@ -77,6 +80,64 @@ TEST_F(RunnerIoTest, DelimitersThatCanBePartOfANumberAreRefused) {
   ASSERT_EQ(ok.exit_code, 0) << ok.err;
   EXPECT_EQ(ok.out.substr(0, 6), "p;n;k\n");
   EXPECT_NE(ok.out.find("\n.a;1e300;.\n"), std::string::npos) << ok.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The window of a streamed CSV table holds the text of its rows up to a
+// bound in bytes, whatever the shape of the file: many short rows and then
+// long ones (whose average row says little), and a row longer than the
+// bound, which is read on its own. Every row is still written as read.
+TEST(StreamedWindow, TextHeldIsBoundedByBytes) {
+  struct Shape {
+    const char* what;
+    std::size_t short_rows;
+    std::size_t long_rows;
+    std::size_t long_bytes;
+  };
+  constexpr std::uint64_t bound = 8192;
+  for (const Shape& shape :
+       {Shape{"short then long", 3000, 400, 1000}, Shape{"rows beyond the bound", 50, 3, 20000}}) {
+    SCOPED_TRACE(shape.what);
+    std::string csv = "p,n,note\n";
+    std::string expected = "p,n,note,k\n";
+    std::size_t rows = 0;
+    const auto add = [&](const std::string& note) {
+      csv += "0.5,4," + note + "\n";
+      expected += "0.5,4," + note + ",1\n";
+      ++rows;
+    };
+    for (std::size_t r = 0; r < shape.short_rows; ++r) {
+      add("a" + std::to_string(r % 10));
+    }
+    for (std::size_t r = 0; r < shape.long_rows; ++r) {
+      add(std::string(shape.long_bytes, static_cast<char>('b' + r % 20)));
+    }
+    add("end");
+    runner::TextSource source(csv);
+    runner::CsvLimits limits;
+    limits.held_text_bytes = bound;
+    runner::CsvStream stream(source, "table.csv", limits, {"p", "n", "k"}, "k", rows);
+    std::string written;
+    runner::Output out(&written, "the table");
+    stream.start_output(out, ',', {});
+    emulated_host::StreamedTable table(stream, stream.value_names(),
+                                       static_cast<std::uint32_t>(rows), 65536);
+    const std::size_t k = *table.column_index("k");
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      ASSERT_NE(table.cell(0, r), nullptr) << r;
+      *table.cell(k, r) = 1.0;
+    }
+    table.finish();
+    stream.check_end();
+    out.commit();
+    EXPECT_EQ(written, expected);
+    // The bound, and at most the newest row held and the one read beyond it.
+    EXPECT_LE(stream.most_text_held(), bound + 2 * shape.long_bytes + 64);
+    EXPECT_GE(stream.most_text_held(), shape.long_bytes);
+  }
 }
 
 }  // namespace
