@@ -659,7 +659,8 @@ Layout read_layout(const std::string& file, std::uint64_t size) {
 // The str# values of a table as the file stores them: the library hands
 // each over without its trailing spaces, so the spaces are read back from
 // the fixed-width fields themselves, up to the field's first NUL.
-void restore_trailing_spaces(const std::string& file, const Layout& layout, DtaMetadata& metadata) {
+void restore_trailing_spaces(const std::string& file, const Layout& layout, DtaMetadata& metadata,
+                             std::uint64_t first_row = 0, std::uint64_t row_count = UINT64_MAX) {
   std::vector<std::size_t> columns;
   for (std::size_t c = 0; c < layout.str_width.size() && c < metadata.columns.size(); ++c) {
     if (layout.str_width[c] > 0 && metadata.columns[c].is_string) {
@@ -670,10 +671,13 @@ void restore_trailing_spaces(const std::string& file, const Layout& layout, DtaM
     return;
   }
   FileBytes bytes(file, layout.data_offset + layout.observations * layout.row_bytes);
+  const std::uint64_t end =
+      first_row +
+      std::min(row_count, layout.observations - std::min(first_row, layout.observations));
   // A block of observations at a time, about a megabyte.
   const std::uint64_t block = std::max<std::uint64_t>(1, (1 << 20) / layout.row_bytes);
-  for (std::uint64_t first = 0; first < layout.observations; first += block) {
-    const std::uint64_t count = std::min(block, layout.observations - first);
+  for (std::uint64_t first = first_row; first < end; first += block) {
+    const std::uint64_t count = std::min(block, end - first);
     const auto rows =
         bytes.at(layout.data_offset + first * layout.row_bytes, count * layout.row_bytes);
     if (!rows) {
@@ -681,7 +685,8 @@ void restore_trailing_spaces(const std::string& file, const Layout& layout, DtaM
     }
     for (std::uint64_t r = 0; r < count; ++r) {
       for (const std::size_t c : columns) {
-        std::string& value = metadata.columns[c].strings[static_cast<std::size_t>(first + r)];
+        std::string& value =
+            metadata.columns[c].strings[static_cast<std::size_t>(first - first_row + r)];
         const std::string stored = up_to_nul(
             *rows, static_cast<std::size_t>(r * layout.row_bytes + layout.field_offset[c]),
             static_cast<std::size_t>(layout.str_width[c]));
@@ -947,9 +952,15 @@ std::string check_complete(const std::string& file, std::uint64_t size) {
   return "";
 }
 
-}  // namespace
+// A .dta file's observations, all of them or those of a range (numbered
+// from 0) of a file whose layout has been read and checked already.
+struct RowRange {
+  std::uint64_t first = 0;
+  std::uint64_t count = 0;
+  const Layout* layout = nullptr;
+};
 
-DtaTable read_dta(const std::string& file) {
+DtaTable read_dta_rows(const std::string& file, const RowRange* range) {
   Reader reader;
   struct stat status;
   if (::stat(file.c_str(), &status) == 0) {
@@ -971,6 +982,10 @@ DtaTable read_dta(const std::string& file) {
   readstat_set_value_label_handler(parser, on_value_label);
   readstat_set_note_handler(parser, on_note);
   readstat_set_error_handler(parser, on_read_error);
+  if (range != nullptr) {
+    readstat_set_row_offset(parser, static_cast<long>(range->first));
+    readstat_set_row_limit(parser, static_cast<long>(std::max<std::uint64_t>(range->count, 1)));
+  }
   errno = 0;
   const readstat_error_t code = readstat_parse_dta(parser, file.c_str(), &reader);
   const int open_error = errno;  // the library opens the file with open(2)
@@ -1010,6 +1025,22 @@ DtaTable read_dta(const std::string& file) {
                        " its header declares");
     }
   }
+  if (range != nullptr) {
+    if (static_cast<std::uint64_t>(reader.rows) != range->count) {
+      throw InputError(shown_name(file) +
+                       ": the file is cut short: its data end before observation " +
+                       std::to_string(range->first + range->count));
+    }
+    restore_trailing_spaces(file, *range->layout, reader.metadata, range->first, range->count);
+    DtaTable part{Dataset(static_cast<std::uint32_t>(reader.rows)), std::move(reader.metadata),
+                  reader.names};
+    for (std::size_t c = 0; c < reader.names.size(); ++c) {
+      if (!part.metadata.columns[c].is_string) {
+        part.data.add_column(reader.names[c], std::move(reader.values[c]));
+      }
+    }
+    return part;
+  }
   if (const std::string fault = check_complete(file, reader.file_size); !fault.empty()) {
     throw InputError(shown_name(file) + ": " + fault);
   }
@@ -1044,41 +1075,67 @@ DtaTable read_dta(const std::string& file) {
   return table;
 }
 
-void write_dta(Output& destination, const DtaTable& table) {
-  const std::string& file = destination.name();
-  const Dataset& data = table.data;
-  std::unique_ptr<readstat_writer_t, WriterDeleter> writer(readstat_writer_init());
-  std::vector<readstat_variable_t*> variables;
-  Sink output;
-  output.output = &destination;
-  const auto fail = [&](const std::string& what, readstat_error_t code) {
-    if (output.failed) {
-      throw InputError(output.write_error);
-    }
-    // The writer checks names and labels once it has begun; name the column
-    // at fault when there is one.
-    for (std::size_t c = 0; c < variables.size() && !output.failed; ++c) {
-      if (const auto column_code = readstat_validate_variable(writer.get(), variables[c])) {
-        throw InputError(
-            shown_name(file) + ": column " + shown_text(table.names[c]) +
-            " cannot be a variable of a .dta file: " + readstat_error_message(column_code));
-      }
-    }
-    throw InputError(shown_name(file) + ": " + what + ": " + library_failure(code, output.detail));
-  };
-  if (!writer) {
-    throw InputError(shown_name(file) + ": out of memory");
+// The writer of a .dta output (format 118): the variables are set up from
+// a table's metadata and, where it has them, its values (a str# as wide as
+// its longest value, a numeric variable promoted to double by a value its
+// type cannot hold, the strL values), then the observations go in one at a
+// time, in order.
+class DtaWriter {
+ public:
+  DtaWriter(Output& destination, const DtaTable& table, std::uint32_t rows);
+  // The next observation: a numeric column's value from `number`, a string
+  // column's from `text` (a strL of the table by its row's reference).
+  template <typename Number, typename Text>
+  void row(std::uint32_t r, Number number, Text text);
+  void finish();
+
+ private:
+  [[noreturn]] void fail(const std::string& what, readstat_error_t code);
+
+  const DtaTable& table_;
+  std::string file_;
+  std::unique_ptr<readstat_writer_t, WriterDeleter> writer_;
+  std::vector<readstat_variable_t*> variables_;
+  std::vector<StorageType> types_;
+  std::vector<bool> numeric_;
+  std::vector<std::vector<readstat_string_ref_t*> > references_;
+  Sink output_;
+};
+
+void DtaWriter::fail(const std::string& what, readstat_error_t code) {
+  if (output_.failed) {
+    throw InputError(output_.write_error);
   }
-  readstat_set_data_writer(writer.get(), write_bytes);
-  readstat_writer_set_error_handler(writer.get(), on_write_error);
+  // The writer checks names and labels once it has begun; name the column
+  // at fault when there is one.
+  for (std::size_t c = 0; c < variables_.size() && !output_.failed; ++c) {
+    if (const auto column_code = readstat_validate_variable(writer_.get(), variables_[c])) {
+      throw InputError(
+          shown_name(file_) + ": column " + shown_text(table_.names[c]) +
+          " cannot be a variable of a .dta file: " + readstat_error_message(column_code));
+    }
+  }
+  throw InputError(shown_name(file_) + ": " + what + ": " + library_failure(code, output_.detail));
+}
+
+DtaWriter::DtaWriter(Output& destination, const DtaTable& table, std::uint32_t rows)
+    : table_(table), file_(destination.name()), writer_(readstat_writer_init()) {
+  const Dataset& data = table.data;
+  output_.output = &destination;
+  if (!writer_) {
+    throw InputError(shown_name(file_) + ": out of memory");
+  }
+  readstat_writer_t* const writer = writer_.get();
+  readstat_set_data_writer(writer, write_bytes);
+  readstat_writer_set_error_handler(writer, on_write_error);
   // Format 118 is what the host has written since its version 14: UTF-8
   // names and labels, and every missing code in every numeric type.
-  if (const auto code = readstat_writer_set_file_format_version(writer.get(), 118)) {
+  if (const auto code = readstat_writer_set_file_format_version(writer, 118)) {
     fail("cannot set the file format", code);
   }
   if (!table.metadata.data_label.empty()) {
     if (const auto code =
-            readstat_writer_set_file_label(writer.get(), table.metadata.data_label.c_str())) {
+            readstat_writer_set_file_label(writer, table.metadata.data_label.c_str())) {
       fail("data label", code);
     }
   }
@@ -1086,7 +1143,7 @@ void write_dta(Output& destination, const DtaTable& table) {
   std::vector<std::pair<std::string, readstat_label_set_t*> > label_sets;
   for (const ValueLabelSet& set : table.metadata.value_label_sets) {
     readstat_label_set_t* added =
-        readstat_add_label_set(writer.get(), READSTAT_TYPE_INT32, set.name.c_str());
+        readstat_add_label_set(writer, READSTAT_TYPE_INT32, set.name.c_str());
     for (const ValueLabel& label : set.labels) {
       if (label.missing_tag >= 'a' && label.missing_tag <= 'z') {
         readstat_label_tagged_value(added, label.missing_tag, label.text.c_str());
@@ -1099,13 +1156,11 @@ void write_dta(Output& destination, const DtaTable& table) {
   }
 
   // The characteristics go in by the sink (see Sink).
-  output.characteristics = characteristics_to_write(table.metadata);
+  output_.characteristics = characteristics_to_write(table.metadata);
 
   // Each variable in order: a string variable from its metadata, a numeric
   // one from the Dataset.
-  std::vector<StorageType> types;
-  std::vector<const std::vector<double>*> values;
-  std::vector<std::vector<readstat_string_ref_t*> > references(table.names.size());
+  references_.resize(table.names.size());
   for (std::size_t c = 0; c < table.names.size(); ++c) {
     const DtaColumn column =
         c < table.metadata.columns.size() ? table.metadata.columns[c] : DtaColumn{};
@@ -1117,13 +1172,17 @@ void write_dta(Output& destination, const DtaTable& table) {
         width = std::max(width, text.size());
       }
       const bool strl = column.is_strl || width > widest_str;
-      variable = readstat_add_variable(writer.get(), name.c_str(),
+      variable = readstat_add_variable(writer, name.c_str(),
                                        strl ? READSTAT_TYPE_STRING_REF : READSTAT_TYPE_STRING,
                                        strl ? 0 : width);
       if (strl) {
         // The long strings go to the file's table of strings, one each.
         for (const std::string& text : column.strings) {
-          references[c].push_back(readstat_add_string_ref(writer.get(), text.c_str()));
+          references_[c].push_back(readstat_add_string_ref(writer, text.c_str()));
+        }
+        if (references_[c].size() < rows) {
+          throw InputError(shown_name(file_) + ": the strL variable " + shown_text(name) +
+                           " has no value for every observation");
         }
       }
       const std::string format =
@@ -1131,22 +1190,23 @@ void write_dta(Output& destination, const DtaTable& table) {
               ? "%" + std::to_string(strl ? 9 : std::min<std::size_t>(width, 2045)) + "s"
               : column.format;
       readstat_variable_set_format(variable, format.c_str());
-      types.push_back(StorageType::double_type);
-      values.push_back(nullptr);
+      types_.push_back(StorageType::double_type);
+      numeric_.push_back(false);
     } else {
-      const std::vector<double>& column_values = data.column(name);
       // A value the storage type cannot hold promotes the variable to
       // double, as the host promotes a variable on replace.
       StorageType type = column.type;
-      for (const double value : column_values) {
-        if (!emulated_host::is_missing(value) && !std::isnan(value) && !fits(type, value)) {
-          type = StorageType::double_type;
-          break;
+      if (const auto index = data.column_index(name)) {
+        for (const double value : data.column(*index)) {
+          if (!emulated_host::is_missing(value) && !std::isnan(value) && !fits(type, value)) {
+            type = StorageType::double_type;
+            break;
+          }
         }
       }
-      types.push_back(type);
-      values.push_back(&column_values);
-      variable = readstat_add_variable(writer.get(), name.c_str(), readstat_type(type), 0);
+      types_.push_back(type);
+      numeric_.push_back(true);
+      variable = readstat_add_variable(writer, name.c_str(), readstat_type(type), 0);
       const std::string format =
           column.format.empty() || type != column.type ? default_format(type) : column.format;
       readstat_variable_set_format(variable, format.c_str());
@@ -1159,70 +1219,93 @@ void write_dta(Output& destination, const DtaTable& table) {
     if (!column.label.empty()) {
       readstat_variable_set_label(variable, column.label.c_str());
     }
-    variables.push_back(variable);
+    variables_.push_back(variable);
   }
 
-  if (const auto code = readstat_begin_writing_dta(writer.get(), &output, data.rows())) {
-    fail(output.failed ? "write error" : "cannot write", code);
+  if (const auto code = readstat_begin_writing_dta(writer, &output_, rows)) {
+    fail(output_.failed ? "write error" : "cannot write", code);
   }
+}
+
+template <typename Number, typename Text>
+void DtaWriter::row(std::uint32_t r, Number number, Text text) {
+  readstat_writer_t* const writer = writer_.get();
+  readstat_error_t code = readstat_begin_row(writer);
+  for (std::size_t c = 0; c < table_.names.size() && code == READSTAT_OK; ++c) {
+    const readstat_variable_t* variable = variables_[c];
+    if (!numeric_[c]) {
+      code = !references_[c].empty()
+                 ? readstat_insert_string_ref(writer, variable, references_[c][r])
+                 : readstat_insert_string_value(writer, variable, text(c).c_str());
+      continue;
+    }
+    const double value = number(c);
+    if (const auto missing = emulated_host::missing_code_text(value)) {
+      code = missing->size() == 1
+                 ? readstat_insert_missing_value(writer, variable)
+                 : readstat_insert_tagged_missing_value(writer, variable, (*missing)[1]);
+      continue;
+    }
+    if (emulated_host::is_missing(value) || std::isnan(value)) {
+      // Not one of the codes: written as system missing, as the CSV writer does.
+      code = readstat_insert_missing_value(writer, variable);
+      continue;
+    }
+    switch (types_[c]) {
+      case StorageType::byte_type:
+        code = readstat_insert_int8_value(writer, variable, static_cast<std::int8_t>(value));
+        break;
+      case StorageType::int_type:
+        code = readstat_insert_int16_value(writer, variable, static_cast<std::int16_t>(value));
+        break;
+      case StorageType::long_type:
+        code = readstat_insert_int32_value(writer, variable, static_cast<std::int32_t>(value));
+        break;
+      case StorageType::float_type:
+        code = readstat_insert_float_value(writer, variable, static_cast<float>(value));
+        break;
+      case StorageType::double_type:
+        code = readstat_insert_double_value(writer, variable, value);
+        break;
+    }
+  }
+  if (code == READSTAT_OK) {
+    code = readstat_end_row(writer);
+  }
+  if (code != READSTAT_OK) {
+    fail(output_.failed ? "write error" : "observation " + std::to_string(r + 1), code);
+  }
+}
+
+void DtaWriter::finish() {
+  if (const auto code = readstat_end_writing(writer_.get())) {
+    fail(output_.failed ? "write error" : "cannot finish the file", code);
+  }
+  if (output_.holding) {
+    throw InputError(shown_name(file_) + ": cannot write its characteristics");
+  }
+}
+
+}  // namespace
+
+DtaTable read_dta(const std::string& file) { return read_dta_rows(file, nullptr); }
+
+void write_dta(Output& destination, const DtaTable& table) {
+  const Dataset& data = table.data;
+  std::vector<const std::vector<double>*> values(table.names.size(), nullptr);
+  for (std::size_t c = 0; c < table.names.size(); ++c) {
+    const bool text = c < table.metadata.columns.size() && table.metadata.columns[c].is_string;
+    if (!text) {
+      values[c] = &data.column(table.names[c]);
+    }
+  }
+  DtaWriter writer(destination, table, data.rows());
   for (std::uint32_t r = 0; r < data.rows(); ++r) {
-    readstat_error_t code = readstat_begin_row(writer.get());
-    for (std::size_t c = 0; c < table.names.size() && code == READSTAT_OK; ++c) {
-      const readstat_variable_t* variable = variables[c];
-      if (values[c] == nullptr) {
-        const DtaColumn& column = table.metadata.columns[c];
-        code =
-            !references[c].empty()
-                ? readstat_insert_string_ref(writer.get(), variable, references[c][r])
-                : readstat_insert_string_value(writer.get(), variable, column.strings[r].c_str());
-        continue;
-      }
-      const double value = (*values[c])[r];
-      if (const auto missing = emulated_host::missing_code_text(value)) {
-        code = missing->size() == 1
-                   ? readstat_insert_missing_value(writer.get(), variable)
-                   : readstat_insert_tagged_missing_value(writer.get(), variable, (*missing)[1]);
-        continue;
-      }
-      if (emulated_host::is_missing(value) || std::isnan(value)) {
-        // Not one of the codes: written as system missing, as the CSV writer does.
-        code = readstat_insert_missing_value(writer.get(), variable);
-        continue;
-      }
-      switch (types[c]) {
-        case StorageType::byte_type:
-          code =
-              readstat_insert_int8_value(writer.get(), variable, static_cast<std::int8_t>(value));
-          break;
-        case StorageType::int_type:
-          code =
-              readstat_insert_int16_value(writer.get(), variable, static_cast<std::int16_t>(value));
-          break;
-        case StorageType::long_type:
-          code =
-              readstat_insert_int32_value(writer.get(), variable, static_cast<std::int32_t>(value));
-          break;
-        case StorageType::float_type:
-          code = readstat_insert_float_value(writer.get(), variable, static_cast<float>(value));
-          break;
-        case StorageType::double_type:
-          code = readstat_insert_double_value(writer.get(), variable, value);
-          break;
-      }
-    }
-    if (code == READSTAT_OK) {
-      code = readstat_end_row(writer.get());
-    }
-    if (code != READSTAT_OK) {
-      fail(output.failed ? "write error" : "observation " + std::to_string(r + 1), code);
-    }
+    writer.row(
+        r, [&](std::size_t c) { return (*values[c])[r]; },
+        [&](std::size_t c) -> const std::string& { return table.metadata.columns[c].strings[r]; });
   }
-  if (const auto code = readstat_end_writing(writer.get())) {
-    fail(output.failed ? "write error" : "cannot finish the file", code);
-  }
-  if (output.holding) {
-    throw InputError(shown_name(file) + ": cannot write its characteristics");
-  }
+  writer.finish();
 }
 
 #endif
