@@ -623,6 +623,17 @@ std::string format_value(double value) {
   return std::string(buffer, format_into(buffer, value));
 }
 
+std::string quoted_cell(const std::string& text, char delimiter) { return quoted(text, delimiter); }
+
+std::string header_line(const std::vector<std::string>& names, char delimiter) {
+  std::string header;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    header += c == 0 ? quoted_first(names[c], delimiter)
+                     : std::string(1, delimiter) + quoted(names[c], delimiter);
+  }
+  return header + '\n';
+}
+
 void write_csv(Output& out, const Dataset& data, const std::function<void(std::uint64_t)>& progress,
                char delimiter) {
   std::string header;

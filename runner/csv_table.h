@@ -178,8 +178,16 @@ void write_csv(Output& out, const emulated_host::Dataset& data,
 // included), or nothing for any other text.
 std::optional<double> read_number(const std::string& cell);
 
-// A cell as the CSV writer puts it.
+// A number as the CSV writer puts it.
 std::string format_value(double value);
+
+// A text cell as the writer puts it: in quotes, with "" for a quote inside,
+// where it holds the separator, a quote or a line end, or a space or a tab
+// at either end.
+std::string quoted_cell(const std::string& text, char delimiter);
+
+// A header line of these names, with its line end.
+std::string header_line(const std::vector<std::string>& names, char delimiter);
 
 }  // namespace runner
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -58,6 +59,28 @@ void require_dta_support(const std::string& file) { unsupported(file); }
 DtaTable read_dta(const std::string& file) { unsupported(file); }
 
 void write_dta(Output& output, const DtaTable&) { unsupported(output.name()); }
+
+struct DtaStream::State {};
+bool DtaStream::streamable(const std::string&, const std::vector<std::string>&, bool) {
+  return false;
+}
+DtaStream::DtaStream(const std::string& file, const std::vector<std::string>&, const std::string&) {
+  unsupported(file);
+}
+DtaStream::~DtaStream() = default;
+const std::vector<std::string>& DtaStream::names() const { throw std::logic_error("no .dta"); }
+const std::vector<std::string>& DtaStream::value_names() const {
+  throw std::logic_error("no .dta");
+}
+std::uint32_t DtaStream::rows() const { return 0; }
+std::uint64_t DtaStream::row_bytes() const { return 0; }
+void DtaStream::start_csv(Output&, char, std::function<void(std::uint64_t)>) {}
+void DtaStream::start_dta(Output&, const std::vector<std::string>&,
+                          std::function<void(std::uint64_t)>) {}
+std::size_t DtaStream::read_rows(double*, std::size_t) { return 0; }
+void DtaStream::write_rows(const double*, std::size_t) {}
+bool DtaStream::full() const { return false; }
+void DtaStream::finish() {}
 
 #else
 
@@ -1306,6 +1329,279 @@ void write_dta(Output& destination, const DtaTable& table) {
         [&](std::size_t c) -> const std::string& { return table.metadata.columns[c].strings[r]; });
   }
   writer.finish();
+}
+
+// --- DtaStream ---
+
+namespace {
+
+// The metadata of a .dta file and its layout, without any observation.
+struct DtaShape {
+  Layout layout;
+  DtaTable table;
+};
+
+// Reads a file's layout and metadata, or nothing for a file that is not a
+// regular file or whose layout is not read here (those are held whole).
+std::optional<DtaShape> read_shape(const std::string& file) {
+  const auto state = file_state(file);
+  if (!state) {
+    return std::nullopt;
+  }
+  DtaShape shape;
+  shape.layout = read_layout(file, state->size);
+  if (!shape.layout.known || shape.layout.observations > INT32_MAX) {
+    return std::nullopt;
+  }
+  const RowRange none{shape.layout.observations, 0, &shape.layout};
+  shape.table = read_dta_rows(file, &none);
+  if (shape.table.metadata.columns.size() != shape.layout.str_width.size()) {
+    throw InputError(shown_name(file) + ": its header is damaged (the variable table)");
+  }
+  shape.table.metadata.characteristics = shape.layout.characteristics;
+  shape.table.metadata.notes.clear();
+  return shape;
+}
+
+}  // namespace
+
+bool DtaStream::streamable(const std::string& file, const std::vector<std::string>& numeric,
+                           bool dta_output) {
+  std::optional<DtaShape> shape;
+  try {
+    shape = read_shape(file);
+  } catch (const std::exception&) {
+    return false;  // the whole read says what is wrong
+  }
+  if (!shape) {
+    return false;
+  }
+  const DtaTable& table = shape->table;
+  for (std::size_t c = 0; c < table.names.size(); ++c) {
+    const DtaColumn& column = table.metadata.columns[c];
+    const bool called = std::find(numeric.begin(), numeric.end(), table.names[c]) != numeric.end();
+    if (column.is_string && (called || (dta_output && column.is_strl))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct DtaStream::State {
+  std::string file;
+  FileState before;
+  Layout layout;
+  DtaTable shape;  // the variables, and a new RESULT last
+  std::vector<std::string> names;
+  std::vector<std::string> value_names;
+  // Per variable of the output: its place among the values, or -1.
+  std::vector<std::ptrdiff_t> value_index;
+  std::size_t result_index = 0;
+  bool result_is_new = false;
+  std::uint32_t rows = 0;
+  std::uint64_t row_bytes = 0;
+  std::uint64_t chunk_rows = 1;
+
+  // The ranges read and not yet all written, in order.
+  struct Chunk {
+    std::uint64_t first = 0;
+    std::uint64_t count = 0;
+    DtaTable table;
+    std::vector<const double*> numbers;  // per variable of the file, or null
+    std::uint64_t text_bytes = 0;
+  };
+  std::deque<Chunk> chunks;
+  std::uint64_t next_read = 0;
+  std::uint64_t next_write = 0;
+  std::uint64_t text_held = 0;
+
+  Output* out = nullptr;
+  char delimiter = ',';
+  std::unique_ptr<DtaWriter> writer;
+  std::function<void(std::uint64_t)> progress;
+  std::string line;
+
+  void load() {
+    Chunk chunk;
+    chunk.first = next_read;
+    chunk.count = std::min<std::uint64_t>(chunk_rows, rows - next_read);
+    const RowRange range{chunk.first, chunk.count, &layout};
+    chunk.table = read_dta_rows(file, &range);
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      const DtaColumn& column = chunk.table.metadata.columns[c];
+      chunk.numbers.push_back(column.is_string ? nullptr
+                                               : chunk.table.data.column(names[c]).data());
+      for (const std::string& text : column.strings) {
+        chunk.text_bytes += text.size();
+      }
+    }
+    text_held += chunk.text_bytes;
+    chunks.push_back(std::move(chunk));
+  }
+};
+
+DtaStream::DtaStream(const std::string& file, const std::vector<std::string>& numeric,
+                     const std::string& result)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.file = file;
+  const auto before = file_state(file);
+  std::optional<DtaShape> shape = read_shape(file);
+  if (!before || !shape) {
+    throw InputError(shown_name(file) + ": cannot be read a range at a time");
+  }
+  s.before = *before;
+  if (const std::string fault = check_complete(file, before->size); !fault.empty()) {
+    throw InputError(shown_name(file) + ": " + fault);
+  }
+  s.layout = std::move(shape->layout);
+  s.shape = std::move(shape->table);
+  s.names = s.shape.names;
+  s.rows = static_cast<std::uint32_t>(s.layout.observations);
+  std::unordered_set<std::string> seen;
+  for (std::size_t c = 0; c < s.names.size(); ++c) {
+    if (!seen.insert(s.names[c]).second) {
+      throw InputError(shown_name(file) + ": variable " + shown_text(s.names[c]) +
+                       " appears twice");
+    }
+    const DtaColumn& column = s.shape.metadata.columns[c];
+    s.row_bytes += column.is_string ? sizeof(std::string) + column.width : sizeof(double);
+    const bool called = std::find(numeric.begin(), numeric.end(), s.names[c]) != numeric.end();
+    s.value_index.push_back(called ? static_cast<std::ptrdiff_t>(s.value_names.size()) : -1);
+    if (called) {
+      s.value_names.push_back(s.names[c]);
+    }
+  }
+  const auto existing = std::find(s.value_names.begin(), s.value_names.end(), result);
+  s.result_is_new = existing == s.value_names.end();
+  if (s.result_is_new) {
+    s.value_index.push_back(static_cast<std::ptrdiff_t>(s.value_names.size()));
+    s.value_names.push_back(result);
+    s.shape.names.push_back(result);
+    s.shape.metadata.columns.emplace_back();
+  } else {
+    // RESULT is stored as a double, as in the whole table.
+    const auto at = std::find(s.names.begin(), s.names.end(), result) - s.names.begin();
+    s.shape.metadata.columns[static_cast<std::size_t>(at)].type = StorageType::double_type;
+  }
+  s.result_index = static_cast<std::size_t>(
+      std::find(s.value_names.begin(), s.value_names.end(), result) - s.value_names.begin());
+  s.row_bytes += s.value_names.size() * sizeof(double);
+  // A range of about two megabytes at a time.
+  s.chunk_rows =
+      std::clamp<std::uint64_t>((2 << 20) / std::max<std::uint64_t>(s.row_bytes, 1), 1, 16384);
+}
+
+DtaStream::~DtaStream() = default;
+
+const std::vector<std::string>& DtaStream::names() const { return state_->names; }
+
+const std::vector<std::string>& DtaStream::value_names() const { return state_->value_names; }
+
+std::uint32_t DtaStream::rows() const { return state_->rows; }
+
+std::uint64_t DtaStream::row_bytes() const { return state_->row_bytes; }
+
+void DtaStream::start_csv(Output& out, char delimiter,
+                          std::function<void(std::uint64_t)> progress) {
+  State& s = *state_;
+  s.out = &out;
+  s.delimiter = delimiter;
+  s.progress = std::move(progress);
+  const std::string header = header_line(s.shape.names, delimiter);
+  out.write(header.data(), header.size());
+}
+
+void DtaStream::start_dta(Output& out, const std::vector<std::string>& notes,
+                          std::function<void(std::uint64_t)> progress) {
+  State& s = *state_;
+  s.out = &out;
+  s.progress = std::move(progress);
+  s.shape.metadata.notes = notes;
+  s.writer = std::make_unique<DtaWriter>(out, s.shape, s.rows);
+}
+
+std::size_t DtaStream::read_rows(double* values, std::size_t count) {
+  State& s = *state_;
+  if (s.next_read >= s.rows) {
+    throw std::logic_error("a .dta stream read beyond its observations");
+  }
+  if (s.chunks.empty() || s.next_read >= s.chunks.back().first + s.chunks.back().count) {
+    s.load();
+  }
+  const State::Chunk& chunk = s.chunks.back();
+  const std::size_t width = s.value_names.size();
+  const auto n = static_cast<std::size_t>(
+      std::min<std::uint64_t>(count, chunk.first + chunk.count - s.next_read));
+  const auto at = static_cast<std::size_t>(s.next_read - chunk.first);
+  for (std::size_t c = 0; c < s.names.size(); ++c) {
+    if (s.value_index[c] < 0) {
+      continue;
+    }
+    const double* const from = chunk.numbers[c] + at;
+    double* const to = values + s.value_index[c];
+    for (std::size_t r = 0; r < n; ++r) {
+      to[r * width] = from[r];
+    }
+  }
+  if (s.result_is_new) {
+    for (std::size_t r = 0; r < n; ++r) {
+      values[r * width + s.result_index] = emulated_host::system_missing();
+    }
+  }
+  s.next_read += n;
+  return n;
+}
+
+void DtaStream::write_rows(const double* values, std::size_t count) {
+  State& s = *state_;
+  const std::size_t width = s.value_names.size();
+  const std::size_t columns = s.shape.names.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const State::Chunk& chunk = s.chunks.front();
+    const auto at = static_cast<std::size_t>(s.next_write - chunk.first);
+    const double* const row = values + i * width;
+    // The call's variables from the window, the others as the file holds
+    // them.
+    const auto number = [&](std::size_t c) {
+      return s.value_index[c] >= 0 ? row[s.value_index[c]] : chunk.numbers[c][at];
+    };
+    const auto text = [&](std::size_t c) -> const std::string& {
+      return chunk.table.metadata.columns[c].strings[at];
+    };
+    if (s.writer) {
+      s.writer->row(static_cast<std::uint32_t>(s.next_write), number, text);
+    } else {
+      s.line.clear();
+      for (std::size_t c = 0; c < columns; ++c) {
+        if (c > 0) {
+          s.line += s.delimiter;
+        }
+        const bool numeric = c >= s.names.size() || chunk.numbers[c] != nullptr;
+        s.line += numeric ? format_value(number(c)) : quoted_cell(text(c), s.delimiter);
+      }
+      s.line += '\n';
+      s.out->write(s.line.data(), s.line.size());
+    }
+    ++s.next_write;
+    if (s.progress && s.next_write % 65536 == 0) {
+      s.progress(s.next_write);
+    }
+    if (s.next_write == chunk.first + chunk.count) {
+      s.text_held -= chunk.text_bytes;
+      s.chunks.pop_front();
+    }
+  }
+}
+
+bool DtaStream::full() const { return state_->text_held >= (8 << 20); }
+
+void DtaStream::finish() {
+  State& s = *state_;
+  if (s.writer) {
+    s.writer->finish();
+  }
+  check_same_file(s.file, shown_name(s.file), s.before);
 }
 
 #endif

@@ -8,6 +8,9 @@
 #ifndef BNLDEV_RUNNER_DTA_TABLE_H
 #define BNLDEV_RUNNER_DTA_TABLE_H
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +102,56 @@ class Output;
 // the target in messages. Columns without metadata are written as doubles
 // with the host's default format %10.0g.
 void write_dta(Output& output, const DtaTable& table);
+
+// A .dta file read a range of observations at a time, as the rows of a
+// streamed table, each written out (as CSV or as a .dta file) once the call
+// has passed it: memory holds the window's rows and a range being read,
+// whatever the observations of the file (the contents of strL values
+// aside, which a range holds for its own rows).
+class DtaStream : public emulated_host::RowSource {
+ public:
+  // Whether a file can be read so: one of the formats whose layout bnlrun
+  // reads (113 to 115, 117 to 119) whose call's variables (`numeric`) are
+  // not string variables and, for a .dta output, without strL variables
+  // (whose values the writer takes before the first observation).
+  static bool streamable(const std::string& file, const std::vector<std::string>& numeric,
+                         bool dta_output);
+  // `numeric`: the call's variables, those the file has; a `result` the
+  // file does not have is a new double, missing until stored, and last.
+  DtaStream(const std::string& file, const std::vector<std::string>& numeric,
+            const std::string& result);
+  ~DtaStream() override;
+  DtaStream(const DtaStream&) = delete;
+  DtaStream& operator=(const DtaStream&) = delete;
+
+  // The file's variables, in order.
+  const std::vector<std::string>& names() const;
+  // The streamed table's columns: the call's variables of the file, then a
+  // new RESULT.
+  const std::vector<std::string>& value_names() const;
+  std::uint32_t rows() const;
+  // The memory one observation takes while it is held, at least.
+  std::uint64_t row_bytes() const;
+
+  // Where the rows go: CSV with its separator, or a .dta file with the
+  // data's notes to add. `progress` is called with the rows written so far,
+  // every 65536 rows.
+  void start_csv(Output& out, char delimiter, std::function<void(std::uint64_t)> progress);
+  void start_dta(Output& out, const std::vector<std::string>& notes,
+                 std::function<void(std::uint64_t)> progress);
+
+  std::size_t read_rows(double* values, std::size_t count) override;
+  void write_rows(const double* values, std::size_t count) override;
+  bool full() const override;
+
+  // Once every row is written: the output's end, and an error if the file
+  // changed while it was read.
+  void finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace runner
 

@@ -494,6 +494,72 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   return 0;
 }
 
+// A .dta file to a CSV table or a .dta file, streamed: the file's header
+// gives its observations and their layout, the call reads a range of them
+// at a time as it advances, and each is written once the call has passed
+// it. Memory holds a window of rows, whatever the observations of the file.
+int run_dta_streamed(const Options& options, const fs::path& plugin_path, Progress& progress,
+                     bool to_standard_output, bool dta_output) {
+  const std::string data_name = shown_name(options.data);
+  progress.phase("reading " + data_name);
+  runner::DtaStream stream(options.data, numeric_columns(options), options.result);
+  const std::vector<std::string>& names = stream.names();
+  require_column(names, data_name, options.pvar, "PVAR");
+  require_column(names, data_name, options.nvar, "NVAR");
+  if (!options.if_column.empty()) {
+    require_column(names, data_name, options.if_column, "--if");
+  }
+  const std::uint32_t rows = stream.rows();
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
+  if (!options.in_range.empty()) {
+    range = parse_range(options.in_range, rows);
+  }
+  if (dta_output) {
+    std::vector<std::string> written = names;
+    if (std::find(names.begin(), names.end(), options.result) == names.end()) {
+      written.push_back(options.result);
+    }
+    check_dta_columns(written, data_name);
+  }
+  const std::uint64_t row_bytes = stream.row_bytes();
+  const std::uint64_t window = std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2,
+      most_window_rows);
+  const std::uint64_t held = 2 * window * row_bytes + buffer_bytes;
+  const std::uint64_t memory = runner::available_memory().value_or(0);
+  if (memory > 0 && held > memory) {
+    throw InputError(data_name + ": too large for memory: a window of " + std::to_string(window) +
+                     " observations needs " + std::to_string(held >> 20) + " MiB, and " +
+                     std::to_string(memory >> 20) + " MiB are available");
+  }
+  runner::Output output(to_standard_output ? "-" : options.output, options.force);
+  const auto written = [&](std::uint64_t count) { progress.count(count, "rows"); };
+  if (dta_output) {
+    stream.start_dta(output, {drawing_note(options)}, written);
+  } else {
+    stream.start_csv(
+        output, runner::output_delimiter(to_standard_output ? "-" : options.output, ','), written);
+  }
+  emulated_host::StreamedTable table(stream, stream.value_names(), rows,
+                                     static_cast<std::uint32_t>(window));
+  emulated_host::Plugin plugin(plugin_path.string());
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
+  const emulated_host::CallResult outcome = plugin.call(table, call_request(options, range));
+  progress.clear();
+  if (const auto status = call_failure(outcome, options)) {
+    return *status;
+  }
+  progress.phase("writing " + output.name());
+  table.finish();
+  stream.finish();
+  if (to_standard_output && standard_output_is_terminal()) {
+    progress.stop();
+  }
+  output.commit();
+  progress.clear();
+  return 0;
+}
+
 int run(const Options& options, const char* argv0, Progress& progress) {
   runner::handle_signals();
   const bool to_standard_output = options.output.empty() || options.output == "-";
@@ -518,6 +584,10 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   // held whole (see docs/runner.md).
   if (!dta_output && (options.data == "-" || !runner::is_dta_name(options.data))) {
     return run_streamed(options, plugin_path, progress, to_standard_output);
+  }
+  if (options.data != "-" && runner::is_dta_name(options.data) &&
+      runner::DtaStream::streamable(options.data, numeric_columns(options), dta_output)) {
+    return run_dta_streamed(options, plugin_path, progress, to_standard_output, dta_output);
   }
   const std::string data_name = options.data == "-" ? "standard input" : shown_name(options.data);
   progress.phase("reading " + data_name);

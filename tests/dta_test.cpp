@@ -5,6 +5,7 @@
 #include <readstat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -1036,6 +1037,61 @@ TEST_F(DtaTest, HostWrittenFileRoundTrips) {
   ASSERT_EQ(back.exit_code, 0) << back.err;
   EXPECT_EQ(back.out, direct.out);
   EXPECT_NE(direct.out.find("\"Hello, World!\""), std::string::npos) << direct.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A double in the shortest form that reads back, as bnlrun writes numbers.
+std::string shortest(double value) {
+  char text[64];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// A .dta file of many ranges and windows, read a range at a time: the same
+// table and draws as the same data given as CSV, to CSV and through a .dta
+// output, with the --if and --in selections.
+TEST_F(DtaTest, LongFileReadARangeAtATimeMatchesTheCsvPath) {
+  constexpr std::size_t rows = 70000;
+  File in;
+  Variable p{"p", READSTAT_TYPE_DOUBLE, "", "", "", {}};
+  Variable n{"n", READSTAT_TYPE_INT16, "", "", "", {}};
+  Variable use{"use", READSTAT_TYPE_INT8, "", "", "", {}};
+  Variable s{"s", READSTAT_TYPE_STRING, "%5s", "", "", {}, {}, 5};
+  std::string csv = "p,n,use,s\n";
+  for (std::size_t r = 0; r < rows; ++r) {
+    const double probability = static_cast<double>(r % 1000) / 1000.0;
+    const std::string text = r % 7 == 0 ? "x  " : "r" + std::to_string(r % 1000);
+    p.cells.push_back(r % 97 == 0 ? code('a') : num(probability));
+    n.cells.push_back(num(static_cast<double>(r % 150)));
+    use.cells.push_back(num(static_cast<double>(r % 5 != 0)));
+    s.cells.push_back(num(0));
+    s.strings.push_back(text);
+    csv += (r % 97 == 0 ? std::string(".a") : shortest(probability)) + "," +
+           std::to_string(r % 150) + "," + std::to_string(r % 5 != 0) + ",\"" + text + "\"\n";
+  }
+  in.variables = {p, n, use, s};
+  write_file(dir_ / "in.dta", in);
+  write(std::string("in.csv"), csv);
+  const std::string call = "--quiet --seed 9 --if use --in 5/69990 ";
+  const ProcessRun from_csv = run(call + path("in.csv") + " p n k");
+  ASSERT_EQ(from_csv.exit_code, 0) << from_csv.err;
+  const ProcessRun from_dta = run(call + path("in.dta") + " p n k");
+  ASSERT_EQ(from_dta.exit_code, 0) << from_dta.err;
+  EXPECT_TRUE(from_dta.out == from_csv.out);
+  const ProcessRun to_dta = run(call + "-o " + path("out.dta") + " " + path("in.dta") + " p n k");
+  ASSERT_EQ(to_dta.exit_code, 0) << to_dta.err;
+  const ProcessRun back = run("--quiet --seed 9 --in 1/1 " + path("out.dta") + " p n k2");
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  std::string expected = from_csv.out;
+  // The same table with one more column, k2, drawn for the first row only.
+  std::string got;
+  std::istringstream lines(back.out);
+  for (std::string line; std::getline(lines, line);) {
+    got += line.substr(0, line.rfind(',')) + "\n";
+  }
+  EXPECT_TRUE(got == expected);
 }
 
 }  // namespace
