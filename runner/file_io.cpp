@@ -770,6 +770,7 @@ std::string Output::writing_name() const {
 }
 
 void Output::copy_spool_to_standard_output() {
+  set_outcome("the table on standard output is cut short");
   if (!seek_to_start(spool_fd_)) {
     throw InputError(name_ + ": cannot read back the table: " + system_reason(errno));
   }
@@ -789,6 +790,7 @@ void Output::copy_spool_to_standard_output() {
   raw_close(spool_fd_);
   spool_fd_ = -1;
   fd_ = -1;
+  set_outcome("the table was written to standard output");
 }
 
 Output::Output(std::string* text, const std::string& name)
@@ -883,6 +885,7 @@ void Output::commit() {
   }
 #endif
   release_temporary();
+  set_outcome(name_ + " was written");
   temporary_.clear();
   committed_ = true;
 #if !defined(_WIN32)
