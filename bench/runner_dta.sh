@@ -4,8 +4,8 @@
 # revision (BENCH_BEFORE, by default the last one that held a .dta input
 # whole), measured with /usr/bin/time -v. For each number of rows
 # (BENCH_SIZES, by default 10^7 and 10^8) the p,n table of
-# bench/rows_table.cpp is made a .dta file by bnlrun (CSV to .dta, held
-# whole), then both builds run:
+# bench/rows_table.cpp is made a .dta file by bnlrun (CSV to .dta, measured
+# too), then both builds run:
 #   - .dta to .dta (a note added, RESULT a new double);
 #   - .dta to CSV.
 # Goal: a peak of at most 100 MB at every size, the time no worse than the
@@ -49,7 +49,7 @@ for rows in $sizes; do
   read -r s kb < <(measure "$build/bnlrun" --quiet --seed 7 -o "$work/table.dta" \
     "$work/table.csv" p n k0)
   rm -f "$work/table.csv"
-  line "CSV to .dta (held whole)" "$rows" "$s" "$kb"
+  line "CSV to .dta" "$rows" "$s" "$kb"
   for side in streamed whole; do
     runner=$build/bnlrun
     [ "$side" = whole ] && runner=$work/before-build/bnlrun

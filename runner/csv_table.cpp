@@ -527,11 +527,6 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
     }
     for (std::size_t c = 0; c < count; ++c) {
       if (value_index[c] < 0) {
-        if (limits.refuse_nul && fields[c].text.find('\0') != std::string::npos) {
-          throw InputError(CellPlace{file, line, c, names[c]}.text() + ": \"" +
-                           shown_text(fields[c].text) +
-                           "\" holds a NUL byte, where a string of a .dta file ends");
-        }
         if (keep_text) {
           table.cells[c].push_back(fields[c].text);
         }
@@ -767,6 +762,8 @@ struct CsvStream::State {
   std::uint64_t held() const { return text.size() + lengths.size() * sizeof(std::size_t); }
 
   Output* out = nullptr;
+  RowSink* sink = nullptr;
+  std::vector<std::string> cells;  // a row's for the sink
   char delimiter = ',';
   std::function<void(std::uint64_t)> write_progress;
 };
@@ -888,8 +885,17 @@ std::size_t CsvStream::read_rows(double* values, std::size_t count) {
   return r;
 }
 
+void CsvStream::start_rows(RowSink& sink, std::function<void(std::uint64_t)> progress) {
+  state_->sink = &sink;
+  state_->write_progress = std::move(progress);
+}
+
 void CsvStream::write_rows(const double* values, std::size_t count) {
   State& s = *state_;
+  if (s.sink != nullptr) {
+    write_to_sink(values, count);
+    return;
+  }
   Output& out = *s.out;
   const std::size_t width = s.value_names.size();
   const std::size_t columns = s.names.size() + (s.result_is_new ? 1 : 0);
@@ -936,6 +942,87 @@ void CsvStream::write_rows(const double* values, std::size_t count) {
   }
   s.kept_values.erase(s.kept_values.begin(),
                       s.kept_values.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void CsvStream::write_to_sink(const double* values, std::size_t count) {
+  State& s = *state_;
+  const std::size_t width = s.value_names.size();
+  std::size_t text_at = 0;
+  std::size_t cell_at = 0;
+  for (std::size_t r = 0; r < count; ++r) {
+    const std::uint8_t kept = s.kept_values[r];
+    s.cells.clear();
+    for (std::size_t c = 0; c < s.names.size(); ++c) {
+      const std::ptrdiff_t index = s.value_index[c];
+      if (index >= 0 &&
+          (static_cast<std::size_t>(index) == s.result_index || (kept & (1U << index)) == 0)) {
+        continue;
+      }
+      const std::size_t length = s.lengths[cell_at++];
+      if (index < 0) {
+        s.cells.emplace_back(s.text, text_at, length);
+      }
+      text_at += length;  // a numeric cell's text, which the sink takes as its value
+    }
+    s.sink->row(values + r * width, s.cells);
+    ++s.rows_written;
+    if (s.write_progress && s.rows_written % 65536 == 0) {
+      s.write_progress(s.rows_written);
+    }
+  }
+  s.text.erase(0, text_at);
+  s.lengths.erase(s.lengths.begin(), s.lengths.begin() + static_cast<std::ptrdiff_t>(cell_at));
+  if (s.text.capacity() > 2 * s.text_bound && s.text.size() <= s.text_bound) {
+    s.text.shrink_to_fit();
+  }
+  s.kept_values.erase(s.kept_values.begin(),
+                      s.kept_values.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+CsvSurvey survey_csv(ByteSource& source, const std::string& file, char delimiter,
+                     const std::vector<bool>& keep) {
+  RecordReader reader(source, file, delimiter);
+  std::vector<Field> fields;
+  CsvSurvey survey;
+  survey.names = read_header(reader, fields, file);
+  const std::size_t columns = survey.names.size();
+  survey.numbers.assign(columns, true);
+  survey.widest.assign(columns, 0);
+  survey.long_texts.resize(columns);
+  std::size_t count = 0;
+  std::uint64_t line = 0;
+  while (reader.next(fields, count, line)) {
+    if (is_blank(fields, count)) {
+      continue;
+    }
+    if (count != columns) {
+      reader.fail(
+          line, std::to_string(count) + " fields where the header has " + std::to_string(columns));
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::string& text = fields[c].text;
+      survey.widest[c] = std::max(survey.widest[c], text.size());
+      if (c < keep.size() && keep[c]) {
+        survey.long_texts[c].push_back(text);
+      }
+      if (text.find('\0') != std::string::npos) {
+        throw InputError(CellPlace{file, line, c, survey.names[c]}.text() + ": \"" +
+                         shown_text(text) +
+                         "\" holds a NUL byte, where a string of a .dta file ends");
+      }
+      if (survey.numbers[c] && !text.empty()) {
+        // A number that writes back as its own text; nothing else.
+        bool reads_back = false;
+        if (is_decimal(text.data(), text.size()) || (text.size() <= 2 && text[0] == '.')) {
+          const auto value = read_number(text);
+          reads_back = value && format_value(*value) == text;
+        }
+        survey.numbers[c] = reads_back;
+      }
+    }
+    ++survey.rows;
+  }
+  return survey;
 }
 
 void CsvStream::check_end() {

@@ -81,6 +81,14 @@ std::size_t DtaStream::read_rows(double*, std::size_t) { return 0; }
 void DtaStream::write_rows(const double*, std::size_t) {}
 bool DtaStream::full() const { return false; }
 void DtaStream::finish() {}
+struct DtaRowWriter::State {};
+DtaRowWriter::DtaRowWriter(Output& out, const CsvSurvey&, const std::vector<std::string>&,
+                           const std::string&, const std::vector<std::string>&) {
+  unsupported(out.name());
+}
+DtaRowWriter::~DtaRowWriter() = default;
+void DtaRowWriter::row(const double*, const std::vector<std::string>&) {}
+void DtaRowWriter::finish() {}
 
 #else
 
@@ -1603,6 +1611,83 @@ void DtaStream::finish() {
   }
   check_same_file(s.file, shown_name(s.file), s.before);
 }
+
+// --- DtaRowWriter ---
+
+struct DtaRowWriter::State {
+  DtaTable shape;
+  // Per variable of the output: its place among the values, or -1; and its
+  // place among a row's cells, or -1.
+  std::vector<std::ptrdiff_t> value_index;
+  std::vector<std::ptrdiff_t> cell_index;
+  std::unique_ptr<DtaWriter> writer;
+  std::uint32_t written = 0;
+};
+
+DtaRowWriter::DtaRowWriter(Output& out, const CsvSurvey& survey,
+                           const std::vector<std::string>& value_names, const std::string& result,
+                           const std::vector<std::string>& notes)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  if (survey.rows > INT32_MAX) {
+    throw InputError(out.name() + ": more observations than the host can number");
+  }
+  const auto rows = static_cast<std::uint32_t>(survey.rows);
+  std::ptrdiff_t cells = 0;
+  for (std::size_t c = 0; c < survey.names.size(); ++c) {
+    const auto value = std::find(value_names.begin(), value_names.end(), survey.names[c]);
+    DtaColumn column;
+    if (value != value_names.end()) {
+      s.value_index.push_back(value - value_names.begin());
+      s.cell_index.push_back(-1);
+    } else {
+      s.value_index.push_back(-1);
+      s.cell_index.push_back(cells++);
+      if (!survey.numbers[c]) {
+        column.is_string = true;
+        column.width = survey.widest[c];
+        column.is_strl = column.width > widest_str;
+        if (column.is_strl) {
+          // The library's writer takes every strL value before the first
+          // observation.
+          column.strings = survey.long_texts[c];
+        }
+      }
+    }
+    s.shape.names.push_back(survey.names[c]);
+    s.shape.metadata.columns.push_back(std::move(column));
+  }
+  if (std::find(survey.names.begin(), survey.names.end(), result) == survey.names.end()) {
+    s.value_index.push_back(std::find(value_names.begin(), value_names.end(), result) -
+                            value_names.begin());
+    s.cell_index.push_back(-1);
+    s.shape.names.push_back(result);
+    s.shape.metadata.columns.emplace_back();
+  }
+  s.shape.metadata.notes = notes;
+  s.writer = std::make_unique<DtaWriter>(out, s.shape, rows);
+}
+
+DtaRowWriter::~DtaRowWriter() = default;
+
+void DtaRowWriter::row(const double* values, const std::vector<std::string>& cells) {
+  State& s = *state_;
+  const auto number = [&](std::size_t c) {
+    if (s.value_index[c] >= 0) {
+      return values[s.value_index[c]];
+    }
+    // A column of numbers that read back as their text, or empty.
+    const std::string& cell = cells[static_cast<std::size_t>(s.cell_index[c])];
+    return cell.empty() ? emulated_host::system_missing()
+                        : read_number(cell).value_or(emulated_host::system_missing());
+  };
+  const auto text = [&](std::size_t c) -> const std::string& {
+    return cells[static_cast<std::size_t>(s.cell_index[c])];
+  };
+  s.writer->row(s.written++, number, text);
+}
+
+void DtaRowWriter::finish() { state_->writer->finish(); }
 
 #endif
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_table.h"
 #include "emulated_host.h"
 
 namespace runner {
@@ -102,6 +103,29 @@ class Output;
 // the target in messages. Columns without metadata are written as doubles
 // with the host's default format %10.0g.
 void write_dta(Output& output, const DtaTable& table);
+
+// A .dta output written from a streamed CSV table's rows (CsvStream::
+// start_rows), from a survey of the whole source: the call's columns and
+// every column whose cells all read back as their own text as numbers are
+// doubles, the others str# as wide as their longest cell or, beyond 2045
+// bytes, strL (whose values the library keeps to the end of the file).
+class DtaRowWriter : public RowSink {
+ public:
+  // `value_names`: the stream's values, the call's columns of the source
+  // then a new `result`; `notes`: the data's notes.
+  DtaRowWriter(Output& out, const CsvSurvey& survey, const std::vector<std::string>& value_names,
+               const std::string& result, const std::vector<std::string>& notes);
+  ~DtaRowWriter() override;
+  DtaRowWriter(const DtaRowWriter&) = delete;
+  DtaRowWriter& operator=(const DtaRowWriter&) = delete;
+  void row(const double* values, const std::vector<std::string>& cells) override;
+  // After the last row.
+  void finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // A .dta file read a range of observations at a time, as the rows of a
 // streamed table, each written out (as CSV or as a .dta file) once the call

@@ -350,8 +350,12 @@ using StatBuffer = struct stat;
 
 FileState state_of(const StatBuffer& status) {
   FileState state;
+#if !defined(_WIN32)
+  // (Windows gives no inode, and the descriptor's number as the device of
+  // an open file.)
   state.device = static_cast<std::uint64_t>(status.st_dev);
   state.inode = static_cast<std::uint64_t>(status.st_ino);
+#endif
   state.size = static_cast<std::uint64_t>(status.st_size);
 #if defined(__APPLE__)
   state.modified_s = status.st_mtimespec.tv_sec;

@@ -29,9 +29,8 @@ codes, string variables (str# and strL), formats, labels and notes. CSV to
 CSV is streamed: after a pass that counts the rows (standard input is first
 copied to a temporary file that no exit leaves behind), the call reads the
 rows as it advances and each is written once passed, so memory holds a
-window of rows however long the table; a .dta input is streamed the same
-way (see docs/runner.md for the few it holds whole), and CSV to a .dta
-file is held whole.
+window of rows however long the table; a .dta input, and CSV to a .dta
+file, are streamed too (see docs/runner.md for what stays whole).
 
 The call's variable list is PVAR NVAR RESULT: the probability, the number of
 trials and the result column. RESULT is created, all missing, when DATA has
