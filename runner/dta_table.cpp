@@ -1373,8 +1373,7 @@ std::optional<DtaShape> read_shape(const std::string& file) {
 
 }  // namespace
 
-bool DtaStream::streamable(const std::string& file, const std::vector<std::string>& numeric,
-                           bool dta_output) {
+bool DtaStream::streamable(const std::string& file, const std::vector<std::string>& numeric, bool) {
   std::optional<DtaShape> shape;
   try {
     shape = read_shape(file);
@@ -1388,7 +1387,9 @@ bool DtaStream::streamable(const std::string& file, const std::vector<std::strin
   for (std::size_t c = 0; c < table.names.size(); ++c) {
     const DtaColumn& column = table.metadata.columns[c];
     const bool called = std::find(numeric.begin(), numeric.end(), table.names[c]) != numeric.end();
-    if (column.is_string && (called || (dta_output && column.is_strl))) {
+    // The library reads every strL of the file with each range, and its
+    // writer takes every strL value before the first observation.
+    if (column.is_string && (called || column.is_strl)) {
       return false;
     }
   }

@@ -136,8 +136,9 @@ class DtaStream : public emulated_host::RowSource {
  public:
   // Whether a file can be read so: one of the formats whose layout bnlrun
   // reads (113 to 115, 117 to 119) whose call's variables (`numeric`) are
-  // not string variables and, for a .dta output, without strL variables
-  // (whose values the writer takes before the first observation).
+  // not string variables, without strL variables (the library reads every
+  // strL of the file again with each range, and its writer takes every
+  // strL value before the first observation).
   static bool streamable(const std::string& file, const std::vector<std::string>& numeric,
                          bool dta_output);
   // `numeric`: the call's variables, those the file has; a `result` the
