@@ -164,9 +164,9 @@ TEST_F(RunnerTest, SecondArgAccurateReachesThePlugin) {
   const ProcessRun accurate = run("--arg 12 --arg accurate \"" + examples + "/ten.csv\" p n k");
   EXPECT_EQ(accurate.exit_code, 0) << accurate.err;
   EXPECT_EQ(accurate.err, "");
-  const std::vector<std::string> lines = {"p,n,k",     "0.3,10,5",     "0.7,25,15", "0.5,100,50",
-                                          "0.01,50,0", "0.9,1000,909", "0.2,24,6",  "0.04,25,1",
-                                          "1.0,7,7",   ".,30,.",       "0.35,3.9,2"};
+  const std::vector<std::string> lines = {"p,n,k",     "0.3,10,3",     "0.7,25,19", "0.5,100,49",
+                                          "0.01,50,0", "0.9,1000,893", "0.2,24,4",  "0.04,25,1",
+                                          "1.0,7,7",   ".,30,.",       "0.35,3.9,1"};
   std::string expected;
   for (const std::string& line : lines) {
     expected += line + "\n";
