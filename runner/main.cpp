@@ -199,50 +199,6 @@ struct InputTable {
   const std::vector<std::string>& names() const { return csv ? csv->names : dta->names; }
 };
 
-// A CSV table as a .dta table: the call's columns and every column whose
-// cells are all numbers become doubles, the others string variables (str#,
-// or strL beyond 2045 bytes).
-runner::DtaTable as_dta(const runner::CsvTable& csv) {
-  runner::DtaTable dta;
-  dta.data = Dataset(csv.data.rows());
-  for (std::size_t c = 0; c < csv.names.size(); ++c) {
-    const std::string& name = csv.names[c];
-    if (csv.data.column_index(name)) {
-      dta.add_numeric(name, csv.data.column(name));
-      continue;
-    }
-    std::vector<double> numbers;
-    numbers.reserve(csv.data.rows());
-    for (std::uint32_t r = 0; r < csv.data.rows(); ++r) {
-      const auto number = runner::read_number(std::string(csv.cells[c].cell(r)));
-      if (!number) {
-        break;
-      }
-      numbers.push_back(*number);
-    }
-    if (numbers.size() == csv.data.rows()) {
-      dta.add_numeric(name, std::move(numbers));
-      continue;
-    }
-    runner::DtaColumn column;
-    column.is_string = true;
-    for (std::uint32_t r = 0; r < csv.data.rows(); ++r) {
-      column.strings.emplace_back(csv.cells[c].cell(r));
-      column.width = std::max(column.width, column.strings.back().size());
-    }
-    column.is_strl = column.width > runner::widest_str;
-    dta.names.push_back(name);
-    dta.metadata.columns.push_back(std::move(column));
-  }
-  for (std::size_t c = 0; c < csv.data.column_count(); ++c) {
-    const std::string& name = csv.data.column_name(c);
-    if (std::find(csv.names.begin(), csv.names.end(), name) == csv.names.end()) {
-      dta.add_numeric(name, csv.data.column(c));  // a new RESULT
-    }
-  }
-  return dta;
-}
-
 // A .dta table as a CSV table: string values as they are, numbers as the
 // CSV writer writes them.
 runner::CsvTable as_csv(const runner::DtaTable& dta) {
@@ -353,6 +309,7 @@ InputTable read_table(const Options& options, Progress& progress) {
   }
   try {
     table.csv = runner::read_csv_table(input, input.name(), limits, numeric_columns(options));
+    input.check_unchanged();
     return table;
   } catch (const std::bad_alloc&) {
     throw InputError(input.name() + ": too large for memory: its values do not fit");
@@ -399,9 +356,11 @@ bool standard_output_is_terminal() {
 #endif
 }
 
-// The rows a streamed table's window holds: as many as fit in
-// window_bytes by the table's average row, from 2 to most_window_rows.
-constexpr std::uint64_t window_bytes = 16 << 20;
+// The rows a streamed table's window holds: as many as their values fit in
+// window_bytes, from 2 to most_window_rows. The text the reader keeps of
+// them is bounded apart, by bytes (CsvLimits::held_text_bytes), so that the
+// window's memory holds for a file of any shape.
+constexpr std::uint64_t window_bytes = 8 << 20;
 constexpr std::uint64_t most_window_rows = 65536;
 // The reader's and the writer's buffers, beside the window.
 constexpr std::uint64_t buffer_bytes = 2 << 16;
@@ -449,15 +408,12 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, static_cast<std::uint32_t>(rows));
   }
-  // What the reader keeps of a row in the window: its values, and the text
-  // of its cells with their lengths, the file's bytes per row on average.
-  const std::uint64_t text_bytes = *input->regular_size();
-  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double) +
-                                  names.size() * sizeof(std::size_t) +
-                                  (text_bytes + rows - 1) / std::max<std::uint64_t>(rows, 1);
+  // What the window holds: the values of its rows, and the reader's text of
+  // them up to its bound.
+  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double);
   const std::uint64_t window = std::clamp<std::uint64_t>(
       std::min(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2, most_window_rows);
-  const std::uint64_t held = window * row_bytes + buffer_bytes;
+  const std::uint64_t held = window * row_bytes + limits.held_text_bytes + buffer_bytes;
   const std::uint64_t memory = runner::available_memory().value_or(0);
   if (memory > 0 && held > memory) {
     throw InputError(input->name() + ": too large for memory: a window of " +
@@ -482,6 +438,7 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   progress.phase("writing " + output.name());
   table.finish();
   stream.check_end();
+  input->check_unchanged();
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }
@@ -490,7 +447,155 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   return 0;
 }
 
+// A .dta file to a CSV table or a .dta file, streamed: the file's header
+// gives its observations and their layout, the call reads a range of them
+// at a time as it advances, and each is written once the call has passed
+// it. Memory holds a window of rows, whatever the observations of the file.
+int run_dta_streamed(const Options& options, const fs::path& plugin_path, Progress& progress,
+                     bool to_standard_output, bool dta_output) {
+  const std::string data_name = shown_name(options.data);
+  progress.phase("reading " + data_name);
+  runner::DtaStream stream(options.data, numeric_columns(options), options.result);
+  const std::vector<std::string>& names = stream.names();
+  require_column(names, data_name, options.pvar, "PVAR");
+  require_column(names, data_name, options.nvar, "NVAR");
+  if (!options.if_column.empty()) {
+    require_column(names, data_name, options.if_column, "--if");
+  }
+  const std::uint32_t rows = stream.rows();
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
+  if (!options.in_range.empty()) {
+    range = parse_range(options.in_range, rows);
+  }
+  if (dta_output) {
+    std::vector<std::string> written = names;
+    if (std::find(names.begin(), names.end(), options.result) == names.end()) {
+      written.push_back(options.result);
+    }
+    check_dta_columns(written, data_name);
+  }
+  const std::uint64_t row_bytes = stream.row_bytes();
+  const std::uint64_t window = std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2,
+      most_window_rows);
+  const std::uint64_t held = 2 * window * row_bytes + buffer_bytes;
+  const std::uint64_t memory = runner::available_memory().value_or(0);
+  if (memory > 0 && held > memory) {
+    throw InputError(data_name + ": too large for memory: a window of " + std::to_string(window) +
+                     " observations needs " + std::to_string(held >> 20) + " MiB, and " +
+                     std::to_string(memory >> 20) + " MiB are available");
+  }
+  runner::Output output(to_standard_output ? "-" : options.output, options.force);
+  const auto written = [&](std::uint64_t count) { progress.count(count, "rows"); };
+  if (dta_output) {
+    stream.start_dta(output, {drawing_note(options)}, written);
+  } else {
+    stream.start_csv(
+        output, runner::output_delimiter(to_standard_output ? "-" : options.output, ','), written);
+  }
+  emulated_host::StreamedTable table(stream, stream.value_names(), rows,
+                                     static_cast<std::uint32_t>(window));
+  emulated_host::Plugin plugin(plugin_path.string());
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
+  const emulated_host::CallResult outcome = plugin.call(table, call_request(options, range));
+  progress.clear();
+  if (const auto status = call_failure(outcome, options)) {
+    return *status;
+  }
+  progress.phase("writing " + output.name());
+  table.finish();
+  stream.finish();
+  if (to_standard_output && standard_output_is_terminal()) {
+    progress.stop();
+  }
+  output.commit();
+  progress.clear();
+  return 0;
+}
+
+// A CSV table to a .dta file, streamed: a first pass over the file (standard
+// input is first copied to a temporary file) counts its records and finds
+// each column's storage type and width, which the .dta header needs before
+// the first observation; then the call reads the rows as it advances and
+// each is written once the call has passed it.
+int run_csv_to_dta(const Options& options, const fs::path& plugin_path, Progress& progress) {
+  const std::string& name = options.data;
+  check_data_exists(name);
+  const std::string data_name = name == "-" ? "standard input" : shown_name(name);
+  progress.phase("reading " + data_name);
+  const char delimiter = runner::input_delimiter(options.delimiter, name);
+  auto input = std::make_unique<runner::InputFile>(name);
+  if (!input->regular_size()) {
+    input = runner::InputFile::spool(*input, [](const char*, std::size_t) {});
+  }
+  runner::CsvSurvey survey = runner::survey_csv(*input, input->name(), delimiter);
+  input->rewind();
+  // A column of text beyond 2045 bytes is a strL, whose values the .dta
+  // writer takes before the first observation: a second pass keeps them.
+  std::vector<bool> long_text(survey.names.size(), false);
+  const std::vector<std::string> call_columns = numeric_columns(options);
+  for (std::size_t c = 0; c < survey.names.size(); ++c) {
+    long_text[c] =
+        !survey.numbers[c] && survey.widest[c] > runner::widest_str &&
+        std::find(call_columns.begin(), call_columns.end(), survey.names[c]) == call_columns.end();
+  }
+  if (std::find(long_text.begin(), long_text.end(), true) != long_text.end()) {
+    survey.long_texts = runner::survey_csv(*input, input->name(), delimiter, long_text).long_texts;
+    input->rewind();
+  }
+  if (survey.rows > INT32_MAX) {
+    throw InputError(input->name() + ": more observations than the host can number");
+  }
+  const auto rows = static_cast<std::uint32_t>(survey.rows);
+  runner::CsvLimits limits;
+  limits.delimiter = delimiter;
+  limits.progress = [&](std::uint64_t read) { progress.count(read, "rows"); };
+  runner::CsvStream stream(*input, input->name(), limits, numeric_columns(options), options.result,
+                           rows);
+  const std::vector<std::string>& names = stream.names();
+  require_column(names, data_name, options.pvar, "PVAR");
+  require_column(names, data_name, options.nvar, "NVAR");
+  if (!options.if_column.empty()) {
+    require_column(names, data_name, options.if_column, "--if");
+  }
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
+  if (!options.in_range.empty()) {
+    range = parse_range(options.in_range, rows);
+  }
+  std::vector<std::string> written = names;
+  if (std::find(names.begin(), names.end(), options.result) == names.end()) {
+    written.push_back(options.result);
+  }
+  check_dta_columns(written, data_name);
+  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double);
+  const std::uint64_t window = std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2,
+      most_window_rows);
+  runner::Output output(options.output, options.force);
+  runner::DtaRowWriter writer(output, survey, stream.value_names(), options.result,
+                              {drawing_note(options)});
+  stream.start_rows(writer, [&](std::uint64_t count) { progress.count(count, "rows"); });
+  emulated_host::StreamedTable table(stream, stream.value_names(), rows,
+                                     static_cast<std::uint32_t>(window));
+  emulated_host::Plugin plugin(plugin_path.string());
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
+  const emulated_host::CallResult outcome = plugin.call(table, call_request(options, range));
+  progress.clear();
+  if (const auto status = call_failure(outcome, options)) {
+    return *status;
+  }
+  progress.phase("writing " + output.name());
+  table.finish();
+  stream.check_end();
+  input->check_unchanged();
+  writer.finish();
+  output.commit();
+  progress.clear();
+  return 0;
+}
+
 int run(const Options& options, const char* argv0, Progress& progress) {
+  runner::handle_signals();
   const bool to_standard_output = options.output.empty() || options.output == "-";
   const bool dta_output = !to_standard_output && runner::is_dta_name(options.output);
   // Refused before any work, rather than after the call.
@@ -514,6 +619,13 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   if (!dta_output && (options.data == "-" || !runner::is_dta_name(options.data))) {
     return run_streamed(options, plugin_path, progress, to_standard_output);
   }
+  if (options.data != "-" && runner::is_dta_name(options.data) &&
+      runner::DtaStream::streamable(options.data, numeric_columns(options), dta_output)) {
+    return run_dta_streamed(options, plugin_path, progress, to_standard_output, dta_output);
+  }
+  if (dta_output && (options.data == "-" || !runner::is_dta_name(options.data))) {
+    return run_csv_to_dta(options, plugin_path, progress);
+  }
   const std::string data_name = options.data == "-" ? "standard input" : shown_name(options.data);
   progress.phase("reading " + data_name);
   InputTable table = read_table(options, progress);
@@ -530,11 +642,6 @@ int run(const Options& options, const char* argv0, Progress& progress) {
                                      {options.if_column, "--if"}}) {
       require_numeric(*table.dta, data_name, name, role);
     }
-  }
-  // The output's form: a .dta table for a .dta file, a CSV table otherwise.
-  if (dta_output && table.csv) {
-    table.dta = as_dta(*table.csv);
-    table.csv.reset();
   }
   Dataset& data = table.data();
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;

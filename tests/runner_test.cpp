@@ -749,10 +749,10 @@ TEST_F(RunnerTest, MemoryEstimateCountsRecordsNotSkippedLines) {
 }
 
 #if !defined(BNLDEV_UNDER_ASAN)
-TEST_F(RunnerTest, LongTableStreamsInLittleMemoryWhereADtaOutputIsRefused) {
+TEST_F(RunnerTest, LongTableStreamsInLittleMemoryToCsvAndDta) {
   // 10^7 observations would need 240 MB as doubles; the run gets 150 MB of
-  // address space. CSV to CSV holds a window of rows and goes through; a
-  // .dta output holds the whole table and is refused before it is read.
+  // address space. CSV to CSV and CSV to .dta hold a window of rows and go
+  // through.
   if (!launcher.empty()) {
     GTEST_SKIP() << "an emulator needs more address space than the limit leaves";
   }
@@ -792,9 +792,15 @@ TEST_F(RunnerTest, LongTableStreamsInLittleMemoryWhereADtaOutputIsRefused) {
   if (message.find("built with libreadstat") != std::string::npos) {
     return;  // a runner without .dta files
   }
-  EXPECT_EQ(status, 2);
-  EXPECT_NE(message.find("data.csv: too large for memory"), std::string::npos) << message;
-  EXPECT_FALSE(fs::exists(dir_ / "out.dta"));
+  EXPECT_EQ(status, 0) << message;
+  // 10^7 observations of three doubles, 24 bytes each, and the header.
+  EXPECT_GT(fs::file_size(dir_ / "out.dta"), 240000000u);
+  // And that file read a range at a time, to CSV.
+  const std::string from_dta = "ulimit -v 150000 && " + launcher + "\"" + bnlrun +
+                               "\" --arg 1 -o " + path("again.csv") + " " + path("out.dta") +
+                               " p n k 2>" + path("err.txt");
+  EXPECT_EQ(WEXITSTATUS(std::system(from_dta.c_str())), 0) << read_file(dir_ / "err.txt");
+  EXPECT_EQ(fs::file_size(dir_ / "again.csv"), fs::file_size(dir_ / "out.csv"));
 }
 #endif
 
