@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "command.h"
+#include "condition.h"
 #include "csv_table.h"
+#include "dta_receipt.h"
 #include "dta_table.h"
 #include "emulated_host.h"
 #include "errors.h"
@@ -22,6 +26,7 @@
 #include "options.h"
 #include "progress.h"
 #include "shown_text.h"
+#include "verify.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -286,11 +291,34 @@ void require_numeric(const runner::DtaTable& dta, const std::string& file, const
   }
 }
 
+// The call as rbinomdev would have been typed for it: its receipt's
+// rbinomdev_call (and label).
+std::string command_call(const Options& options) {
+  std::string call = "rbinomdev " + options.pvar + " " + options.nvar;
+  if (!options.if_condition.empty()) {
+    call += " if " + options.if_condition;
+  }
+  if (!options.in_range.empty()) {
+    call += " in " + options.in_range;
+  }
+  call += ", seed(" + *options.seed + ")";
+  if (options.stream) {
+    call += " stream(" + *options.stream + ")";
+  }
+  if (options.accurate) {
+    call += " accurate";
+  }
+  return call;
+}
+
 // How RESULT was drawn, for a note of the .dta file it is written to.
 std::string drawing_note(const Options& options) {
   std::string note = options.result + ": binomial deviates of " + options.pvar + " and " +
                      options.nvar + " drawn by bnlrun " + BNLRUN_VERSION +
                      " with the bnldev plug-in";
+  if (options.command_form()) {
+    return note + ", as " + command_call(options);
+  }
   if (options.seed) {
     note += ", seed " + *options.seed;
   }
@@ -303,13 +331,142 @@ std::string drawing_note(const Options& options) {
   if (!options.seed && options.arguments.empty()) {
     note += ", the default seed -999";
   }
-  if (!options.if_column.empty()) {
-    note += ", if " + options.if_column;
+  if (!options.if_condition.empty()) {
+    note += ", if " + options.if_condition;
   }
   if (!options.in_range.empty()) {
     note += ", in " + options.in_range;
   }
   return note;
+}
+
+// Whether a note of the data is one that bnlrun wrote about RESULT, which a
+// new draw into RESULT replaces.
+bool is_drawing_note(const std::string& note, const std::string& result) {
+  const std::string start = result + ": binomial deviates of ";
+  return note.compare(0, start.size(), start) == 0 &&
+         note.find(" drawn by bnlrun ") != std::string::npos;
+}
+
+// The platform, as the receipt's rbinomdev_platform names it.
+std::string platform_text() {
+#if defined(_WIN32)
+  const char* os = "Windows";
+#elif defined(__APPLE__)
+  const char* os = "MacOSX";
+#else
+  const char* os = "Unix";
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+  const char* machine = "x86-64";
+#elif defined(__aarch64__) || defined(_M_ARM64)
+  const char* machine = "arm64";
+#elif defined(__i386__) || defined(_M_IX86)
+  const char* machine = "x86";
+#else
+  const char* machine = "other";
+#endif
+  return std::string(os) + " " + machine + ", " + std::to_string(8 * sizeof(void*)) +
+         "-bit, bnlrun " + BNLRUN_VERSION;
+}
+
+// The date and time as the host writes them, 4 Jan 2027 09:12:01.
+std::string current_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+#if defined(_WIN32)
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[64];
+  std::snprintf(text, sizeof text, "%d %s %d %02d:%02d:%02d", parts.tm_mday,
+                months[parts.tm_mon % 12], parts.tm_year + 1900, parts.tm_hour, parts.tm_min,
+                parts.tm_sec);
+  return text;
+}
+
+// The receipt that rbinomdev writes on its result, for a call in the
+// command's form.
+std::vector<runner::Characteristic> receipt(const Options& options, const std::string& label,
+                                            const runner::Tally& tally) {
+  const std::string methods = options.accurate ? "accurate" : "default";
+  const std::string stream = options.stream.value_or("0");
+  const std::string start = options.plugin_arguments().front();
+  std::vector<runner::Characteristic> all;
+  const auto add = [&](const std::string& name, const std::string& value) {
+    all.push_back({options.result, "rbinomdev_" + name, value});
+  };
+  add("label", label);
+  add("call", command_call(options));
+  add("version", BNLRUN_VERSION);
+  add("seed", *options.seed);
+  add("stream", stream);
+  add("stream_seed", start);
+  add("methods", methods);
+  add("platform", platform_text());
+  add("sortedby", "");
+  add("drawn", std::to_string(tally.drawn));
+  add("date", current_date());
+  return all;
+}
+
+// A variable label holds 80 characters: the call cut there, by characters.
+std::string label_text(const std::string& call) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < call.size(); ++i) {
+    if ((static_cast<unsigned char>(call[i]) & 0xC0U) != 0x80U && ++characters > 80) {
+      return call.substr(0, i);
+    }
+  }
+  return call;
+}
+
+// Writes a .dta output: the notes of earlier draws into RESULT replaced by
+// this one's, the characteristics of the input kept (but the receipt of an
+// earlier draw into RESULT) and, in the command's form, the receipt that
+// rbinomdev writes, and RESULT's label where the user has none.
+void write_dta_with_receipt(runner::Output& output, runner::DtaTable& dta, const Options& options,
+                            const runner::Tally& tally,
+                            const std::vector<runner::Characteristic>& input) {
+  std::vector<std::string>& notes = dta.metadata.notes;
+  notes.erase(std::remove_if(
+                  notes.begin(), notes.end(),
+                  [&](const std::string& note) { return is_drawing_note(note, options.result); }),
+              notes.end());
+  notes.push_back(drawing_note(options));
+  std::vector<runner::Characteristic> kept;
+  for (const runner::Characteristic& c : input) {
+    // The data's own (the notes) are written as notes.
+    if (c.owner == "_dta" ||
+        std::find(dta.names.begin(), dta.names.end(), c.owner) == dta.names.end() ||
+        (c.owner == options.result && c.name.rfind("rbinomdev_", 0) == 0)) {
+      continue;
+    }
+    kept.push_back(c);
+  }
+  if (options.command_form()) {
+    const auto at = std::find(dta.names.begin(), dta.names.end(), options.result);
+    runner::DtaColumn& column =
+        dta.metadata.columns[static_cast<std::size_t>(at - dta.names.begin())];
+    const auto written = runner::characteristic(input, options.result, "rbinomdev_label");
+    if (column.label.empty() || (written && column.label == *written)) {
+      column.label = label_text(command_call(options));
+    }
+    for (runner::Characteristic& c : receipt(options, column.label, tally)) {
+      kept.push_back(std::move(c));
+    }
+  }
+  std::string bytes;
+  {
+    runner::Output memory(&bytes, output.name());
+    runner::write_dta(memory, dta);
+    memory.commit();
+  }
+  bytes = runner::with_characteristics(std::move(bytes), kept, output.name());
+  output.write(bytes.data(), bytes.size());
 }
 
 // A DATA that names nothing is refused with what DATA may be.
@@ -320,17 +477,153 @@ void check_data_exists(const std::string& name) {
   }
 }
 
-// The call's columns, read as numbers.
-std::vector<std::string> numeric_columns(const Options& options) {
+// The --if condition, parsed before any work; every name in it but _n and
+// _N is a column, checked once the columns are known.
+std::optional<runner::Condition> parse_condition(const Options& options) {
+  if (options.if_condition.empty()) {
+    return std::nullopt;
+  }
+  return runner::Condition(options.if_condition, "--if",
+                           [](const std::string& name) { return name != "_n" && name != "_N"; });
+}
+
+// The call's columns, read as numbers: the variables and the columns of the
+// condition.
+std::vector<std::string> numeric_columns(const Options& options,
+                                         const std::optional<runner::Condition>& condition) {
   std::vector<std::string> numeric = {options.pvar, options.nvar, options.result};
-  if (!options.if_column.empty()) {
-    numeric.push_back(options.if_column);
+  if (condition) {
+    for (const std::string& name : condition->columns()) {
+      if (std::find(numeric.begin(), numeric.end(), name) == numeric.end()) {
+        numeric.push_back(name);
+      }
+    }
   }
   return numeric;
 }
 
+// The columns a call reads, which the file must have.
+void require_call_columns(const std::vector<std::string>& names, const std::string& data_name,
+                          const Options& options,
+                          const std::optional<runner::Condition>& condition) {
+  require_column(names, data_name, options.pvar, "PVAR");
+  require_column(names, data_name, options.nvar, "NVAR");
+  if (condition) {
+    for (const std::string& name : condition->columns()) {
+      require_column(names, data_name, name, "--if: column");
+    }
+  }
+  // As the command's generate(): a RESULT that the data have is changed
+  // only when asked for.
+  if (!options.replace && std::find(names.begin(), names.end(), options.result) != names.end()) {
+    throw UsageError("RESULT " + shown_text(options.result) + " is a column of " + data_name +
+                     "; --replace lets the call change it in the selected observations, or "
+                     "name a new column");
+  }
+}
+
+// The lines about the options and the data, and the counts at the end, on
+// standard error. --quiet leaves out the notes and the counts; warnings
+// stay.
+void show_lines(const std::vector<std::string>& lines, const Options& options) {
+  bool in_note = false;
+  for (const std::string& line : lines) {
+    if (line.rfind("  ", 0) != 0) {
+      in_note = line.rfind("note:", 0) == 0;
+    }
+    if (!(options.quiet && in_note)) {
+      std::cerr << line << '\n';
+    }
+  }
+}
+
+void show_summary(const runner::Tally& tally, const Options& options) {
+  if (options.quiet || !options.command_form()) {
+    return;
+  }
+  const std::uint64_t missing = tally.selected - tally.values;
+  std::cerr << "bnlrun: " << tally.values << (tally.values == 1 ? " deviate" : " deviates")
+            << " drawn, " << missing << " missing (seed " << *options.seed;
+  if (options.stream) {
+    std::cerr << ", stream " << *options.stream << " (its seed "
+              << options.plugin_arguments().front() << ")";
+  }
+  std::cerr << ", " << (options.accurate ? "accurate" : "default") << " methods)\n";
+}
+
+// The selection of the call that the options ask for.
+runner::Selection make_selection(
+    const Options& options, std::optional<runner::Condition> condition,
+    const std::optional<std::pair<std::uint32_t, std::uint32_t>>& range, std::uint32_t rows) {
+  return runner::Selection(options.command_form(), std::move(condition), range, rows);
+}
+
+// The mark column of a call, which no table's column can be named.
+const std::string mark_column = std::string("\x01mark");
+
+// A streamed table's rows with the call's mark beside each: marked as they
+// are read, and, as they are written, a missing result where the command
+// gives one without a draw.
+class MarkedRows : public emulated_host::RowSource {
+ public:
+  MarkedRows(emulated_host::RowSource& inner, const std::vector<std::string>& names,
+             const Options& options, runner::Selection& selection)
+      : inner_(inner), width_(names.size()), selection_(selection) {
+    const auto index = [&](const std::string& name) {
+      return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    p_ = index(options.pvar);
+    n_ = index(options.nvar);
+    result_ = index(options.result);
+    for (const std::string& name : selection.columns()) {
+      condition_columns_.push_back(index(name));
+    }
+    condition_values_.resize(condition_columns_.size());
+  }
+
+  void read_rows(double* values, std::size_t count) override {
+    scratch_.resize(count * width_);
+    inner_.read_rows(scratch_.data(), count);
+    for (std::size_t r = 0; r < count; ++r) {
+      const double* row = &scratch_[r * width_];
+      double* out = values + r * (width_ + 1);
+      std::copy(row, row + width_, out);
+      for (std::size_t c = 0; c < condition_columns_.size(); ++c) {
+        condition_values_[c] = row[condition_columns_[c]];
+      }
+      out[width_] = selection_.mark(++read_, row[p_], row[n_], condition_values_.data());
+    }
+  }
+
+  void write_rows(const double* values, std::size_t count) override {
+    scratch_.resize(count * width_);
+    for (std::size_t r = 0; r < count; ++r) {
+      const double* row = values + r * (width_ + 1);
+      double* out = &scratch_[r * width_];
+      std::copy(row, row + width_, out);
+      const double mark = row[width_];
+      if (emulated_host::is_missing(mark)) {
+        out[result_] = emulated_host::system_missing();
+      }
+      selection_.count_result(mark, out[result_]);
+    }
+    inner_.write_rows(scratch_.data(), count);
+  }
+
+ private:
+  emulated_host::RowSource& inner_;
+  std::size_t width_;
+  runner::Selection& selection_;
+  std::size_t p_ = 0, n_ = 0, result_ = 0;
+  std::vector<std::size_t> condition_columns_;
+  std::vector<double> condition_values_;
+  std::vector<double> scratch_;
+  std::uint32_t read_ = 0;
+};
+
 // The input table: CSV, or a .dta file by its name; standard input is CSV.
-InputTable read_table(const Options& options, Progress& progress) {
+InputTable read_table(const Options& options, const std::optional<runner::Condition>& condition,
+                      Progress& progress) {
   const std::string& name = options.data;
   InputTable table;
   check_data_exists(name);
@@ -352,20 +645,21 @@ InputTable read_table(const Options& options, Progress& progress) {
     limits.memory = runner::available_memory().value_or(0);
   }
   try {
-    table.csv = runner::read_csv_table(input, input.name(), limits, numeric_columns(options));
+    table.csv =
+        runner::read_csv_table(input, input.name(), limits, numeric_columns(options, condition));
     return table;
   } catch (const std::bad_alloc&) {
     throw InputError(input.name() + ": too large for memory: its values do not fit");
   }
 }
 
-// The plug-in call the options ask for, over the observations in range.
-emulated_host::CallRequest call_request(
-    const Options& options, const std::optional<std::pair<std::uint32_t, std::uint32_t>>& range) {
+// The plug-in call the options ask for, on the variables named, over the
+// observations marked.
+emulated_host::CallRequest call_request(const Options& options,
+                                        std::vector<std::string> variables) {
   emulated_host::CallRequest request;
-  request.variables = {options.pvar, options.nvar, options.result};
-  request.if_column = options.if_column;
-  request.in_range = range;
+  request.variables = std::move(variables);
+  request.if_column = mark_column;
   request.arguments = options.plugin_arguments();
   return request;
 }
@@ -411,8 +705,8 @@ constexpr std::uint64_t buffer_bytes = 2 << 16;
 // temporary file, counted as they are copied), then the call reads the
 // rows as it advances and each row is written once the call has passed
 // it. Memory holds a window of rows, whatever the rows of the table.
-int run_streamed(const Options& options, const fs::path& plugin_path, Progress& progress,
-                 bool to_standard_output) {
+int run_streamed(const Options& options, std::optional<runner::Condition> condition,
+                 const fs::path& plugin_path, Progress& progress, bool to_standard_output) {
   const std::string& name = options.data;
   check_data_exists(name);
   const std::string data_name = name == "-" ? "standard input" : shown_name(name);
@@ -437,22 +731,20 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   runner::CsvLimits limits;
   limits.delimiter = delimiter;
   limits.progress = [&](std::uint64_t read) { progress.count(read, "rows"); };
-  runner::CsvStream stream(*input, input->name(), limits, numeric_columns(options), options.result,
-                           rows);
+  runner::CsvStream stream(*input, input->name(), limits, numeric_columns(options, condition),
+                           options.result, rows);
   const std::vector<std::string>& names = stream.names();
-  require_column(names, data_name, options.pvar, "PVAR");
-  require_column(names, data_name, options.nvar, "NVAR");
-  if (!options.if_column.empty()) {
-    require_column(names, data_name, options.if_column, "--if");
-  }
+  require_call_columns(names, data_name, options, condition);
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, static_cast<std::uint32_t>(rows));
   }
+  runner::Selection selection =
+      make_selection(options, std::move(condition), range, static_cast<std::uint32_t>(rows));
   // What the reader keeps of a row in the window: its values, and the text
   // of its cells with their lengths, the file's bytes per row on average.
   const std::uint64_t text_bytes = *input->regular_size();
-  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double) +
+  const std::uint64_t row_bytes = (stream.value_names().size() + 1) * sizeof(double) +
                                   names.size() * sizeof(std::size_t) +
                                   (text_bytes + rows - 1) / std::max<std::uint64_t>(rows, 1);
   const std::uint64_t window = std::clamp<std::uint64_t>(
@@ -470,11 +762,15 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   stream.start_output(
       output, runner::output_delimiter(to_standard_output ? "-" : options.output, delimiter),
       [&](std::uint64_t written) { progress.count(written, "rows"); });
-  emulated_host::StreamedTable table(stream, stream.value_names(), static_cast<std::uint32_t>(rows),
+  MarkedRows marked(stream, stream.value_names(), options, selection);
+  std::vector<std::string> table_names = stream.value_names();
+  table_names.push_back(mark_column);
+  emulated_host::StreamedTable table(marked, table_names, static_cast<std::uint32_t>(rows),
                                      static_cast<std::uint32_t>(window));
   emulated_host::Plugin plugin(plugin_path.string());
   progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
-  const emulated_host::CallResult outcome = plugin.call(table, call_request(options, range));
+  const emulated_host::CallResult outcome =
+      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
@@ -482,15 +778,39 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   progress.phase("writing " + output.name());
   table.finish();
   stream.check_end();
+  progress.clear();
+  // The counts are known once every row has passed: the stream's length is
+  // checked before the output is committed.
+  if (options.command_form() && options.stream) {
+    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
+      throw UsageError(*refusal);
+    }
+  }
+  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
+                                   options.command_form(), options.stream),
+             options);
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }
   output.commit();
   progress.clear();
+  show_summary(selection.tally(), options);
   return 0;
 }
 
+// The plug-in file: the one named, as a path (never a name for the system's
+// library search), else the bnldev.plugin beside bnlrun.
+fs::path plugin_file(const Options& options, const char* argv0) {
+  const fs::path path = options.plugin.empty() ? executable_directory(argv0) / "bnldev.plugin"
+                                               : fs::absolute(options.plugin);
+  check_plugin_file(path, options.plugin);
+  return path;
+}
+
 int run(const Options& options, const char* argv0, Progress& progress) {
+  if (options.verify) {
+    return runner::verify(options, plugin_file(options, argv0).string());
+  }
   const bool to_standard_output = options.output.empty() || options.output == "-";
   const bool dta_output = !to_standard_output && runner::is_dta_name(options.output);
   // Refused before any work, rather than after the call.
@@ -503,33 +823,36 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   if (!to_standard_output) {
     runner::check_output_target(options.output, options.force);
   }
-  // A plug-in named on the command line is a path, never a name for the
-  // system's library search.
-  const fs::path plugin_path = options.plugin.empty()
-                                   ? executable_directory(argv0) / "bnldev.plugin"
-                                   : fs::absolute(options.plugin);
-  check_plugin_file(plugin_path, options.plugin);
+  const fs::path plugin_path = plugin_file(options, argv0);
+  std::optional<runner::Condition> condition = parse_condition(options);
+  show_lines(runner::argument_warnings(options.command_form() ? std::vector<std::string>{}
+                                                              : options.plugin_arguments()),
+             options);
   // A CSV table to a CSV table is streamed; a .dta file on either side is
   // held whole (see docs/runner.md).
   if (!dta_output && (options.data == "-" || !runner::is_dta_name(options.data))) {
-    return run_streamed(options, plugin_path, progress, to_standard_output);
+    return run_streamed(options, std::move(condition), plugin_path, progress, to_standard_output);
   }
   const std::string data_name = options.data == "-" ? "standard input" : shown_name(options.data);
   progress.phase("reading " + data_name);
-  InputTable table = read_table(options, progress);
+  InputTable table = read_table(options, condition, progress);
   const std::vector<std::string> names = table.names();
-  require_column(names, data_name, options.pvar, "PVAR");
-  require_column(names, data_name, options.nvar, "NVAR");
-  if (!options.if_column.empty()) {
-    require_column(names, data_name, options.if_column, "--if");
-  }
+  require_call_columns(names, data_name, options, condition);
   if (table.dta) {
-    for (const auto& [name, role] : {std::pair{options.pvar, "PVAR"},
-                                     {options.nvar, "NVAR"},
-                                     {options.result, "RESULT"},
-                                     {options.if_column, "--if"}}) {
+    for (const auto& [name, role] :
+         {std::pair{options.pvar, "PVAR"}, {options.nvar, "NVAR"}, {options.result, "RESULT"}}) {
       require_numeric(*table.dta, data_name, name, role);
     }
+    if (condition) {
+      for (const std::string& name : condition->columns()) {
+        require_numeric(*table.dta, data_name, name, "--if: column");
+      }
+    }
+  }
+  // The characteristics of a .dta input, kept for the output.
+  std::vector<runner::Characteristic> characteristics;
+  if (table.dta && dta_output) {
+    characteristics = runner::read_characteristics(options.data);
   }
   // The output's form: a .dta table for a .dta file, a CSV table otherwise.
   if (dta_output && table.csv) {
@@ -556,12 +879,59 @@ int run(const Options& options, const char* argv0, Progress& progress) {
     check_dta_columns(table.dta->names, data_name);
   }
 
+  // The call's own table, as the command makes one: the inputs, a result
+  // all missing and the mark of each observation; the results go back to
+  // RESULT in the selected observations only.
+  runner::Selection selection = make_selection(options, std::move(condition), range, data.rows());
+  Dataset call_data(data.rows());
+  const std::string call_p = "\x01p", call_n = "\x01n", call_result = "\x01result";
+  {
+    std::vector<const std::vector<double>*> condition_columns;
+    for (const std::string& name : selection.columns()) {
+      condition_columns.push_back(&data.column(name));
+    }
+    const std::vector<double>& p = data.column(options.pvar);
+    const std::vector<double>& n = data.column(options.nvar);
+    std::vector<double> marks(data.rows());
+    std::vector<double> values(condition_columns.size());
+    for (std::uint32_t r = 0; r < data.rows(); ++r) {
+      for (std::size_t c = 0; c < condition_columns.size(); ++c) {
+        values[c] = (*condition_columns[c])[r];
+      }
+      marks[r] = selection.mark(r + 1, p[r], n[r], values.data());
+    }
+    call_data.add_column(call_p, p);
+    call_data.add_column(call_n, n);
+    call_data.add_column(call_result);
+    call_data.add_column(mark_column, std::move(marks));
+  }
+  if (options.command_form() && options.stream) {
+    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
+      throw UsageError(*refusal);
+    }
+  }
+  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
+                                   options.command_form(), options.stream),
+             options);
+
   emulated_host::Plugin plugin(plugin_path.string());
   progress.phase("drawing deviates for " + std::to_string(data.rows()) + " observations");
-  const emulated_host::CallResult outcome = plugin.call(data, call_request(options, range));
+  const emulated_host::CallResult outcome =
+      plugin.call(call_data, call_request(options, {call_p, call_n, call_result}));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
+  }
+  {
+    const std::size_t result = *data.column_index(options.result);
+    const std::vector<double>& drawn = call_data.column(call_result);
+    const std::vector<double>& marks = call_data.column(mark_column);
+    for (std::uint32_t r = 0; r < data.rows(); ++r) {
+      if (runner::selected(marks[r])) {
+        data.at(result, data.first_number() + r) = drawn[r];
+        selection.count_result(marks[r], drawn[r]);
+      }
+    }
   }
   runner::Output output(to_standard_output ? "-" : options.output, options.force);
   if (to_standard_output && standard_output_is_terminal()) {
@@ -572,8 +942,7 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   const char delimiter =
       runner::output_delimiter(to_standard_output ? "-" : options.output, table.delimiter);
   if (dta_output) {
-    table.dta->metadata.notes.push_back(drawing_note(options));
-    runner::write_dta(output, *table.dta);
+    write_dta_with_receipt(output, *table.dta, options, selection.tally(), characteristics);
   } else {
     if (!table.csv) {
       runner::CsvTable csv = as_csv(*table.dta);
@@ -585,6 +954,7 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   }
   output.commit();
   progress.clear();
+  show_summary(selection.tally(), options);
   return 0;
 }
 

@@ -417,11 +417,12 @@ TEST_F(DtaTest, RoundTripKeepsEveryValueTypeAndLabel) {
 TEST_F(DtaTest, ResultSameAsWithCsvInEitherDirection) {
   const std::string csv_in =
       "p,n,use\n0.3,10,1\n0.7,25,1\n.a,4,1\n0.5,100,0\n0.9,1000,1\n.,30,1\n0.35,3.9,.z\n";
-  const ProcessRun from_csv = run("--arg 99 --if use - p n k", csv_in);
+  const ProcessRun from_csv = run("--arg 99 --if \"use == 1\" - p n k", csv_in);
   ASSERT_EQ(from_csv.exit_code, 0) << from_csv.err;
 
   // CSV in, .dta out: every column a double with the default format.
-  const ProcessRun to_dta = run("--arg 99 --if use -o " + path("mid.dta") + " - p n k", csv_in);
+  const ProcessRun to_dta =
+      run("--arg 99 --if \"use == 1\" -o " + path("mid.dta") + " - p n k", csv_in);
   ASSERT_EQ(to_dta.exit_code, 0) << to_dta.err;
   const File mid = read_file_dta(dir_ / "mid.dta");
   ASSERT_EQ(mid.variables.size(), 4u);
@@ -433,11 +434,11 @@ TEST_F(DtaTest, ResultSameAsWithCsvInEitherDirection) {
   EXPECT_EQ(find(mid, "use")->cells[6], code('z'));
 
   // .dta in, CSV out (to a file and to standard output), the same table.
-  const ProcessRun back =
-      run("-o " + path("back.csv") + " " + path("mid.dta") + " p n k --arg 99 --if use");
+  const ProcessRun back = run("-o " + path("back.csv") + " " + path("mid.dta") +
+                              " p n k --arg 99 --replace --if \"use == 1\"");
   ASSERT_EQ(back.exit_code, 0) << back.err;
   EXPECT_EQ(test_support::read_file(dir_ / "back.csv"), from_csv.out);
-  const ProcessRun to_stdout = run(path("mid.dta") + " p n k --arg 99 --if use");
+  const ProcessRun to_stdout = run(path("mid.dta") + " p n k --arg 99 --replace --if \"use == 1\"");
   EXPECT_EQ(to_stdout.out, from_csv.out);
 }
 
@@ -455,7 +456,7 @@ TEST_F(DtaTest, ExistingResultBecomesDoubleAndKeepsWhatIsNotStored) {
                           {code('z'), num(-3), code('.'), code('b')}});
   write_file(dir_ / "in.dta", in);
   const ProcessRun r =
-      run("--arg 4 --in 2/3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+      run("--arg 4 --replace --in 2/3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const File out = read_file_dta(dir_ / "out.dta");
   ASSERT_EQ(out.variables.size(), 3u);
@@ -766,7 +767,7 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   EXPECT_NE(out.notes[1].find("k: binomial deviates of p and n drawn by bnlrun "),
             std::string::npos)
       << out.notes[1];
-  EXPECT_NE(out.notes[1].find(", seed 5"), std::string::npos) << out.notes[1];
+  EXPECT_NE(out.notes[1].find(", as rbinomdev p n, seed(5)"), std::string::npos) << out.notes[1];
 
   // As CSV: the strings are cells, quoted where they need it.
   const ProcessRun csv = run("--seed 5 " + path("in.dta") + " p n k");
@@ -777,7 +778,7 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   EXPECT_NE(csv.out.find("\n,0.5,\"say \"\"hi\"\"\",0,0\n"), std::string::npos) << csv.out;
 
   // And back from CSV: text columns become string variables, numbers doubles.
-  const ProcessRun back = run("--seed 5 -o " + path("back.dta") + " - p n k", csv.out);
+  const ProcessRun back = run("--seed 5 --replace -o " + path("back.dta") + " - p n k", csv.out);
   ASSERT_EQ(back.exit_code, 0) << back.err;
   const File again = read_file_dta(dir_ / "back.dta");
   ASSERT_EQ(again.variables.size(), 5u);
