@@ -72,8 +72,8 @@ double Selection::mark(std::uint32_t observation, double p, double n, const doub
     ++t.large;
     // The mean as the plug-in's methods see it, in single precision.
     const double pp = p <= 0.5 ? p : 1 - p;
-    const double mean = static_cast<double>(static_cast<float>(n)) *
-                        static_cast<double>(static_cast<float>(pp));
+    const double mean =
+        static_cast<double>(static_cast<float>(n)) * static_cast<double>(static_cast<float>(pp));
     if (mean < 1) {
       ++t.waiting;
     } else if (n < 1000000 || n >= 16777216) {

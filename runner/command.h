@@ -26,10 +26,10 @@ struct Tally {
   std::uint64_t p_below = 0;
   std::uint64_t p_above = 0;
   std::uint64_t n_negative = 0;
-  std::uint64_t n_fraction = 0;  // trials from 0 on, not whole
-  std::uint64_t n_huge = 0;      // trials of 2^31 or more
-  std::uint64_t drawn = 0;       // inside the domain: the plug-in draws for them
-  std::uint64_t single = 0;      // drawn with 2^24 trials or more
+  std::uint64_t n_fraction = 0;      // trials from 0 on, not whole
+  std::uint64_t n_huge = 0;          // trials of 2^31 or more
+  std::uint64_t drawn = 0;           // inside the domain: the plug-in draws for them
+  std::uint64_t single = 0;          // drawn with 2^24 trials or more
   std::uint64_t small_trials = 0;    // the sum of the trials of those drawn with 24 or fewer
   std::uint64_t large = 0;           // drawn with more than 24 trials
   std::uint64_t waiting = 0;         // ... whose mean is below 1

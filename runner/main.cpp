@@ -640,6 +640,8 @@ InputTable read_table(const Options& options, const std::optional<runner::Condit
     // A first pass counts the records, so that each column is reserved once
     // and a table that cannot fit in memory is refused before it is read.
     limits.line_estimate = runner::count_records(input, limits.delimiter);
+    progress.phase("reading " + input.name(),
+                   limits.line_estimate > 0 ? limits.line_estimate - 1 : 0);
     limits.text_bytes = *size;
     input.rewind();
     limits.memory = runner::available_memory().value_or(0);
@@ -768,14 +770,14 @@ int run_streamed(const Options& options, std::optional<runner::Condition> condit
   emulated_host::StreamedTable table(marked, table_names, static_cast<std::uint32_t>(rows),
                                      static_cast<std::uint32_t>(window));
   emulated_host::Plugin plugin(plugin_path.string());
-  progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
   const emulated_host::CallResult outcome =
       plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
   }
-  progress.phase("writing " + output.name());
+  progress.phase("writing " + output.name(), rows);
   table.finish();
   stream.check_end();
   progress.clear();
@@ -937,7 +939,7 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }
-  progress.phase("writing " + output.name());
+  progress.phase("writing " + output.name(), data.rows());
   const auto written = [&](std::uint64_t rows) { progress.count(rows, "rows"); };
   const char delimiter =
       runner::output_delimiter(to_standard_output ? "-" : options.output, table.delimiter);

@@ -175,8 +175,9 @@ int verify(const Options& options, const std::string& plugin_file) {
   const std::string where = options.result + " of " + file;
   require_dta_support(options.data);
   if (!is_dta_name(options.data)) {
-    throw UsageError(file + ": verify reads the study's .dta file, whose variable keeps the "
-                            "receipt");
+    throw UsageError(file +
+                     ": verify reads the study's .dta file, whose variable keeps the "
+                     "receipt");
   }
   const std::vector<Characteristic> all = read_characteristics(options.data);
   const auto receipt = [&](const std::string& name) {
@@ -184,8 +185,9 @@ int verify(const Options& options, const std::string& plugin_file) {
   };
   const auto call_text = receipt("call");
   if (!call_text) {
-    throw UsageError(where + ": no receipt (the characteristic rbinomdev_call that rbinomdev "
-                             "writes on its result; it is kept when the data are saved)");
+    throw UsageError(where +
+                     ": no receipt (the characteristic rbinomdev_call that rbinomdev "
+                     "writes on its result; it is kept when the data are saved)");
   }
   const ReceiptCall call = parse_call(*call_text, where);
   DtaTable dta = read_dta(options.data);
@@ -218,8 +220,8 @@ int verify(const Options& options, const std::string& plugin_file) {
       at = end + 1;
     }
     if (const auto row = first_out_of_order(dta, by)) {
-      throw UsageError(where + ": the rows are not in the order of the draws, sorted by " +
-                       sorted + " (observation " + std::to_string(*row) +
+      throw UsageError(where + ": the rows are not in the order of the draws, sorted by " + sorted +
+                       " (observation " + std::to_string(*row) +
                        " is out of it); sort them so and save the file again");
     }
   }
@@ -235,11 +237,10 @@ int verify(const Options& options, const std::string& plugin_file) {
   }
   std::optional<Condition> condition;
   if (!call.condition.empty()) {
-    condition = Condition(call.condition, where + ": the receipt's if",
-                          [&](const std::string& name) {
-                            return std::find(dta.names.begin(), dta.names.end(), name) !=
-                                   dta.names.end();
-                          });
+    condition =
+        Condition(call.condition, where + ": the receipt's if", [&](const std::string& name) {
+          return std::find(dta.names.begin(), dta.names.end(), name) != dta.names.end();
+        });
     for (const std::string& name : condition->columns()) {
       const auto at = std::find(dta.names.begin(), dta.names.end(), name);
       if (dta.metadata.columns[static_cast<std::size_t>(at - dta.names.begin())].is_string) {
@@ -316,9 +317,9 @@ int verify(const Options& options, const std::string& plugin_file) {
     return exit_differs;
   }
   if (!options.quiet) {
-    std::cout << "bnlrun verify: " << where << " is EQUAL to its redraw by " << *call_text
-              << ": " << compared << " observations of the call, " << tally.drawn
-              << " deviates drawn, " << compared - tally.values << " missing";
+    std::cout << "bnlrun verify: " << where << " is EQUAL to its redraw by " << *call_text << ": "
+              << compared << " observations of the call, " << tally.drawn << " deviates drawn, "
+              << compared - tally.values << " missing";
     const auto version = receipt("version");
     const auto platform = receipt("platform");
     if (version || platform) {
