@@ -112,7 +112,7 @@ constexpr char close_tag[] = "</characteristics>";
 
 }  // namespace
 
-std::vector<Characteristic> read_characteristics(const std::string& file) {
+std::vector<DtaCharacteristic> read_characteristics(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     throw InputError(shown_name(file) + ": cannot open");
@@ -145,7 +145,7 @@ std::vector<Characteristic> read_characteristics(const std::string& file) {
     return InputError(shown_name(file) + ": damaged .dta characteristics at byte " +
                       std::to_string(start + at));
   };
-  std::vector<Characteristic> all;
+  std::vector<DtaCharacteristic> all;
   if (section.compare(0, std::strlen(open_tag), open_tag) != 0) {
     throw damaged(0);
   }
@@ -161,7 +161,7 @@ std::vector<Characteristic> read_characteristics(const std::string& file) {
     if (length < names || length > section.size() - at) {
       throw damaged(at);
     }
-    Characteristic c;
+    DtaCharacteristic c;
     c.owner = field_text(section, at, layout->name_width);
     c.name = field_text(section, at + layout->name_width, layout->name_width);
     c.value = field_text(section, at + names, static_cast<std::size_t>(length) - names);
@@ -178,10 +178,10 @@ std::vector<Characteristic> read_characteristics(const std::string& file) {
   return all;
 }
 
-std::optional<std::string> characteristic(const std::vector<Characteristic>& all,
+std::optional<std::string> characteristic(const std::vector<DtaCharacteristic>& all,
                                           const std::string& owner, const std::string& name) {
   std::optional<std::string> found;
-  for (const Characteristic& c : all) {
+  for (const DtaCharacteristic& c : all) {
     if (c.owner == owner && c.name == name) {
       found = c.value;  // the last, as the host keeps one per name
     }
@@ -189,7 +189,7 @@ std::optional<std::string> characteristic(const std::vector<Characteristic>& all
   return found;
 }
 
-std::string with_characteristics(std::string dta, const std::vector<Characteristic>& added,
+std::string with_characteristics(std::string dta, const std::vector<DtaCharacteristic>& added,
                                  const std::string& file) {
   if (added.empty()) {
     return dta;
@@ -203,7 +203,7 @@ std::string with_characteristics(std::string dta, const std::vector<Characterist
     throw InputError(shown_name(file) + ": the written .dta file is not of the expected layout");
   }
   std::string entries;
-  for (const Characteristic& c : added) {
+  for (const DtaCharacteristic& c : added) {
     const std::size_t width = layout->name_width;
     std::string body(2 * width, '\0');
     body.replace(0, std::min(c.owner.size(), width - 1), c.owner, 0, width - 1);

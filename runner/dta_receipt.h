@@ -12,7 +12,7 @@
 
 namespace runner {
 
-struct Characteristic {
+struct DtaCharacteristic {
   std::string owner;  // a variable's name, or _dta for the data's own
   std::string name;
   std::string value;
@@ -21,17 +21,17 @@ struct Characteristic {
 // Every characteristic of a .dta file, in the file's order. Throws
 // InputError naming the file where its header, map or characteristics are
 // damaged; a file of a format before 117 has none that this reads.
-std::vector<Characteristic> read_characteristics(const std::string& file);
+std::vector<DtaCharacteristic> read_characteristics(const std::string& file);
 
 // The value of one characteristic, if the list has it.
-std::optional<std::string> characteristic(const std::vector<Characteristic>& all,
+std::optional<std::string> characteristic(const std::vector<DtaCharacteristic>& all,
                                           const std::string& owner, const std::string& name);
 
 // The bytes of a .dta file of format 118 (as write_dta writes it) with
 // `added` appended to its characteristics, the map's later offsets moved
 // by as many bytes. Throws InputError naming `file` if the bytes are not
 // such a file.
-std::string with_characteristics(std::string dta, const std::vector<Characteristic>& added,
+std::string with_characteristics(std::string dta, const std::vector<DtaCharacteristic>& added,
                                  const std::string& file);
 
 }  // namespace runner

@@ -390,12 +390,12 @@ std::string current_date() {
 
 // The receipt that rbinomdev writes on its result, for a call in the
 // command's form.
-std::vector<runner::Characteristic> receipt(const Options& options, const std::string& label,
-                                            const runner::Tally& tally) {
+std::vector<runner::DtaCharacteristic> receipt(const Options& options, const std::string& label,
+                                               const runner::Tally& tally) {
   const std::string methods = options.accurate ? "accurate" : "default";
   const std::string stream = options.stream.value_or("0");
   const std::string start = options.plugin_arguments().front();
-  std::vector<runner::Characteristic> all;
+  std::vector<runner::DtaCharacteristic> all;
   const auto add = [&](const std::string& name, const std::string& value) {
     all.push_back({options.result, "rbinomdev_" + name, value});
   };
@@ -430,15 +430,15 @@ std::string label_text(const std::string& call) {
 // rbinomdev writes, and RESULT's label where the user has none.
 void write_dta_with_receipt(runner::Output& output, runner::DtaTable& dta, const Options& options,
                             const runner::Tally& tally,
-                            const std::vector<runner::Characteristic>& input) {
+                            const std::vector<runner::DtaCharacteristic>& input) {
   std::vector<std::string>& notes = dta.metadata.notes;
   notes.erase(std::remove_if(
                   notes.begin(), notes.end(),
                   [&](const std::string& note) { return is_drawing_note(note, options.result); }),
               notes.end());
   notes.push_back(drawing_note(options));
-  std::vector<runner::Characteristic> kept;
-  for (const runner::Characteristic& c : input) {
+  std::vector<runner::DtaCharacteristic> kept;
+  for (const runner::DtaCharacteristic& c : input) {
     // The data's own (the notes) are written as notes.
     if (c.owner == "_dta" ||
         std::find(dta.names.begin(), dta.names.end(), c.owner) == dta.names.end() ||
@@ -455,7 +455,7 @@ void write_dta_with_receipt(runner::Output& output, runner::DtaTable& dta, const
     if (column.label.empty() || (written && column.label == *written)) {
       column.label = label_text(command_call(options));
     }
-    for (runner::Characteristic& c : receipt(options, column.label, tally)) {
+    for (runner::DtaCharacteristic& c : receipt(options, column.label, tally)) {
       kept.push_back(std::move(c));
     }
   }
@@ -852,7 +852,7 @@ int run(const Options& options, const char* argv0, Progress& progress) {
     }
   }
   // The characteristics of a .dta input, kept for the output.
-  std::vector<runner::Characteristic> characteristics;
+  std::vector<runner::DtaCharacteristic> characteristics;
   if (table.dta && dta_output) {
     characteristics = runner::read_characteristics(options.data);
   }

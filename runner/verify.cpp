@@ -179,7 +179,7 @@ int verify(const Options& options, const std::string& plugin_file) {
                      ": verify reads the study's .dta file, whose variable keeps the "
                      "receipt");
   }
-  const std::vector<Characteristic> all = read_characteristics(options.data);
+  const std::vector<DtaCharacteristic> all = read_characteristics(options.data);
   const auto receipt = [&](const std::string& name) {
     return characteristic(all, options.result, "rbinomdev_" + name);
   };
