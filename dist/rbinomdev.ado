@@ -1,4 +1,4 @@
-*! version 2.0.3 19dec2026
+*! version 2.1.0 04jan2027
 *! rbinomdev: binomial random deviates from the bnldev plug-in, the same on every platform
 program rbinomdev, rclass byable(onecall)
 	version 14
@@ -147,9 +147,11 @@ program rbinomdev, rclass byable(onecall)
 		display as text "  Did you mean rbinomdev `nvar' `pvar'?"
 	}
 
-	// The domain, as rbinomial() has it: a probability from 0 to 1 and a
-	// whole number of trials from 0 to 2147483647. Outside it the result is
-	// missing, one note per kind (an observation may be of two kinds).
+	// The command's domain: a probability from 0 to 1 and a whole number of
+	// trials from 0 to 2147483647, so p = 0, p = 1 and n = 0 have their
+	// exact answers (rbinomial() is missing for them, and takes n up to
+	// 10^11). Outside it the result is missing, one note per kind (an
+	// observation may be of two kinds).
 	quietly count if `drawn' & `pvar' < 0
 	local p_below = r(N)
 	quietly count if `drawn' & `pvar' > 1
@@ -328,7 +330,7 @@ program rbinomdev, rclass byable(onecall)
 	local label : variable label `generate'
 	char `generate'[rbinomdev_label] `"`label'"'
 	char `generate'[rbinomdev_call] `"`call'"'
-	char `generate'[rbinomdev_version] "2.0.3"
+	char `generate'[rbinomdev_version] "2.1.0"
 	char `generate'[rbinomdev_seed] "`seed'"
 	char `generate'[rbinomdev_stream] "`stream'"
 	char `generate'[rbinomdev_stream_seed] "`start'"
@@ -523,10 +525,13 @@ program _rbinomdev_load
 	exit `rc'
 end
 
-// The plug-in, under a name of this package's own (Stata has one namespace
-// for all programs). The drop first, so that loading this file again does
-// not fail on a plug-in that is still defined; the capture, so that a
-// plug-in that cannot be loaded leaves the command defined, and it can say
-// what went wrong.
+// The plug-in's handle. Like the subroutines above, a program defined in an
+// ado-file is local to that file, so the name meets no other package's
+// programs. Declaring the handle while it is defined answers 110 (already
+// defined) and changes nothing; the drop first makes the declaration
+// below start afresh in either case. The capture keeps both outcomes
+// silent: a plug-in that loads is simply there, and one that cannot be
+// loaded leaves the command defined, so that _rbinomdev_load can say what
+// went wrong when the command is run.
 capture program drop _rbinomdev_plugin
 capture program _rbinomdev_plugin, plugin using("bnldev.plugin")

@@ -1,17 +1,19 @@
 {smcl}
-{* *! version 2.0.3 19dec2026}{...}
+{* *! version 2.1.0 04jan2027}{...}
 {vieweralsosee "[R] set seed" "help set seed"}{...}
 {vieweralsosee "[FN] Random-number functions" "help random_number_functions"}{...}
 {vieweralsosee "rbinomial()" "help rbinomial()"}{...}
 {vieweralsosee "" "--"}{...}
+{vieweralsosee "[D] by" "help by"}{...}
+{vieweralsosee "[D] generate" "help generate"}{...}
 {vieweralsosee "[D] sort" "help sort"}{...}
 {viewerjumpto "Syntax" "rbinomdev##syntax"}{...}
 {viewerjumpto "Description" "rbinomdev##description"}{...}
 {viewerjumpto "Options" "rbinomdev##options"}{...}
 {viewerjumpto "Remarks" "rbinomdev##remarks"}{...}
-{viewerjumpto "Methods and formulas" "rbinomdev##methods"}{...}
 {viewerjumpto "Examples" "rbinomdev##examples"}{...}
 {viewerjumpto "Stored results" "rbinomdev##results"}{...}
+{viewerjumpto "Methods and formulas" "rbinomdev##methods"}{...}
 {viewerjumpto "References" "rbinomdev##references"}{...}
 {viewerjumpto "Change history" "rbinomdev##history"}{...}
 {viewerjumpto "Author and support" "rbinomdev##author"}{...}
@@ -25,7 +27,7 @@
 {title:Syntax}
 
 {p 8 17 2}
-[{cmd:by} {varlist}{cmd::}]
+[{helpb by} {varlist}{cmd::}]
 {cmd:rbinomdev}
 {it:pvar} {it:nvar}
 {ifin}{cmd:,}
@@ -57,7 +59,7 @@ without it, the seed is taken from Stata's generator{p_end}
 in this order: the reverse of {help rbinomial():rbinomial(n, p)}.
 Both must be numeric.{p_end}
 {p 4 6 2}
-{cmd:by} is allowed; see {help rbinomdev##by:by}.{p_end}
+{cmd:by} is allowed; see {manhelp by D} and {help rbinomdev##by:by} below.{p_end}
 
 
 {marker description}{...}
@@ -142,7 +144,8 @@ binomial distribution; leave it out only to reproduce results drawn without
 it. It combines with {opt stream()}.
 
 {phang}
-{opt replace} allows {it:newvar} to exist. As with Stata's {helpb replace},
+{opt replace} allows {it:newvar} to exist. As with Stata's {cmd:replace}
+(see {manhelp generate D}),
 only the observations that {ifin} selects change (to the new deviate, or to
 missing where an input is missing or outside the domain); the other
 observations keep their values, and the variable keeps its place in the
@@ -186,17 +189,25 @@ probably swapped: {cmd:rbinomdev} shows a warning.
 
 {pstd}
 {ul:Missing values and the domain.}
-As with {help rbinomial():rbinomial()}, the result is missing where an input
-is missing ({cmd:.} or any of {cmd:.a} to {cmd:.z}) or outside the domain: a
-probability below 0 or above 1 (a percentage such as 25 for 0.25 is outside
-it), a negative number of trials, one that is not a whole number, or one of
-2,147,483,648 or more. A probability of 0 or 1 and 0 trials are inside it and
-give their exact answers. {cmd:rbinomdev} shows one note per kind with the
-number of observations, and the number of missing values generated. Such
-observations do not advance the generator, so the other observations receive
-the same deviates as when those observations are left out with {cmd:if}.
+The result is missing where an input is missing ({cmd:.} or any of {cmd:.a}
+to {cmd:.z}) or outside the command's domain: a probability below 0 or above
+1 (a percentage such as 25 for 0.25 is outside it), a negative number of
+trials, one that is not a whole number, or one of 2,147,483,648 or more.
+Inside it every input has its answer: a probability of 0 gives 0 successes,
+a probability of 1 gives {it:nvar} successes, and 0 trials give 0.
+{cmd:rbinomdev} shows one note per kind with the number of observations, and
+the number of missing values generated. Such observations do not advance the
+generator, so the other observations receive the same deviates as when those
+observations are left out with {cmd:if}.
 (The plug-in itself, called directly with {cmd:plugin call}, accepts every
 input; the command applies the domain.)
+
+{pstd}
+This domain is not that of {help rbinomial():rbinomial(n, p)}, which takes
+n from 1 to 10^11 and p from 10^-8 to 1 - 10^-8 and is missing elsewhere:
+{cmd:rbinomial(10, 0)}, {cmd:rbinomial(10, 1)} and {cmd:rbinomial(0, 0.5)}
+are missing, while {cmd:rbinomdev} gives 0, 10 and 0; and from 2^31 trials
+on {cmd:rbinomial()} draws where {cmd:rbinomdev} gives missing.
 
 {marker by}{...}
 {pstd}
@@ -242,7 +253,9 @@ Stata, and a wrong one would end the Stata session instead.
 {ul:The receipt.}
 {cmd:rbinomdev} records on {it:newvar} how it was drawn, in characteristics
 that are saved with the data ({cmd:char list} {it:newvar}{cmd:[]} shows
-them): {cmd:rbinomdev_call} (the call with its seed), {cmd:rbinomdev_version},
+them): {cmd:rbinomdev_call} (the call with its seed), {cmd:rbinomdev_label}
+(the variable label the call wrote, by which a later {opt replace} knows
+whether the label is its own), {cmd:rbinomdev_version},
 {cmd:rbinomdev_seed}, {cmd:rbinomdev_stream}, {cmd:rbinomdev_stream_seed},
 {cmd:rbinomdev_platform} ({cmd:c(os)}, {cmd:c(machine_type)}, {cmd:c(bit)} and
 the Stata version), {cmd:rbinomdev_sortedby} (the sort order, if any),
@@ -269,6 +282,86 @@ shows your platform ({cmd:c(os)}, {cmd:c(machine_type)}, {cmd:c(bit)}), the
 file it looked for and how to reinstall. If Stata refuses the plug-in a read
 or a store of the data, the command stops with Stata's return code;
 {it:newvar} is not created or changed.
+
+
+{marker examples}{...}
+{title:Examples}
+
+{pstd}Ten observations with the probability in {cmd:p} and the number of
+trials in {cmd:n}, from the rows of a matrix{p_end}
+{phang2}{stata "clear":. clear}{p_end}
+{phang2}{stata "matrix D = (0.3, 10 \ 0.7, 25 \ 0.5, 100 \ 0.01, 50 \ 0.9, 1000 \ 0.2, 24 \ 0.04, 25 \ 1, 7 \ ., 30 \ 0.35, 3.9)":. matrix D = (0.3, 10 \ 0.7, 25 \ 0.5, 100 \ 0.01, 50 \ 0.9, 1000 \ 0.2, 24 \ 0.04, 25 \ 1, 7 \ ., 30 \ 0.35, 3.9)}{p_end}
+{phang2}{stata "matrix colnames D = p n":. matrix colnames D = p n}{p_end}
+{phang2}{stata "svmat double D, names(col)":. svmat double D, names(col)}{p_end}
+
+{pstd}Draw with seed 12; {cmd:k} holds 5, 15, 50, 2, 896, 5, 0, 7, ., . (3.9
+trials are outside the domain){p_end}
+{phang2}{stata "rbinomdev p n, generate(k) seed(12)":. rbinomdev p n, generate(k) seed(12)}{p_end}
+{phang2}{stata "list":. list}{p_end}
+{phang2}{stata "return list":. return list}{p_end}
+{phang2}{stata "char list k[]":. char list k[]}{p_end}
+
+{pstd}Without {opt seed()}, {cmd:set seed} governs the draws{p_end}
+{phang2}{stata "set seed 20261218":. set seed 20261218}{p_end}
+{phang2}{stata "rbinomdev p n, generate(k1)":. rbinomdev p n, generate(k1)}{p_end}
+{phang2}{stata "display r(seed)":. display r(seed)}{p_end}
+
+{pstd}The same data with the accurate methods; {cmd:k_acc} holds 5, 15, 50, 0, 909, 6, 1, 7, ., .{p_end}
+{phang2}{stata "rbinomdev p n, generate(k_acc) seed(12) accurate":. rbinomdev p n, generate(k_acc) seed(12) accurate}{p_end}
+{phang2}{stata "display r(methods)":. display r(methods)}{p_end}
+
+{pstd}Draw again into {cmd:k}, only for the first five observations; the others keep their values{p_end}
+{phang2}{stata "rbinomdev p n in 1/5, generate(k) seed(7) replace":. rbinomdev p n in 1/5, generate(k) seed(7) replace}{p_end}
+
+{pstd}A simulation: 100 replications of 1,000 draws of 20 trials with probability 0.25, each replication on its own stream{p_end}
+{phang2}{stata "clear":. clear}{p_end}
+{phang2}{stata "set obs 1000":. set obs 1000}{p_end}
+{phang2}{stata "generate long id = _n":. generate long id = _n}{p_end}
+{phang2}{stata "generate p = 0.25":. generate p = 0.25}{p_end}
+{phang2}{stata "generate n = 20":. generate n = 20}{p_end}
+{phang2}{stata "sort id":. sort id}{p_end}
+{phang2}{stata "rbinomdev p n, generate(k) seed(20261218)":. rbinomdev p n, generate(k) seed(20261218)}{p_end}
+{phang2}{stata "summarize k":. summarize k}{p_end}
+{phang2}{cmd:. forvalues r = 1/100 {c -(}}{p_end}
+{phang3}{cmd:. quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') replace}{p_end}
+{phang3}{cmd:. quietly summarize k}{p_end}
+{phang3}{cmd:. display `r', r(mean)}{p_end}
+{phang2}{cmd:. {c )-}}{p_end}
+
+{pstd}Prove the installation{p_end}
+{phang2}{stata "rbinomdev, check":. rbinomdev, check}{p_end}
+
+{pstd}These examples are in the file {cmd:rbinomdev_examples.do}, which
+{cmd:net get rbinomdev, from(}{it:the address you installed from}{cmd:)}
+copies to the current folder together with the certification script
+{cmd:rbinomdev_cert.do}; for example
+{cmd:net get rbinomdev, from("https://example.org/bnldev/raw/main/dist")}.
+Without {cmd:from()}, {cmd:net get} looks at the site that {cmd:net from}
+last set, which need not be the one the package came from.{p_end}
+
+
+{marker results}{...}
+{title:Stored results}
+
+{pstd}
+{cmd:rbinomdev} stores the following in {cmd:r()}:
+
+{synoptset 16 tabbed}{...}
+{p2col 5 16 20 2: Scalars}{p_end}
+{synopt:{cmd:r(seed)}}the seed used: the one given in {opt seed()}, or the one taken from Stata's generator{p_end}
+{synopt:{cmd:r(stream)}}the stream, 0 without {opt stream()}{p_end}
+{synopt:{cmd:r(stream_seed)}}the seed at which the stream starts; {cmd:r(seed)} for stream 0{p_end}
+{synopt:{cmd:r(N)}}number of deviates drawn: selected observations with a nonmissing result{p_end}
+{synopt:{cmd:r(N_missing)}}selected observations with a missing result (a missing input or one outside the domain){p_end}
+{p2colreset}{...}
+
+{synoptset 16 tabbed}{...}
+{p2col 5 16 20 2: Macros}{p_end}
+{synopt:{cmd:r(methods)}}{cmd:accurate} with option {opt accurate}, otherwise {cmd:default}{p_end}
+{p2colreset}{...}
+
+{pstd}
+{cmd:rbinomdev, check} stores {cmd:r(result)} ({cmd:PASS}) and {cmd:r(platform)}.
 
 
 {marker methods}{...}
@@ -360,90 +453,6 @@ rejection method up to 10^6 trials, and about 60,000 between 10^6 and 2^24
 trials. The number of uniforms of the last two methods is random, so those
 figures are averages, not bounds.
 
-{marker examples}{...}
-{title:Examples}
-
-{pstd}Ten observations with the probability in {cmd:p} and the number of trials in {cmd:n}{p_end}
-{phang2}{cmd:. clear}{p_end}
-{phang2}{cmd:. input double p double n}{p_end}
-{phang3}{cmd:0.3 10}{p_end}
-{phang3}{cmd:0.7 25}{p_end}
-{phang3}{cmd:0.5 100}{p_end}
-{phang3}{cmd:0.01 50}{p_end}
-{phang3}{cmd:0.9 1000}{p_end}
-{phang3}{cmd:0.2 24}{p_end}
-{phang3}{cmd:0.04 25}{p_end}
-{phang3}{cmd:1 7}{p_end}
-{phang3}{cmd:. 30}{p_end}
-{phang3}{cmd:0.35 3.9}{p_end}
-{phang3}{cmd:end}{p_end}
-
-{pstd}Draw with seed 12; {cmd:k} holds 5, 15, 50, 2, 896, 5, 0, 7, ., . (3.9
-trials are outside the domain){p_end}
-{phang2}{stata "rbinomdev p n, generate(k) seed(12)":. rbinomdev p n, generate(k) seed(12)}{p_end}
-{phang2}{stata "list":. list}{p_end}
-{phang2}{stata "return list":. return list}{p_end}
-{phang2}{stata "char list k[]":. char list k[]}{p_end}
-
-{pstd}Without {opt seed()}, {cmd:set seed} governs the draws{p_end}
-{phang2}{stata "set seed 20261218":. set seed 20261218}{p_end}
-{phang2}{stata "rbinomdev p n, generate(k1)":. rbinomdev p n, generate(k1)}{p_end}
-{phang2}{stata "display r(seed)":. display r(seed)}{p_end}
-
-{pstd}The same data with the accurate methods; {cmd:k_acc} holds 5, 15, 50, 0, 909, 6, 1, 7, ., .{p_end}
-{phang2}{stata "rbinomdev p n, generate(k_acc) seed(12) accurate":. rbinomdev p n, generate(k_acc) seed(12) accurate}{p_end}
-{phang2}{stata "display r(methods)":. display r(methods)}{p_end}
-
-{pstd}Draw again into {cmd:k}, only for the first five observations; the others keep their values{p_end}
-{phang2}{stata "rbinomdev p n in 1/5, generate(k) seed(7) replace":. rbinomdev p n in 1/5, generate(k) seed(7) replace}{p_end}
-
-{pstd}A simulation: 100 replications of 1,000 draws of 20 trials with probability 0.25, each replication on its own stream{p_end}
-{phang2}{stata "clear":. clear}{p_end}
-{phang2}{stata "set obs 1000":. set obs 1000}{p_end}
-{phang2}{stata "generate long id = _n":. generate long id = _n}{p_end}
-{phang2}{stata "generate p = 0.25":. generate p = 0.25}{p_end}
-{phang2}{stata "generate n = 20":. generate n = 20}{p_end}
-{phang2}{stata "sort id":. sort id}{p_end}
-{phang2}{stata "rbinomdev p n, generate(k) seed(20261218)":. rbinomdev p n, generate(k) seed(20261218)}{p_end}
-{phang2}{stata "summarize k":. summarize k}{p_end}
-{phang2}{cmd:. forvalues r = 1/100 {c -(}}{p_end}
-{phang3}{cmd:. quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') replace}{p_end}
-{phang3}{cmd:. quietly summarize k}{p_end}
-{phang3}{cmd:. display `r', r(mean)}{p_end}
-{phang2}{cmd:. {c )-}}{p_end}
-
-{pstd}Prove the installation{p_end}
-{phang2}{stata "rbinomdev, check":. rbinomdev, check}{p_end}
-
-{pstd}These examples are in the file {cmd:rbinomdev_examples.do}, which
-{cmd:net get rbinomdev} copies to the current folder together with the
-certification script {cmd:rbinomdev_cert.do}.{p_end}
-
-
-{marker results}{...}
-{title:Stored results}
-
-{pstd}
-{cmd:rbinomdev} stores the following in {cmd:r()}:
-
-{synoptset 16 tabbed}{...}
-{p2col 5 16 20 2: Scalars}{p_end}
-{synopt:{cmd:r(seed)}}the seed used: the one given in {opt seed()}, or the one taken from Stata's generator{p_end}
-{synopt:{cmd:r(stream)}}the stream, 0 without {opt stream()}{p_end}
-{synopt:{cmd:r(stream_seed)}}the seed at which the stream starts; {cmd:r(seed)} for stream 0{p_end}
-{synopt:{cmd:r(N)}}number of deviates drawn: selected observations with a nonmissing result{p_end}
-{synopt:{cmd:r(N_missing)}}selected observations with a missing result (a missing input or one outside the domain){p_end}
-{p2colreset}{...}
-
-{synoptset 16 tabbed}{...}
-{p2col 5 16 20 2: Macros}{p_end}
-{synopt:{cmd:r(methods)}}{cmd:accurate} with option {opt accurate}, otherwise {cmd:default}{p_end}
-{p2colreset}{...}
-
-{pstd}
-{cmd:rbinomdev, check} stores {cmd:r(result)} ({cmd:PASS}) and {cmd:r(platform)}.
-
-
 {marker references}{...}
 {title:References}
 
@@ -466,6 +475,11 @@ Schrage, L. 1979. A more portable Fortran random number generator.
 
 {marker history}{...}
 {title:Change history}
+
+{phang}
+{bf:2.1.0} (4 January 2027): the plug-in announces to Stata the version of
+the plug-in interface it is written for (2.0); the help states the command's
+domain rule; every result is the same as in 2.0.3.
 
 {phang}
 {bf:2.0.3} (19 December 2026): the plug-in draws runs of observations with
@@ -505,12 +519,12 @@ Support and bug reports: {browse "https://example.org/bnldev/issues"}
 
 {pstd}
 To cite: the bnldev project. 2026. rbinomdev: binomially distributed random
-deviates, reproducible on every platform. Version 2.0.3.
+deviates, reproducible on every platform. Version 2.1.0.
 {browse "https://example.org/bnldev"}.
 
 
 {title:Also see}
 
 {psee}
-Help: {manhelp set_seed R:set seed}, {help rbinomial():rbinomial()}, {help random_number_functions:random-number functions}, {manhelp sort D}, {manhelp replace D:replace}
+Help: {manhelp set_seed R:set seed}, {help rbinomial():rbinomial()}, {help random_number_functions:random-number functions}, {manhelp by D}, {manhelp generate D}, {manhelp sort D}
 {p_end}

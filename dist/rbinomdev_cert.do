@@ -1,4 +1,4 @@
-* Certification script for rbinomdev 2.0.3.
+* Certification script for rbinomdev 2.1.0.
 *
 * Run it in Stata 14 or newer, after net install rbinomdev and
 * net get rbinomdev (which copies this file to the current folder), with
@@ -6,7 +6,9 @@
 *     do rbinomdev_cert.do
 * and keep the log with the release. It ends with "rbinomdev certified"
 * when every assertion holds; the self-test near the end prints the
-* platform.
+* platform. The plug-in announces version 2.0 of Stata's plug-in interface
+* when it is loaded; Stata does not report that version, so the log shows
+* only that the plug-in was accepted: every call below ran through it.
 *
 * Every value asserted after a seeded call below is also computed by the
 * project's tests, which run the plug-in through the project's emulated host
@@ -63,11 +65,16 @@ assert r(N_missing) == 2
 assert `"`: variable label k'"' == "rbinomdev p n, seed(12)"
 * the receipt
 assert `"`: char k[rbinomdev_call]'"' == "rbinomdev p n, seed(12)"
-assert `"`: char k[rbinomdev_version]'"' == "2.0.3"
+assert `"`: char k[rbinomdev_version]'"' == "2.1.0"
 assert `"`: char k[rbinomdev_seed]'"' == "12"
 assert `"`: char k[rbinomdev_stream]'"' == "0"
 assert `"`: char k[rbinomdev_stream_seed]'"' == "12"
 assert `"`: char k[rbinomdev_platform]'"' != ""
+assert `"`: char k[rbinomdev_date]'"' != ""
+assert `"`: char k[rbinomdev_label]'"' == "rbinomdev p n, seed(12)"
+assert `"`: char k[rbinomdev_drawn]'"' == "8"
+* data from input are not sorted
+assert `"`: char k[rbinomdev_sortedby]'"' == ""
 * the data are otherwise unchanged
 cert_values p 0.3 0.7 0.5 0.01 0.9 0.2 0.04 1 . 0.35
 
@@ -266,13 +273,20 @@ input double p double n byte g
 0.9 1000 2
 0.5 3000 3
 end
+* by: needs the data sorted by its groups; a stable sort keeps the rows of
+* each group in their order (here every row stays where it is)
+sort g, stable
 by g: rbinomdev p n, generate(k_by) seed(12)
 cert_values k_by 5 50 6 904 1491
 assert r(N) == 5
 assert `"`: variable label k_by'"' == "by g: rbinomdev p n, seed(12)"
+assert `"`: char k_by[rbinomdev_sortedby]'"' == "g"
+assert `"`: char k_by[rbinomdev_drawn]'"' == "5"
 rbinomdev p n, generate(k_noby) seed(12)
 cert_values k_noby 5 50 6 904 1491
 rcof "noisily by g: rbinomdev p n in 1/2, generate(e) seed(12)" == 190
+* syntax requires generate() before the command looks at by: and in
+rcof "noisily by g: rbinomdev p n in 1/2, seed(12)" == 198
 
 * --- missing values of every kind and inputs outside the domain ---------------
 * Outside the domain the result is missing and the generator does not

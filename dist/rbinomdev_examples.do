@@ -1,20 +1,12 @@
 * Examples of rbinomdev (help rbinomdev). Run with: do rbinomdev_examples.do
 version 14
 
-* Ten observations with the probability in p and the number of trials in n
+* Ten observations with the probability in p and the number of trials in
+* n, from the rows of a matrix
 clear
-input double p double n
-0.3 10
-0.7 25
-0.5 100
-0.01 50
-0.9 1000
-0.2 24
-0.04 25
-1 7
-. 30
-0.35 3.9
-end
+matrix D = (0.3, 10 \ 0.7, 25 \ 0.5, 100 \ 0.01, 50 \ 0.9, 1000 \ 0.2, 24 \ 0.04, 25 \ 1, 7 \ ., 30 \ 0.35, 3.9)
+matrix colnames D = p n
+svmat double D, names(col)
 
 * Draw with seed 12; k holds 5, 15, 50, 2, 896, 5, 0, 7, ., . (3.9 trials
 * are outside the domain)

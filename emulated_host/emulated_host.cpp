@@ -454,11 +454,19 @@ Plugin::Plugin(const std::string& path, bool fresh_instance) : record_(make_reco
     close_library(handle_);
     throw LoadError("plug-in " + path + " does not export pginit and stata_call");
   }
+  // pginit answers with the interface version the plug-in was written for,
+  // the major version in the low 16 bits and the minor in the high 16. This
+  // host lays out interface 2.0's record and, as the host of that version,
+  // loads plug-ins of 2.0 alone: one of 1.0 or 3.0 would read a record of
+  // another shape.
   const std::int32_t version = pginit(record_.get());
-  if (version != 1) {
+  if (version != interface_version) {
     close_library(handle_);
-    throw LoadError("pginit of plug-in " + path + " returned " + std::to_string(version) +
-                    ", not 1");
+    const auto bits = static_cast<std::uint32_t>(version);
+    throw LoadError("pginit of plug-in " + path + " announces interface version " +
+                    std::to_string(bits & 0xffffu) + "." + std::to_string(bits >> 16) +
+                    " (returned " + std::to_string(version) +
+                    "); this host offers interface 2.0 (2)");
   }
 }
 

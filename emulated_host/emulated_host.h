@@ -182,9 +182,14 @@ class LoadError : public std::runtime_error {
 };
 
 // A loaded plug-in: opened, its entry points found, pginit called once with
-// this host's record. Calls must not overlap, as in the host.
+// this host's record, which must answer with interface_version. Calls must
+// not overlap, as in the host.
 class Plugin {
  public:
+  // The interface version of the record this host lays out, 2.0, as pginit
+  // returns it (major version in the low 16 bits, minor in the high 16).
+  static constexpr std::int32_t interface_version = 2;
+
   // Loads the file. With fresh_instance the file is first copied to a new
   // temporary name, so the library's statics start as after a first load
   // even if the same file is already loaded in this process.

@@ -2,7 +2,9 @@
 // pointer-sized entries with one double, the missing value, in the 24th
 // place. Only the entries the plug-in uses are named; the others are opaque
 // pointer-sized fillers, so the compiler places every named entry where the
-// host does on each ABI. This header is the only definition of the record;
+// host does on each ABI. The layout is that of interface version 2.0, the
+// version pginit announces; version 3.0 keeps every entry named here in its
+// place. This header is the only definition of the record;
 // the emulated host that the tests use includes it too.
 #ifndef BNLDEV_PLUGIN_HOST_RECORD_H
 #define BNLDEV_PLUGIN_HOST_RECORD_H

@@ -14,9 +14,15 @@ extern "C" {
 // The host interface record, kept from pginit for the life of the library.
 BNLDEV_EXPORT host_record* _stata_ = nullptr;
 
+// pginit answers with the version of the interface whose record the
+// plug-in reads: the major version in the low 16 bits, the minor in the
+// high 16 bits. host_record.h lays out interface 2.0's record, so 2.0 it
+// is; hosts of a later interface keep loading plug-ins of 2.0.
+constexpr std::int32_t interface_version = 2;
+
 BNLDEV_EXPORT std::int32_t pginit(host_record* record) {
   _stata_ = record;
-  return 1;
+  return interface_version;
 }
 
 BNLDEV_EXPORT std::int32_t stata_call(std::int32_t argc, char* argv[]);

@@ -11,7 +11,7 @@ __attribute__((visibility("default"))) host_record* _stata_ = nullptr;
 
 __attribute__((visibility("default"))) std::int32_t pginit(host_record* record) {
   _stata_ = record;
-  return 1;
+  return 2;  // the interface version of host_record.h
 }
 
 __attribute__((visibility("default"))) std::int32_t stata_call(std::int32_t, char*[]) {

@@ -2,7 +2,9 @@
 // argument, after storing 0 at the first observation. A second argument
 // makes it also store where the host refuses, ignore the refusal and
 // return the code: "outside" one observation past the last, "unlisted"
-// into a variable beyond the call's list.
+// into a variable beyond the call's list. Its pginit announces the
+// interface version that set_announced_version last gave (2, the version of
+// host_record.h, until then), for the host's check of that version.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +15,15 @@ extern "C" {
 
 __attribute__((visibility("default"))) host_record* _stata_ = nullptr;
 
+static std::int32_t announced_version = 2;
+
+__attribute__((visibility("default"))) void set_announced_version(std::int32_t version) {
+  announced_version = version;
+}
+
 __attribute__((visibility("default"))) std::int32_t pginit(host_record* record) {
   _stata_ = record;
-  return 1;
+  return announced_version;
 }
 
 __attribute__((visibility("default"))) std::int32_t stata_call(std::int32_t argc, char* argv[]) {

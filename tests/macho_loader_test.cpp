@@ -106,10 +106,11 @@ TEST_F(MachoLoader, FindsExactlyTheExportedNames) {
   for (const char* name : {"", "pg", "pginitx", "stata_cal", "_stata", "bnldev_", "_pginit"}) {
     EXPECT_EQ(image.symbol(name), nullptr) << name;
   }
-  // pginit keeps the record it is given in _stata_.
+  // pginit keeps the record it is given in _stata_ and announces interface
+  // version 2.0, whose record it reads.
   using Init = std::int32_t (*)(void*);
   int record = 0;
-  EXPECT_EQ(reinterpret_cast<Init>(image.symbol("pginit"))(&record), 1);
+  EXPECT_EQ(reinterpret_cast<Init>(image.symbol("pginit"))(&record), 2);
   EXPECT_EQ(*static_cast<void**>(image.symbol("_stata_")), &record);
 }
 

@@ -87,6 +87,42 @@ bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
   return true;
 }
 
+// pginit announces interface 2.0, whose record the plug-in reads (the
+// emulated host loads nothing else), and a plug-in of another version is
+// refused at load with the version it announced.
+TEST(Pginit, AnnouncesInterfaceTwoAndTheHostRefusesAnyOther) {
+  using Init = std::int32_t (*)(host_record*);
+  emulated_host::Plugin plugin(BNLDEV_PLUGIN_FILE, true);
+  auto* const pginit = reinterpret_cast<Init>(plugin.symbol("pginit"));
+  ASSERT_NE(pginit, nullptr);
+  EXPECT_EQ(pginit(nullptr), emulated_host::Plugin::interface_version);
+  EXPECT_EQ(emulated_host::Plugin::interface_version, 2);
+
+  // The same library loaded twice is one instance, so the second load's
+  // pginit announces what the first was told to.
+  emulated_host::Plugin stand_in(FAILING_PLUGIN_FILE);
+  using Announce = void (*)(std::int32_t);
+  auto* const announce = reinterpret_cast<Announce>(stand_in.symbol("set_announced_version"));
+  ASSERT_NE(announce, nullptr);
+  const struct {
+    std::int32_t version;
+    const char* shown;
+  } others[] = {{1, "version 1.0 (returned 1)"},
+                {3, "version 3.0 (returned 3)"},
+                {0x00010002, "version 2.1 (returned 65538)"},
+                {0, "version 0.0 (returned 0)"}};
+  for (const auto& other : others) {
+    announce(other.version);
+    try {
+      emulated_host::Plugin refused(FAILING_PLUGIN_FILE);
+      ADD_FAILURE() << "loaded a plug-in of interface " << other.shown;
+    } catch (const emulated_host::LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(other.shown), std::string::npos) << e.what();
+    }
+  }
+  announce(2);
+}
+
 TEST(StataCall, TenObservationsWithoutSeed) {
   const Outcome o = call(ten_observations(), request());
   EXPECT_EQ(o.result.return_code, 0);

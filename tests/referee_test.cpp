@@ -81,13 +81,13 @@ TEST_F(RefereeTest, OutOfDomainObservationsGetMissingAndDoNotMoveTheGenerator) {
   const std::string study =
       "p,n\n"
       "0.3,10\n"
-      "-0.1,10\n"        // probability below 0
-      "0.7,25\n"         // (a second row of the four)
-      "25,10\n"          // a percentage
-      "0.3,-2\n"         // negative trials
-      "0.3,3.9\n"        // trials not whole
-      "0.3,2147483648\n" // 2^31 trials
-      ".,10\n"           // missing inputs
+      "-0.1,10\n"         // probability below 0
+      "0.7,25\n"          // (a second row of the four)
+      "25,10\n"           // a percentage
+      "0.3,-2\n"          // negative trials
+      "0.3,3.9\n"         // trials not whole
+      "0.3,2147483648\n"  // 2^31 trials
+      ".,10\n"            // missing inputs
       "0.3,.a\n"
       "0.5,100\n"
       "0.2,24\n";
@@ -368,12 +368,14 @@ TEST_F(RefereeTest, VerifyRedrawsAStudyFromItsReceipt) {
       "6,z,2,0.9,1000\n"
       "7,w,2,.,30\n";
   write("study.csv", study);
-  const ProcessRun r = run("--seed 77 --stream 9 --accurate --if \"g == 2 & !missing(p)\" --in 2/6 -o " +
-                           path("study.dta") + " " + path("study.csv") + " p n k");
+  const ProcessRun r =
+      run("--seed 77 --stream 9 --accurate --if \"g == 2 & !missing(p)\" --in 2/6 -o " +
+          path("study.dta") + " " + path("study.csv") + " p n k");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string bytes = read_file(dir_ / "study.dta");
   for (const char* receipt :
-       {"rbinomdev_call", "rbinomdev p n if g == 2 & !missing(p) in 2/6, seed(77) stream(9) accurate",
+       {"rbinomdev_call",
+        "rbinomdev p n if g == 2 & !missing(p) in 2/6, seed(77) stream(9) accurate",
         "rbinomdev_stream_seed", "rbinomdev_methods", "rbinomdev_drawn"}) {
     EXPECT_NE(bytes.find(receipt), std::string::npos) << receipt;
   }
@@ -388,8 +390,8 @@ TEST_F(RefereeTest, VerifyRedrawsAStudyFromItsReceipt) {
   EXPECT_EQ(run("verify -q " + path("study.dta") + " k").out, "");
 
   // A redraw into the same variable replaces the receipt and the note.
-  const ProcessRun again = run("--seed 78 --replace -o " + path("again.dta") + " " +
-                               path("study.dta") + " p n k");
+  const ProcessRun again =
+      run("--seed 78 --replace -o " + path("again.dta") + " " + path("study.dta") + " p n k");
   ASSERT_EQ(again.exit_code, 0) << again.err;
   const std::string again_bytes = read_file(dir_ / "again.dta");
   EXPECT_EQ(again_bytes.find("seed(77)"), std::string::npos);
@@ -413,13 +415,14 @@ TEST_F(RefereeTest, VerifyRedrawsAStudyFromItsReceipt) {
 TEST_F(RefereeTest, VerifyFindsOneChangedCellInAMillionObservations) {
   std::string study = "p,n\n";
   for (int r = 0; r < 1000000; ++r) {
-    study += r % 1000 == 999 ? "2,10\n" : "0." + std::to_string(r % 97 + 1) + "," +
-                                              std::to_string(r % 300) + "\n";
+    study += r % 1000 == 999
+                 ? "2,10\n"
+                 : "0." + std::to_string(r % 97 + 1) + "," + std::to_string(r % 300) + "\n";
   }
   write("study.csv", study);
-  ASSERT_EQ(run("--seed 2027 -q -o " + path("study.dta") + " " + path("study.csv") + " p n k")
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      run("--seed 2027 -q -o " + path("study.dta") + " " + path("study.csv") + " p n k").exit_code,
+      0);
   const ProcessRun equal = run("verify " + path("study.dta") + " k");
   EXPECT_EQ(equal.exit_code, 0) << equal.out << equal.err;
   EXPECT_NE(equal.out.find("1000000 observations of the call, 999000 deviates drawn, 1000 missing"),

@@ -4,14 +4,18 @@ The do-file runs inside the host, which is not available here.  This test
 reads it as the host would, for the small part of the language it uses
 (input blocks, programs that hold them, rbinomdev calls, cert_values and
 assert lines, rcof, a few data commands), models what the command does
-around the plug-in (the sample, the domain rule, replace keeping the
-values outside if/in, the stream's seed, the label and the receipt), and
-replays every seeded call through bnlrun as a process on the same data.
-It checks every expected value, stored result, label, characteristic and
-storage type the do-file asserts.  A call whose seed comes from the host's
-own generator cannot be replayed; no fixed value may be asserted for its
-result.  The self-test of the ado file (rbinomdev, check) is replayed the
-same way.
+around the plug-in (its checks in the ado file's order with their return
+codes, string variables included, by: on sorted data only, the sample, the
+domain rule, replace keeping the values outside if/in, the stream's seed,
+the label and the receipt), and replays every seeded call through bnlrun
+as a process on the same data.  It checks every expected value, stored
+result, return code, label, characteristic and storage type the do-file
+asserts.  A call whose seed comes from the host's own generator cannot be
+replayed; no fixed value may be asserted for its result.  The receipt's
+platform and date are the host's: the do-file may assert only that they
+are there.  The messages the command shows are not modelled; the do-file
+cannot assert them.  The self-test of the ado file (rbinomdev, check) is
+replayed the same way.
 """
 
 import csv
@@ -41,6 +45,10 @@ STREAM_MAX = 1000
 # promotes the variable.
 TYPE_MAX = {"byte": 100, "int": 32740, "long": 2147483620}
 VERSION = re.match(r"\*! version (\S+)", pkgfiles.ADO.read_text(encoding="utf-8")).group(1)
+# The receipt's characteristics, as the ado file writes them; of these the
+# platform and the date are the host's, known here only to be there.
+RECEIPT = re.findall(r"(?m)^\s*char `generate'\[(rbinomdev_\w+)\]", pkgfiles.ADO.read_text(encoding="utf-8"))
+HOST_VALUE = object()
 
 
 class CertError(Exception):
@@ -151,12 +159,17 @@ def stream_steps_at_least(call, table, drawn):
     return 40 + sum(counts)
 
 
-def parse_call(line, names):
-    """An rbinomdev call checked as the command checks it."""
+def parse_call(line, names, strings=frozenset(), sortedby=""):
+    """An rbinomdev call checked as the command checks it, in its order:
+    by:'s sort check, then syntax (the variables, then the required
+    generate()), then the ado file's own checks."""
     by = re.match(r"by ([\w ]+):\s*(rbinomdev\b.*)$", line)
     prefix = ""
     if by:
         prefix, line = f"by {by.group(1).strip()}: ", by.group(2)
+        keys = by.group(1).split()
+        if sortedby.split()[:len(keys)] != keys:
+            raise Rejected(5, "not sorted")
     head, comma, options = line.partition(",")
     words = head.split()[1:]
     variables = []
@@ -168,26 +181,31 @@ def parse_call(line, names):
         if key not in ("if", "in") or not words:
             raise CertError(f"cannot read {line!r}")
         call[key] = words.pop(0)
+    for name in variables:
+        if name not in names:
+            raise Rejected(111, f"{name} not found")
     if len(variables) < 2:
         raise Rejected(102, "too few variables")
     if len(variables) > 2:
         raise Rejected(103, "too many variables")
     for name in variables:
-        if name not in names:
-            raise Rejected(111, f"{name} not found")
-    if prefix and call["in"]:
-        raise Rejected(190, "in with by:")
+        if name in strings:
+            raise Rejected(109, f"{name} is a string variable")
     call["pvar"], call["nvar"] = variables
     found = dict(re.findall(r"(\w+)\(([^)]*)\)", options))
     flags = set(re.sub(r"\w+\([^)]*\)", " ", options).split())
     generate = found.get("generate", found.get("gen"))
     if generate is None:
         raise Rejected(198, "generate() required")
+    if prefix and call["in"]:
+        raise Rejected(190, "in with by:")
     call["result"] = generate
     call["replace"] = "replace" in flags
     call["accurate"] = "accurate" in flags
     if generate in names and not call["replace"]:
         raise Rejected(110, f"{generate} already defined")
+    if generate in strings:
+        raise Rejected(109, f"{generate} is a string variable")
     if "seed" in found:
         if "`" in found["seed"]:
             call["seed"] = None  # a macro: the host's value, not replayable
@@ -229,6 +247,8 @@ class Replay:
         self.table, self.types, self.labels, self.chars = {}, {}, {}, {}
         self.rows = 0
         self.unknown = set()
+        self.strings = set()
+        self.sortedby = ""
 
     def run(self, statements, programs, depth=0):
         for number, statement in statements:
@@ -284,6 +304,16 @@ class Replay:
                 and words[1] in NUMERIC_TYPES | {"float"}:
             self.table[words[2]] = [value_of(words[4])] * self.rows
             self.types[words[2]] = words[1]
+        elif match := re.fullmatch(r'(?:generate|gen) (str\d+) (\w+) = "(.*)"', statement):
+            self.table[match.group(2)] = [match.group(3)] * self.rows
+            self.types[match.group(2)] = match.group(1)
+            self.strings.add(match.group(2))
+        elif match := re.fullmatch(r"sort ([\w ]+?)(, stable)?", statement):
+            self.sort(match.group(1).split(), stable=bool(match.group(2)))
+        elif match := re.fullmatch(r'assert `"`: char (\w+)\[(rbinomdev_\w+)\]\'"\' != ""', assertion):
+            self.checked["chars"] += 1
+            if match.group(2) not in self.chars.get(match.group(1), {}):
+                raise AssertionError(f"{statement}, but the command writes no {match.group(2)}")
         elif match := re.fullmatch(r'label variable (\w+) "(.*)"', statement):
             self.labels[match.group(1)] = match.group(2)
         elif match := re.fullmatch(r"set obs (\d+)", statement):
@@ -294,9 +324,23 @@ class Replay:
         elif words[0] in programs and depth < 4:
             self.run(programs[words[0]], programs, depth + 1)
 
+    def sort(self, keys, stable):
+        """sort KEYS[, stable]: numbers first, then . < .a < ... < .z."""
+        if not stable:
+            raise CertError("sort without stable orders ties at random; use sort ..., stable")
+        def key(i):
+            return [(1, self.table[k][i]) if is_missing(self.table[k][i]) else (0, self.table[k][i])
+                    for k in keys]
+        order = sorted(range(self.rows), key=key)
+        for name in self.table:
+            self.table[name] = [self.table[name][i] for i in order]
+        self.sortedby = " ".join(keys)
+
     def assert_known(self, name, kind, known, expected, statement):
         if "`" in expected or name in self.unknown:
             return  # a property of the host's seed
+        if known is HOST_VALUE:
+            raise CertError(f"{statement}: the host's value, not known here; assert only that it is there")
         self.checked[kind] += 1
         if known != expected:
             raise AssertionError(f"{statement}, but the command gives {known!r}")
@@ -328,21 +372,19 @@ class Replay:
         if not match:
             return
         self.checked["rcof"] += 1
-        refused = (102, 103, 110, 190, 198)
         try:
-            call = parse_call(match.group(1), self.names())
+            call = parse_call(match.group(1), self.names(), self.strings, self.sortedby)
             if call["stream"] is not None:
                 self.check_stream(call, self.drawn(call, self.selected(call)))
         except Rejected as exc:
-            if exc.code in refused and exc.code != int(match.group(2)):
+            if exc.code != int(match.group(2)):
                 raise AssertionError(f"{statement}, but the command's rules give r({exc.code})")
             return
-        if int(match.group(2)) in refused:
-            raise AssertionError(f"{statement}, but the command's rules accept it")
+        raise AssertionError(f"{statement}, but the command's rules accept it")
 
     def call(self, statement):
         """One call of the command, modelled around one bnlrun run."""
-        call = parse_call(statement, self.names())
+        call = parse_call(statement, self.names(), self.strings, self.sortedby)
         result = call["result"]
         existing = result in self.table and call["replace"]
         self.checked["calls"] += 1
@@ -354,7 +396,7 @@ class Replay:
         # that are selected become missing, the rest keep their values (a
         # new variable: missing), which bnlrun keeps where it does not store.
         column = "_result_"
-        columns = [c for c in self.table if c != column]
+        columns = [c for c in self.table if c != column and c not in self.strings]
         data = self.folder / "data.csv"
         with open(data, "w", newline="") as handle:
             writer = csv.writer(handle)
@@ -390,6 +432,7 @@ class Replay:
             "N": sum(1 for i in selected if not is_missing(values[i])),
             "N_missing": sum(1 for i in selected if is_missing(values[i])),
             "methods": "accurate" if call["accurate"] else "default",
+            "drawn": sum(drawn),
         }
         self.describe(call, existing, values)
 
@@ -416,7 +459,14 @@ class Replay:
             "rbinomdev_stream": str(call["stream"] or 0),
             "rbinomdev_stream_seed": str(self.stored["stream_seed"]),
             "rbinomdev_methods": self.stored["methods"],
+            "rbinomdev_platform": HOST_VALUE,
+            "rbinomdev_sortedby": self.sortedby,
+            "rbinomdev_drawn": str(self.stored["drawn"]),
+            "rbinomdev_date": HOST_VALUE,
         }
+        if sorted(self.chars[result]) != sorted(RECEIPT):
+            raise CertError(f"the model's receipt {sorted(self.chars[result])} is not the ado "
+                            f"file's {sorted(RECEIPT)}")
 
     def drawn(self, call, selected):
         p, n = self.table[call["pvar"]], self.table[call["nvar"]]
@@ -536,6 +586,38 @@ class CertificationTest(unittest.TestCase):
                                              f"cert_values k {expected}\n")
                 replay.run(top, programs)
             self.assertEqual(replay.rows, rows)
+
+    def test_deliberate_wrong_edits_of_the_script_are_caught(self):
+        # Each edit makes the script expect what the command does not do; the
+        # replay must stop on it. (original text, its first occurrence edited)
+        edits = [
+            # return codes: a string variable, the order of the checks, by:
+            ('rcof "noisily rbinomdev p s, generate(e) seed(12)" == 109',
+             'rcof "noisily rbinomdev p s, generate(e) seed(12)" == 198'),
+            ('rcof "noisily rbinomdev p n, generate(s) seed(12) replace" == 109',
+             'rcof "noisily rbinomdev p n, generate(s) seed(12) replace" == 198'),
+            ('rcof "noisily by g: rbinomdev p n in 1/2, seed(12)" == 198',
+             'rcof "noisily by g: rbinomdev p n in 1/2, seed(12)" == 190'),
+            ("sort g, stable\n", ""),
+            # counts
+            ("assert r(N) == 8\n", "assert r(N) == 9\n"),
+            ("""assert `"`: char k[rbinomdev_drawn]'"' == "8\"""",
+             """assert `"`: char k[rbinomdev_drawn]'"' == "10\""""),
+            # the values replace keeps outside in 1/5, and the receipt
+            ("cert_values k 2 16 47 2 894 5 0 7 . .", "cert_values k 2 16 47 2 894 6 0 7 . ."),
+            ("""assert `"`: char k_by[rbinomdev_sortedby]'"' == "g\"""",
+             """assert `"`: char k_by[rbinomdev_sortedby]'"' == \"\""""),
+            ("""assert `"`: char k[rbinomdev_date]'"' != \"\"""",
+             """assert `"`: char k[rbinomdev_when]'"' != \"\""""),
+        ]
+        text = SCRIPT.read_text(encoding="utf-8")
+        with tempfile.TemporaryDirectory() as folder:
+            for original, edited in edits:
+                with self.subTest(edit=original):
+                    self.assertIn(original, text, "the script has changed")
+                    top, programs = parse_script(text.replace(original, edited, 1))
+                    with self.assertRaises(AssertionError):
+                        Replay(find_bnlrun(), folder).run(top, programs)
 
     def test_a_wrong_expectation_is_caught(self):
         script = ("input double p double n\n0.3 10\n0.7 25\nend\n"

@@ -64,8 +64,10 @@ class HelpFileTest(unittest.TestCase):
 
     def test_help_has_the_usual_sections(self):
         titles = re.findall(r"\{title:([^}]*)\}", self.text)
+        # In the order of the host's own help files: Stored results before
+        # Methods and formulas.
         self.assertEqual(titles, ["Title", "Syntax", "Description", "Options", "Remarks",
-                                  "Methods and formulas", "Examples", "Stored results",
+                                  "Examples", "Stored results", "Methods and formulas",
                                   "References", "Change history", "Author and support",
                                   "Also see"])
         self.assertIn(f"{{bf:{pkgfiles.COMMAND}}} {{hline 2}}", self.text)
