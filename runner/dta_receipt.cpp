@@ -110,6 +110,50 @@ std::string field_text(const std::string& bytes, std::size_t at, std::size_t wid
 constexpr char open_tag[] = "<characteristics>";
 constexpr char close_tag[] = "</characteristics>";
 
+// Formats 113 to 115: a binary header, the variables' tables, then the
+// expansion fields, of which those of type 1 are the characteristics.
+std::vector<DtaCharacteristic> read_old_characteristics(std::ifstream& in, std::uint64_t size,
+                                                        const std::string& file) {
+  const auto damaged = [&](const std::string& where) {
+    return InputError(shown_name(file) + ": damaged .dta file (" + where + ")");
+  };
+  std::string head(109, '\0');
+  in.seekg(0);
+  if (size < head.size() || !in.read(&head[0], static_cast<std::streamsize>(head.size()))) {
+    throw damaged("its header ends early");
+  }
+  const int release = static_cast<unsigned char>(head[0]);
+  const bool big_endian = head[1] == 1;
+  const std::uint64_t variables = unsigned_at(head, 4, 2, big_endian);
+  const std::uint64_t format_width = release == 113 ? 12 : 49;
+  // The types, names, sort list, formats, value label names and labels.
+  std::uint64_t at = 109 + variables * (1 + 33 + format_width + 33 + 81) + 2 * (variables + 1);
+  std::vector<DtaCharacteristic> all;
+  while (true) {
+    std::string field(5, '\0');
+    in.seekg(static_cast<std::streamoff>(at));
+    if (at + 5 > size || !in.read(&field[0], 5)) {
+      throw damaged("its expansion fields end early");
+    }
+    const int type = static_cast<unsigned char>(field[0]);
+    const std::uint64_t length = unsigned_at(field, 1, 4, big_endian);
+    at += 5;
+    if (type == 0 && length == 0) {
+      return all;
+    }
+    if (length > size - at) {
+      throw damaged("an expansion field runs beyond the file");
+    }
+    if (type == 1 && length >= 66) {
+      std::string body(static_cast<std::size_t>(length), '\0');
+      in.read(&body[0], static_cast<std::streamsize>(length));
+      all.push_back({field_text(body, 0, 33), field_text(body, 33, 33),
+                     field_text(body, 66, body.size() - 66)});
+    }
+    at += length;
+  }
+}
+
 }  // namespace
 
 std::vector<DtaCharacteristic> read_characteristics(const std::string& file) {
@@ -126,6 +170,11 @@ std::vector<DtaCharacteristic> read_characteristics(const std::string& file) {
   in.read(&head[0], static_cast<std::streamsize>(head.size()));
   const auto layout = read_layout(head, file);
   if (!layout) {
+    const int release = head.empty() ? 0 : static_cast<unsigned char>(head[0]);
+    if (release >= 113 && release <= 115) {
+      in.clear();
+      return read_old_characteristics(in, size, file);
+    }
     return {};
   }
   const std::uint64_t start = layout->offsets[8];

@@ -1,4 +1,4 @@
-// The characteristics of a .dta file (formats 117, 118 and 119), which the
+// The characteristics of a .dta file (formats 113 to 119), which the
 // .dta library neither reads nor writes beyond the data's notes: read from
 // the file's characteristics section, and added to a file that write_dta
 // wrote. rbinomdev keeps its receipt there, as characteristics of the
@@ -20,7 +20,7 @@ struct DtaCharacteristic {
 
 // Every characteristic of a .dta file, in the file's order. Throws
 // InputError naming the file where its header, map or characteristics are
-// damaged; a file of a format before 117 has none that this reads.
+// damaged; a file of a format before 113 has none that this reads.
 std::vector<DtaCharacteristic> read_characteristics(const std::string& file);
 
 // The value of one characteristic, if the list has it.
