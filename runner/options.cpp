@@ -306,7 +306,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
       ->type_name("D")
       ->check(not_empty);
   app.add_flag("--force", options.force, "Replace FILE even where it is write-protected");
-  app.add_flag("-q,--quiet", options.quiet, "No seed notice and no progress line");
+  app.add_flag("-q,--quiet", options.quiet,
+               "No seed notice, notes, counts or progress line (warnings stay)");
   app.add_option("DATA", options.data, "CSV file, .dta file, or - for standard input (CSV)")
       ->required();
   app.add_option("PVAR", options.pvar, "Column of success probabilities")->required();
