@@ -853,7 +853,8 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   }
   // The characteristics of a .dta input, kept for the output.
   std::vector<runner::DtaCharacteristic> characteristics;
-  if (table.dta && dta_output) {
+  // (A stream, read once already, has none to give.)
+  if (table.dta && dta_output && fs::is_regular_file(options.data)) {
     characteristics = runner::read_characteristics(options.data);
   }
   // The output's form: a .dta table for a .dta file, a CSV table otherwise.

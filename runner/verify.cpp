@@ -1,6 +1,7 @@
 #include "verify.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -178,6 +179,14 @@ int verify(const Options& options, const std::string& plugin_file) {
     throw UsageError(file +
                      ": verify reads the study's .dta file, whose variable keeps the "
                      "receipt");
+  }
+  // The file is read twice, its characteristics and then its data.
+  std::error_code error;
+  if (!std::filesystem::exists(options.data, error)) {
+    throw UsageError(file + ": no such file");
+  }
+  if (!std::filesystem::is_regular_file(options.data, error)) {
+    throw UsageError(file + ": not a regular file; verify reads the study's .dta file");
   }
   const std::vector<DtaCharacteristic> all = read_characteristics(options.data);
   const auto receipt = [&](const std::string& name) {

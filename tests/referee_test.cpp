@@ -398,10 +398,13 @@ TEST_F(RefereeTest, VerifyRedrawsAStudyFromItsReceipt) {
   EXPECT_NE(again_bytes.find("as rbinomdev p n, seed(78)"), std::string::npos);
   EXPECT_EQ(run("verify " + path("again.dta") + " k").exit_code, 0);
 
+  fs::create_directory(dir_ / "folder.dta");
   for (const auto& [arguments, message] : std::vector<std::pair<std::string, std::string>>{
            {"verify " + path("study.dta") + " p", "p of "},
            {"verify " + path("study.csv") + " k", "verify reads the study's .dta file"},
            {"verify " + path("study.dta"), "VARIABLE is required"},
+           {"verify " + path("none.dta") + " k", "none.dta: no such file"},
+           {"verify " + path("folder.dta") + " k", "folder.dta: not a regular file"},
        }) {
     const ProcessRun bad = run(arguments);
     EXPECT_EQ(bad.exit_code, 2) << arguments;
