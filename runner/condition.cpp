@@ -1,5 +1,6 @@
 #include "condition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -20,6 +21,7 @@ struct Condition::Node {
   std::size_t column = 0;
   std::string op;
   std::vector<std::unique_ptr<Node>> operands;
+  std::size_t depth = 1;  // of the tree below, this node included
 };
 
 namespace {
@@ -94,23 +96,56 @@ class Parser {
     return true;
   }
 
-  static std::unique_ptr<Node> binary(std::string op, std::unique_ptr<Node> left,
-                                      std::unique_ptr<Node> right) {
+  // The tree is evaluated (and freed) by recursion, so its depth is
+  // bounded, as is the nesting of parentheses and prefixes that the parser
+  // itself descends through: a condition read from a file may be hostile.
+  static constexpr std::size_t deepest_tree = 1000;
+  static constexpr std::size_t deepest_nesting = 100;
+
+  std::unique_ptr<Node> with_operands(std::unique_ptr<Node> node) {
+    for (const auto& operand : node->operands) {
+      node->depth = std::max(node->depth, operand->depth + 1);
+    }
+    if (node->depth > deepest_tree) {
+      fail("the condition is more than " + std::to_string(deepest_tree) + " operations deep");
+    }
+    return node;
+  }
+
+  std::unique_ptr<Node> binary(std::string op, std::unique_ptr<Node> left,
+                               std::unique_ptr<Node> right) {
     auto node = std::make_unique<Node>();
     node->kind = Node::Kind::binary;
     node->op = std::move(op);
     node->operands.push_back(std::move(left));
     node->operands.push_back(std::move(right));
-    return node;
+    return with_operands(std::move(node));
   }
 
-  static std::unique_ptr<Node> unary(std::string op, std::unique_ptr<Node> operand) {
+  std::unique_ptr<Node> unary(std::string op, std::unique_ptr<Node> operand) {
     auto node = std::make_unique<Node>();
     node->kind = Node::Kind::unary;
     node->op = std::move(op);
     node->operands.push_back(std::move(operand));
-    return node;
+    return with_operands(std::move(node));
   }
+
+  // Counts one level of nesting for the life of a parse step.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& parser) : parser_(parser) {
+      if (++parser_.nesting_ > deepest_nesting) {
+        parser_.fail("parentheses, ! and - nested more than " + std::to_string(deepest_nesting) +
+                     " deep");
+      }
+    }
+    ~Nesting() { --parser_.nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& parser_;
+  };
 
   std::unique_ptr<Node> parse_or() {
     auto left = parse_and();
@@ -193,6 +228,7 @@ class Parser {
   // Negation binds more loosely than a power: -2^2 is -4.
   std::unique_ptr<Node> parse_negation() {
     if (take("-")) {
+      const Nesting nesting(*this);
       return unary("-", parse_negation());
     }
     return parse_power();
@@ -210,6 +246,7 @@ class Parser {
   // Not binds most tightly: !x == 1 is (!x) == 1.
   std::unique_ptr<Node> parse_not() {
     if (take("!") || take("~")) {
+      const Nesting nesting(*this);
       return unary("!", parse_not());
     }
     return parse_operand();
@@ -223,6 +260,7 @@ class Parser {
     const char c = text_[at_];
     auto node = std::make_unique<Node>();
     if (c == '(') {
+      const Nesting nesting(*this);
       ++at_;
       auto inner = parse_or();
       if (!take(")")) {
@@ -298,6 +336,7 @@ class Parser {
           at_ = start;
           fail("unknown function " + name + "() (missing() is the one function)");
         }
+        const Nesting nesting(*this);
         ++at_;
         node->kind = Node::Kind::missing;
         do {
@@ -306,7 +345,7 @@ class Parser {
         if (!take(")")) {
           fail("missing( without its )");
         }
-        return node;
+        return with_operands(std::move(node));
       }
       if (is_column_(name)) {
         node->kind = Node::Kind::column;
@@ -335,6 +374,7 @@ class Parser {
   const std::function<bool(const std::string&)>& is_column_;
   std::vector<std::string>& columns_;
   std::size_t at_ = 0;
+  std::size_t nesting_ = 0;
 };
 
 double evaluate(const Node& node, const double* values, std::uint32_t observation,

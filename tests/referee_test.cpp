@@ -291,6 +291,26 @@ TEST_F(RefereeTest, ConditionsSelectAsTheHostsIf) {
     EXPECT_NE(r.err.find(message), std::string::npos) << condition << ": " << r.err;
     EXPECT_EQ(r.out, "") << condition;
   }
+  // Nesting and depth are bounded, as a condition read from a study's file
+  // may be hostile.
+  std::string chain = "x";
+  for (int i = 0; i < 1000; ++i) {
+    chain += "+1";
+  }
+  for (const auto& [condition, message] : std::vector<std::pair<std::string, std::string>>{
+           {std::string(101, '(') + "x" + std::string(101, ')'), "nested more than 100 deep"},
+           {std::string(101, '!') + "x", "nested more than 100 deep"},
+           {chain + " > 0", "more than 1000 operations deep"},
+       }) {
+    const ProcessRun r = run("--seed 1 --if \"" + condition + "\" - p n k", study);
+    EXPECT_EQ(r.exit_code, 2) << condition;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(
+      run("--seed 1 --if \"" + std::string(100, '(') + "x" + std::string(100, ')') + "\" - p n k",
+          study)
+          .exit_code,
+      0);
   // A condition on a text column is an error naming its first text cell.
   const ProcessRun text = run("--seed 1 --if \"name == 1\" - p n k", "name,p,n\nann,0.5,1\n");
   EXPECT_EQ(text.exit_code, 2);
