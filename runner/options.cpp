@@ -19,7 +19,7 @@ for example: bnlrun --seed 12 examples/ten.csv p n k
 DATA is a CSV file with a header line of column names, or - for standard
 input; a name ending in .tsv is read with tabs between the cells, and
 --delimiter names another separator (tab, or one character such as ;). The
-columns PVAR, NVAR, RESULT (when DATA has it) and the --if column must hold
+columns PVAR, NVAR, RESULT (when DATA has it) and those of --if must hold
 numbers: decimal numbers in the C locale's syntax (a point, never a comma,
 before the fraction), empty or . (system missing), or .a to .z (extended
 missing values); their first other cell is an error that names the file,
