@@ -417,6 +417,11 @@ TEST_F(RefereeTest, VerifyRedrawsAStudyFromItsReceipt) {
   EXPECT_EQ(again_bytes.find("seed(77)"), std::string::npos);
   EXPECT_NE(again_bytes.find("as rbinomdev p n, seed(78)"), std::string::npos);
   EXPECT_EQ(run("verify " + path("again.dta") + " k").exit_code, 0);
+  // A draw into another variable keeps the first one's receipt.
+  ASSERT_EQ(
+      run("--seed 9 -q -o " + path("both.dta") + " " + path("study.dta") + " p n k2").exit_code, 0);
+  EXPECT_EQ(run("verify -q " + path("both.dta") + " k").exit_code, 0);
+  EXPECT_EQ(run("verify -q " + path("both.dta") + " k2").exit_code, 0);
 
   fs::create_directory(dir_ / "folder.dta");
   for (const auto& [arguments, message] : std::vector<std::pair<std::string, std::string>>{
