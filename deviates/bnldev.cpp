@@ -124,6 +124,7 @@ float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) 
 }
 
 float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
+  start_accurate(*state, shuffle_table.word);
   Draws draws(*state);
   const float b = accurate_deviate(pp, n, draws);
   draws.finish(*state);
@@ -332,6 +333,9 @@ void deviates::DeviateStream::start(std::int32_t state) {
   // A stream left unfinished leaves nothing to hand back.
   row_engine.forget();
 #endif
+  if (accurate_) {
+    start_accurate(state_, word_);
+  }
 }
 
 // The common cases first, with nothing to save around the calls they end

@@ -136,6 +136,33 @@ class Draws {
   std::int32_t word_;
 };
 
+// The accurate methods' start after seeding. Right after build_table the
+// table holds the 32 states before the word in order of age, and the word
+// (the newest of them) picks the entry that the first draw returns: slot 0,
+// which the word itself fills, comes back whenever the word is below 2^26,
+// so the first uniform of every seed is below 1/32 twice as often as it
+// should be (0.0197 of 10^6 seeds below 0.01), and the next few draws
+// still lean low while the entries keep their places. The accurate methods
+// therefore draw and drop accurate_start_draws words after every rebuild,
+// by which the returned words no longer show the table's order: measured
+// over 10^7 seeds (validate/first_draws.cpp, validate/results/first_draws.md),
+// the bias of the first 64 uniforms is gone from 64 dropped draws on; 128
+// leave twice that margin. The default methods keep the frozen sequence.
+constexpr int accurate_start_draws = 128;
+
+// Rebuilds the table where a draw would (a state of zero or below, or no
+// table yet) and drops accurate_start_draws words after it; a running
+// generator is left alone.
+inline void start_accurate(std::int32_t& state, std::int32_t& word) {
+  if (state <= 0 || word == 0) {
+    Draws draws(state, word);
+    for (int i = 0; i < accurate_start_draws; ++i) {
+      draws.next_word();
+    }
+    draws.finish(state, word);
+  }
+}
+
 }  // namespace deviates
 
 #endif

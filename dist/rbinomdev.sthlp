@@ -11,6 +11,7 @@
 {viewerjumpto "Description" "rbinomdev##description"}{...}
 {viewerjumpto "Options" "rbinomdev##options"}{...}
 {viewerjumpto "Remarks" "rbinomdev##remarks"}{...}
+{viewerjumpto "Simulation studies" "rbinomdev##simulation"}{...}
 {viewerjumpto "Examples" "rbinomdev##examples"}{...}
 {viewerjumpto "Stored results" "rbinomdev##results"}{...}
 {viewerjumpto "Methods and formulas" "rbinomdev##methods"}{...}
@@ -85,7 +86,7 @@ By default the deviates reproduce the plug-in's frozen stream, bit for bit, so
 that stored results and published studies can be repeated. That stream departs
 from the binomial distribution for means n*p below 1 with 25 trials or more
 (it draws a capped Poisson distribution there), and measurably so from about
-30,000 to 16,777,215 trials; option {opt accurate} draws from the binomial
+10,000 to 16,777,215 trials; option {opt accurate} draws from the binomial
 distribution there. See
 {help rbinomdev##methods:Methods and formulas}.
 
@@ -123,7 +124,7 @@ shown, returned in {cmd:r(seed)} and recorded in the variable label:
 to 1,000; it needs {opt seed()}. Stream {it:j} starts the generator
 2,097,152 {it:j} steps after the seed, so the streams of one seed draw from
 disjoint stretches of the generator's period as long as each call uses at
-most 2,097,112 uniform draws (see
+most 2,097,112 uniform draws, 2,096,984 with {opt accurate} (see
 {help rbinomdev##methods:Methods and formulas}). Stream 0 is the seed
 itself. {cmd:r(stream_seed)} returns the seed at which the stream starts:
 {cmd:seed(}{it:that number}{cmd:)} draws the same. Give every replication
@@ -209,6 +210,37 @@ n from 1 to 10^11 and p from 10^-8 to 1 - 10^-8 and is missing elsewhere:
 are missing, while {cmd:rbinomdev} gives 0, 10 and 0; and from 2^31 trials
 on {cmd:rbinomial()} draws where {cmd:rbinomdev} gives missing.
 
+{marker simulation}{...}
+{pstd}
+{ul:Simulation studies.}
+Draw a whole study from one seed and give every replication its own stream:
+
+{phang2}{cmd:. forvalues r = 1/1000 {c -(}}{p_end}
+{phang3}{cmd:. quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') accurate replace}{p_end}
+{phang3}{cmd:. ...}{p_end}
+{phang2}{cmd:. {c )-}}{p_end}
+
+{pstd}
+and report the one seed. Do not loop over seeds, as in {cmd:seed(`r')}: the
+generator is multiplicative, so the sequence of seed 2s is that of seed s
+multiplied by 2 modulo 2^31 - 1, and the shuffle table hides this only in
+part. Measured at n = 24, p = 0.3 over 10^7 deviates, seeds s and 2s give
+deviates correlated at r = 0.086, s and 3s at r = 0.015 (z = 272 and 46);
+the seeds 1 to 1,000 hold 500 pairs s and 2s and 333 pairs s and 3s, so the
+replications of such a loop are correlated and its Monte Carlo standard
+errors are wrong. Seeds chosen in other ways, at random for example, can
+still draw from overlapping stretches of the period (see
+{help rbinomdev##methods:Overlap between calls}). The streams of one seed
+draw from disjoint stretches, and their deviates show no correlation (see
+{help rbinomdev##methods:Methods and formulas}, where the lattices between
+streams are measured). Use {opt accurate} as well: a replication drawn in a
+call of its own starts with the generator's first draws, whose deviates
+depart from the binomial distribution with the default methods (see
+{help rbinomdev##methods:The first draws of a call}). Streams run from 0 to
+1,000; for more replications, draw several per call, each on observations of
+its own (a replication number as the first sort key), so that each call's
+stream holds them.
+
 {marker by}{...}
 {pstd}
 {ul:by.}
@@ -227,7 +259,7 @@ group with its own stream, for example
 The probability is used in single precision, as the single-precision number
 nearest its value; 0.3 means the single nearest 0.3. By default, for numbers of
 trials from 25 to 2^24-1 (16,777,215) the log-factorials of the method used
-for large counts are computed in single precision; from about 30,000 trials on
+for large counts are computed in single precision; from about 10,000 trials on
 this bends the distribution well beyond sampling noise, and more the larger
 the count (see {help rbinomdev##methods:Methods and formulas} for the
 figures). From 2^24 on, and with {opt accurate} from 25 trials, they are
@@ -306,24 +338,24 @@ trials are outside the domain){p_end}
 {phang2}{stata "rbinomdev p n, generate(k1)":. rbinomdev p n, generate(k1)}{p_end}
 {phang2}{stata "display r(seed)":. display r(seed)}{p_end}
 
-{pstd}The same data with the accurate methods; {cmd:k_acc} holds 5, 15, 50, 0, 909, 6, 1, 7, ., .{p_end}
+{pstd}The same data with the accurate methods; {cmd:k_acc} holds 3, 19, 49, 0, 893, 4, 1, 7, ., .{p_end}
 {phang2}{stata "rbinomdev p n, generate(k_acc) seed(12) accurate":. rbinomdev p n, generate(k_acc) seed(12) accurate}{p_end}
 {phang2}{stata "display r(methods)":. display r(methods)}{p_end}
 
 {pstd}Draw again into {cmd:k}, only for the first five observations; the others keep their values{p_end}
 {phang2}{stata "rbinomdev p n in 1/5, generate(k) seed(7) replace":. rbinomdev p n in 1/5, generate(k) seed(7) replace}{p_end}
 
-{pstd}A simulation: 100 replications of 1,000 draws of 20 trials with probability 0.25, each replication on its own stream{p_end}
+{pstd}A simulation: 100 replications of 1,000 draws of 20 trials with probability 0.25, all from one seed, each replication on its own stream (not a loop over seeds: see {help rbinomdev##simulation:Simulation studies}){p_end}
 {phang2}{stata "clear":. clear}{p_end}
 {phang2}{stata "set obs 1000":. set obs 1000}{p_end}
 {phang2}{stata "generate long id = _n":. generate long id = _n}{p_end}
 {phang2}{stata "generate p = 0.25":. generate p = 0.25}{p_end}
 {phang2}{stata "generate n = 20":. generate n = 20}{p_end}
 {phang2}{stata "sort id":. sort id}{p_end}
-{phang2}{stata "rbinomdev p n, generate(k) seed(20261218)":. rbinomdev p n, generate(k) seed(20261218)}{p_end}
+{phang2}{stata "rbinomdev p n, generate(k) seed(20261218) stream(0) accurate":. rbinomdev p n, generate(k) seed(20261218) stream(0) accurate}{p_end}
 {phang2}{stata "summarize k":. summarize k}{p_end}
 {phang2}{cmd:. forvalues r = 1/100 {c -(}}{p_end}
-{phang3}{cmd:. quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') replace}{p_end}
+{phang3}{cmd:. quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') accurate replace}{p_end}
 {phang3}{cmd:. quietly summarize k}{p_end}
 {phang3}{cmd:. display `r', r(mean)}{p_end}
 {phang2}{cmd:. {c )-}}{p_end}
@@ -374,7 +406,27 @@ congruential generator x = 16807 x mod (2^31 - 1) (Park and Miller 1988),
 computed exactly in 32-bit integers by Schrage's (1979) factorization, whose
 outputs pass through a 32-entry shuffle table (Bays and Durham 1976). Its
 period is 2^31 - 2 = 2,147,483,646 steps. A call starts at its seed, fills
-the table with 40 steps and then takes one step per uniform draw.
+the table with 40 steps and then takes one step per uniform draw; with
+{opt accurate} it first takes 128 more steps (see below).
+
+{pstd}
+{ul:The first draws of a call.}
+Right after the table is filled, its entries stand in the order the
+generator made them, and the first draw takes the entry that the newest of
+them points to: whenever that one is below 2^26 it comes back itself. So the
+first uniform of a call leans low: over the seeds 1 to 10^7 the share of
+first uniforms below 0.01 is 0.0197 and below 0.5 0.5156, and the next few
+uniforms are still slightly off (|z| up to 10 over 10^7 seeds). Every call
+starts afresh from its seed, so the first deviate of every call has this
+lean: one trial of 0.01 gives 1 for 0.0197 of the seeds with the default
+methods and 0.0100 with accurate; the mean of the first deviate is
+-3.13 % at 50 trials of 0.01 by default. Calls of many observations barely
+notice; a study that draws few observations per call notices most. The
+default methods keep the lean: it is part of their frozen stream. The
+accurate methods drop 128 uniforms after the table is filled (from 2.1.0),
+after which none of the first 64 uniforms departs from uniform over 10^7
+seeds (64 dropped uniforms were the fewest that did so), and their first
+deviates follow the binomial distribution.
 
 {pstd}
 {ul:Default methods} (the frozen stream). Write p for the probability as used
@@ -390,17 +442,23 @@ np(1-p). With 10^6 deviates this shows at n = 25, p = 0.01 (chi-square p-value
 variance 0.5009 against 0.495). Otherwise a rejection method with a Lorentzian
 comparison function centred on the mean draws the deviate, with the
 log-factorials from Lanczos's (1964) approximation of the gamma function, in
-single precision below 2^24 trials: about 5 uniforms per deviate for up to
-10^6 trials and from 2^24 trials on, and up to about 35 in between (measured).
-Up to about 10,000 trials its deviates pass the project's goodness-of-fit
-grid; at 30,000 trials and p = 0.01 the p-value is 4e-12; at 100,000 trials
-and p = 0.3 it is 4e-48, with a variance of 21,026 against 21,000; the total
-variation distance from the binomial distribution is 0.047 at 300,000 trials
-(sampling noise 0.014), 0.17 at 1,000,000 and about 0.8 from 12,000,000 to
-16,777,215 trials, where the deviates fall on a comb of values and the
-variance reaches up to 2.4 times np(1-p). The mean stays close to np
-throughout. From 2^24 trials on, the same method runs in double precision
-and its deviates pass the grid.
+single precision below 2^24 trials. Its law, measured over 10^7 deviates a
+cell (the table {cmd:validate/results/default_law.md} of the package's
+source; the grid below has 10^6): at 10^4 trials the cells of p = 0.001, 0.01
+and 0.1 already fail (p-values 2.6e-17, 7.8e-12 and 0.00079); the total
+variation distance up to 0.044 at 300,000 trials, 0.17 at 1,000,000, 0.37 at
+2^22 and 0.83 at 12,000,000, where the deviates fall on a comb of values. The
+mean: for means of 10 and more from 10^4 trials it stays within 0.03
+standard deviations of np, but for means of 1 to 100 from 10^6 to 2^24 - 1
+trials it is off by 0.02 to 2.17 standard deviations (n = 10^7, p = 10^-5: a
+mean of 121.7 against 100). The variance: from 2^22 trials on it is
+mostly too large, but not everywhere; the measured cells show a variance
+from 0.21 to 6.17 times the binomial variance, and 0.63 times at n = 10^7,
+p = 0.5. The draws: about 5 uniforms per deviate up to 300,000 trials and
+from 2^24 trials on, 6 to 30 for most cells in between, and up to 1,193
+uniform draws per deviate on average (n = 1.2 x 10^7, p = 0.5; up to 16,368
+for one deviate). From 2^24 trials on, the same method runs in double
+precision and its deviates pass the grid.
 
 {pstd}
 {ul:Accurate methods} (option {opt accurate}). Up to 24 trials, the same
@@ -413,17 +471,19 @@ rounded exp and log. Otherwise the rejection method in double precision, the
 one the default methods use from 2^24 trials on; its acceptance bound stays
 below 1 for every mean from 1, so it draws from the binomial distribution.
 In the same grid every cell of the accurate methods passes (at n = 25,
-p = 0.01: p-value 0.66, variance 0.2481 against 0.2475; at 100,000 trials and
+p = 0.01: p-value 0.67, variance 0.2481 against 0.2475; at 100,000 trials and
 p = 0.3: p-value 0.82, variance 20,994 against 21,000), at about 5 uniform
 draws per deviate at every number of trials (one for inversion), and their
-results are the same on every platform. What limits inversion is the uniform
+results are the same on every platform. So do their cells of the table
+above, at 10^7 deviates a cell. What limits inversion is the uniform
 random number itself: values whose upper tail probability is below about
 5e-10 are not drawn.
 
 {pstd}
 The grid, 140 cells of 10^6 deviates for each set of methods, is in the file
 {cmd:validate/results/results.md} of the package's source (see
-{help rbinomdev##author:Author and support}).
+{help rbinomdev##author:Author and support}); the other measurements quoted
+here are beside it in {cmd:validate/results/}.
 
 {pstd}
 {ul:Overlap between calls.}
@@ -446,12 +506,34 @@ exactly (16807^2,097,152 mod (2^31 - 1) = 1,987,420,232, raised to the power
 precision). Streams 0 to 1,000 occupy 1,001 × 2,097,152 = 2,099,249,152
 steps, less than the period, so their stretches are disjoint if each call
 takes at most 2,097,152 steps: 40 for the table and at most 2,097,112
-uniforms. That is, per call: 2,097,112 / n observations of n trials up to 24
+uniforms (with {opt accurate}, 168 steps and at most 2,096,984 uniforms). That is, per call: 2,097,112 / n observations of n trials up to 24
 (87,379 for n = 24, 104,855 for n = 20); about 1 million observations for
 25 or more trials with a mean below 1; about 400,000 observations for the
-rejection method up to 10^6 trials, and about 60,000 between 10^6 and 2^24
-trials. The number of uniforms of the last two methods is random, so those
-figures are averages, not bounds.
+rejection method up to 10^6 trials, and fewer between 10^6 and 2^24
+trials (about 1,700 at n = 1.2 x 10^7, p = 0.5). The number of uniforms of
+the last two methods is random, so those figures are averages, not bounds.
+
+{pstd}
+{ul:How independent the streams are.}
+Stream i + d is stream i multiplied, draw for draw, by the constant
+c^d mod (2^31 - 1), c = 16807^2,097,152 mod (2^31 - 1): the pairs of
+states of the two streams lie on a lattice, and how evenly it fills the
+square is the lattice's spectral figure, the length of its shortest dual
+vector over the largest any lattice of its density can have (1 at best;
+0.338 for the generator's own multiplier 16807; 0.00004 for the multiplier 2
+that relates seeds s and 2s). For the streams of {opt stream()} its worst
+two-dimensional figure over d = 1 to 1000 is 0.014 (d = 115), then 0.027
+(d = 475) and 0.038 (d = 866); in three dimensions (streams i, i + d,
+i + 2d) the worst is 0.128 (d = 96). A search over every spacing with at
+least 2^20 steps per stream found no other spacing does better than 0.09
+in two dimensions, and those that come near are worse in three, so the
+spacing is kept (changing it would change every {opt stream()} result). What
+the shuffle table leaves of these lattices is too small to measure: deviates
+of streams i and i + d, for adjacent streams and for d = 96, 115, 475 and
+866, are uncorrelated, with |z| of at most 2.6 over 10^7 deviates, where the
+same measurement gives z = 272 for seeds s and 2s. The tables are
+{cmd:validate/results/stream_lattices.md} and
+{cmd:validate/results/cross_streams.md}.
 
 {marker references}{...}
 {title:References}
@@ -479,7 +561,14 @@ Schrage, L. 1979. A more portable Fortran random number generator.
 {phang}
 {bf:2.1.0} (4 January 2027): the plug-in announces to Stata the version of
 the plug-in interface it is written for (2.0); the help states the command's
-domain rule; every result is the same as in 2.0.3.
+domain rule. The accurate methods change: a call with {opt accurate} now
+drops the 128 uniforms after the generator's table is filled, whose first
+draws leaned low, so that even its first deviate follows the binomial
+distribution; every result with {opt accurate} differs from 2.0.x, and a
+stream with {opt accurate} holds 128 fewer uniforms. The default methods
+give every result of 2.0.3. The help teaches one seed with {opt stream()}
+for simulation studies and states the measured law of the default methods,
+the lean of the first draws and the lattices between streams.
 
 {phang}
 {bf:2.0.3} (19 December 2026): the plug-in draws runs of observations with

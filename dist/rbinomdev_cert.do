@@ -82,7 +82,7 @@ cert_values p 0.3 0.7 0.5 0.01 0.9 0.2 0.04 1 . 0.35
 * --- receipt and r(methods) ------------------------------------------------
 assert `"`: char k[rbinomdev_methods]'"' == "default"
 rbinomdev p n, generate(k_acc) seed(12) accurate
-cert_values k_acc 5 15 50 0 909 6 1 7 . .
+cert_values k_acc 3 19 49 0 893 4 1 7 . .
 assert r(seed) == 12
 assert r(N) == 8
 assert r(N_missing) == 2
@@ -90,17 +90,19 @@ assert "`r(methods)'" == "accurate"
 assert `"`: variable label k_acc'"' == "rbinomdev p n, seed(12) accurate"
 assert `"`: char k_acc[rbinomdev_methods]'"' == "accurate"
 rbinomdev p n if sel, generate(k_acc_if) seed(12) accurate
-cert_values k_acc_if 5 . 50 0 . 6 1 . . .
+cert_values k_acc_if 3 . 46 0 . 6 0 . . .
 assert r(N) == 5
 assert r(N_missing) == 2
 assert `"`: variable label k_acc_if'"' == "rbinomdev p n if sel, seed(12) accurate"
 * with a stream
 rbinomdev p n, generate(k_acc_s) seed(12) stream(3) accurate
-cert_values k_acc_s 4 15 54 2 902 4 3 7 . .
+cert_values k_acc_s 3 20 46 1 913 4 1 7 . .
 assert `"`: variable label k_acc_s'"' == "rbinomdev p n, seed(12) stream(3) accurate"
-* up to 24 trials the two sets of methods draw alike
+* a call of the accurate methods starts 128 uniforms after the seed, so
+* even its first deviate, by the same direct method, differs from the
+* default one (5)
 rbinomdev p n in 1/1, generate(k_acc_direct) seed(12) accurate
-cert_values k_acc_direct 5 . . . . . . . . .
+cert_values k_acc_direct 3 . . . . . . . . .
 
 * --- seed 999 gives what the plug-in gives without a seed (state -999) -------
 rbinomdev p n, gen(k999) seed(999)
@@ -230,6 +232,35 @@ confirm new variable e
 rbinomdev p n in 1/87379, generate(e) seed(12) stream(1)
 assert r(N) == 87379
 assert r(N_missing) == 0
+* with accurate a call first takes 168 steps (40 and 128 dropped uniforms),
+* so 87374 observations fit and 87375 not
+rcof "noisily rbinomdev p n in 1/87375, generate(e_acc) seed(12) stream(1) accurate" == 198
+confirm new variable e_acc
+rbinomdev p n in 1/87374, generate(e_acc) seed(12) stream(1) accurate
+assert r(N) == 87374
+
+* --- a simulation study: one seed, one stream per replication ----------------
+* (as help rbinomdev, Simulation studies, teaches: not a loop over seeds,
+* whose sequences are multiples of each other); three replications of five
+* observations of 20 trials of 0.25
+clear
+input long id double p double n
+1 0.25 20
+2 0.25 20
+3 0.25 20
+4 0.25 20
+5 0.25 20
+end
+sort id, stable
+rbinomdev p n, generate(rep1) seed(20261218) stream(1) accurate
+cert_values rep1 7 5 6 4 8
+assert r(stream) == 1
+assert `"`: char rep1[rbinomdev_stream]'"' == "1"
+rbinomdev p n, generate(rep2) seed(20261218) stream(2) accurate
+cert_values rep2 11 5 4 2 4
+rbinomdev p n, generate(rep3) seed(20261218) stream(3) accurate
+cert_values rep3 4 4 5 6 5
+assert `"`: variable label rep3'"' == "rbinomdev p n, seed(20261218) stream(3) accurate"
 
 * --- the label is cut at 80 characters, not bytes ----------------------------
 clear

@@ -614,7 +614,10 @@ double* StreamedTable::cell_outside_window(std::size_t column, std::uint32_t row
   }
   while (row >= start_ + held_) {
     if (held_ == window_rows_) {
-      write_oldest(window_rows_ - window_rows_ / 2);
+      write_oldest(held_ - held_ / 2);
+    } else if (held_ > 1 && source_.full()) {
+      // The source keeps as much as it may: every row but the newest goes.
+      write_oldest(held_ - 1);
     }
     read_more(std::min(window_rows_ - held_, rows_ - (start_ + held_)));
   }
@@ -631,8 +634,13 @@ void StreamedTable::write_oldest(std::uint32_t count) {
 }
 
 void StreamedTable::read_more(std::uint32_t count) {
-  source_.read_rows(values_.data() + static_cast<std::size_t>(held_) * names_.size(), count);
-  held_ += count;
+  const std::size_t read =
+      source_.read_rows(values_.data() + static_cast<std::size_t>(held_) * names_.size(), count);
+  if (read == 0 || read > count) {
+    throw std::logic_error("a row source read " + std::to_string(read) + " rows of " +
+                           std::to_string(count));
+  }
+  held_ += static_cast<std::uint32_t>(read);
   most_held_ = std::max(most_held_, held_);
 }
 

@@ -67,9 +67,15 @@ class Dataset {
 class RowSource {
  public:
   virtual ~RowSource() = default;
-  // Fills `values` with the next `count` rows, row after row, one value for
-  // each of the table's columns.
-  virtual void read_rows(double* values, std::size_t count) = 0;
+  // Fills `values` with up to the next `count` rows (count >= 1), row after
+  // row, one value for each of the table's columns, and returns how many it
+  // read: at least one, fewer once what it keeps of the rows it has read and
+  // not yet written reaches its own bound (their text, say).
+  virtual std::size_t read_rows(double* values, std::size_t count) = 0;
+  // Whether it keeps as much of the rows read and not yet written as its
+  // bound allows: the table then writes out its oldest rows before it reads
+  // more.
+  virtual bool full() const { return false; }
   // Takes the next `count` rows, as the call left them.
   virtual void write_rows(const double* values, std::size_t count) = 0;
 };
@@ -79,7 +85,9 @@ class RowSource {
 // rows up to it from the source, writing out the oldest rows to make room,
 // and a request behind the window is refused (the plug-in walks the
 // observations in order, so it never makes one). The window keeps at least
-// half its rows behind the newest one read.
+// half its rows behind the newest one read. It holds window_rows rows at
+// most, and fewer where the source is full (see RowSource::full): then
+// every row but the newest one read is written out before more are read.
 class StreamedTable {
  public:
   // window_rows: at least 2 (a smaller number is raised to 2).

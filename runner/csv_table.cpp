@@ -618,6 +618,17 @@ std::string format_value(double value) {
   return std::string(buffer, format_into(buffer, value));
 }
 
+std::string quoted_cell(const std::string& text, char delimiter) { return quoted(text, delimiter); }
+
+std::string header_line(const std::vector<std::string>& names, char delimiter) {
+  std::string header;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    header += c == 0 ? quoted_first(names[c], delimiter)
+                     : std::string(1, delimiter) + quoted(names[c], delimiter);
+  }
+  return header + '\n';
+}
+
 void write_csv(Output& out, const Dataset& data, const std::function<void(std::uint64_t)>& progress,
                char delimiter) {
   std::string header;
@@ -746,8 +757,13 @@ struct CsvStream::State {
   std::string text;
   std::vector<std::size_t> lengths;
   std::vector<std::uint8_t> kept_values;
+  std::uint64_t text_bound = 0;
+  std::uint64_t most_held = 0;
+  std::uint64_t held() const { return text.size() + lengths.size() * sizeof(std::size_t); }
 
   Output* out = nullptr;
+  RowSink* sink = nullptr;
+  std::vector<std::string> cells;  // a row's for the sink
   char delimiter = ',';
   std::function<void(std::uint64_t)> write_progress;
 };
@@ -760,6 +776,7 @@ CsvStream::CsvStream(ByteSource& source, const std::string& file, const CsvLimit
   s.names = read_header(s.reader, s.fields, s.file);
   s.rows = rows;
   s.read_progress = limits.progress;
+  s.text_bound = std::max<std::uint64_t>(limits.held_text_bytes, 1);
   s.value_index.assign(s.names.size(), -1);
   for (std::size_t c = 0; c < s.names.size(); ++c) {
     if (std::find(numeric.begin(), numeric.end(), s.names[c]) != numeric.end()) {
@@ -807,12 +824,19 @@ void CsvStream::start_output(Output& out, char delimiter,
   out.write(header.data(), header.size());
 }
 
-void CsvStream::read_rows(double* values, std::size_t count) {
+bool CsvStream::full() const { return state_->held() >= state_->text_bound; }
+
+std::uint64_t CsvStream::most_text_held() const { return state_->most_held; }
+
+std::size_t CsvStream::read_rows(double* values, std::size_t count) {
   State& s = *state_;
   const std::size_t width = s.value_names.size();
   std::size_t fields = 0;
   std::uint64_t line = 0;
-  for (std::size_t r = 0; r < count; ++r) {
+  std::size_t r = 0;
+  // Rows up to the count, or until their text reaches the bound: at least
+  // one, however long.
+  for (; r < count && (r == 0 || !full()); ++r) {
     do {
       if (!s.reader.next(s.fields, fields, line)) {
         throw InputError(s.file + ": ended after " + std::to_string(s.rows_read) +
@@ -852,15 +876,26 @@ void CsvStream::read_rows(double* values, std::size_t count) {
       }
     }
     s.kept_values.push_back(kept);
+    s.most_held = std::max(s.most_held, s.held());
     ++s.rows_read;
     if (s.read_progress && s.rows_read % 65536 == 0) {
       s.read_progress(s.rows_read);
     }
   }
+  return r;
+}
+
+void CsvStream::start_rows(RowSink& sink, std::function<void(std::uint64_t)> progress) {
+  state_->sink = &sink;
+  state_->write_progress = std::move(progress);
 }
 
 void CsvStream::write_rows(const double* values, std::size_t count) {
   State& s = *state_;
+  if (s.sink != nullptr) {
+    write_to_sink(values, count);
+    return;
+  }
   Output& out = *s.out;
   const std::size_t width = s.value_names.size();
   const std::size_t columns = s.names.size() + (s.result_is_new ? 1 : 0);
@@ -901,8 +936,93 @@ void CsvStream::write_rows(const double* values, std::size_t count) {
   }
   s.text.erase(0, text_at);
   s.lengths.erase(s.lengths.begin(), s.lengths.begin() + static_cast<std::ptrdiff_t>(cell_at));
+  // After a row longer than the bound, its room is given back.
+  if (s.text.capacity() > 2 * s.text_bound && s.text.size() <= s.text_bound) {
+    s.text.shrink_to_fit();
+  }
   s.kept_values.erase(s.kept_values.begin(),
                       s.kept_values.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void CsvStream::write_to_sink(const double* values, std::size_t count) {
+  State& s = *state_;
+  const std::size_t width = s.value_names.size();
+  std::size_t text_at = 0;
+  std::size_t cell_at = 0;
+  for (std::size_t r = 0; r < count; ++r) {
+    const std::uint8_t kept = s.kept_values[r];
+    s.cells.clear();
+    for (std::size_t c = 0; c < s.names.size(); ++c) {
+      const std::ptrdiff_t index = s.value_index[c];
+      if (index >= 0 &&
+          (static_cast<std::size_t>(index) == s.result_index || (kept & (1U << index)) == 0)) {
+        continue;
+      }
+      const std::size_t length = s.lengths[cell_at++];
+      if (index < 0) {
+        s.cells.emplace_back(s.text, text_at, length);
+      }
+      text_at += length;  // a numeric cell's text, which the sink takes as its value
+    }
+    s.sink->row(values + r * width, s.cells);
+    ++s.rows_written;
+    if (s.write_progress && s.rows_written % 65536 == 0) {
+      s.write_progress(s.rows_written);
+    }
+  }
+  s.text.erase(0, text_at);
+  s.lengths.erase(s.lengths.begin(), s.lengths.begin() + static_cast<std::ptrdiff_t>(cell_at));
+  if (s.text.capacity() > 2 * s.text_bound && s.text.size() <= s.text_bound) {
+    s.text.shrink_to_fit();
+  }
+  s.kept_values.erase(s.kept_values.begin(),
+                      s.kept_values.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+CsvSurvey survey_csv(ByteSource& source, const std::string& file, char delimiter,
+                     const std::vector<bool>& keep) {
+  RecordReader reader(source, file, delimiter);
+  std::vector<Field> fields;
+  CsvSurvey survey;
+  survey.names = read_header(reader, fields, file);
+  const std::size_t columns = survey.names.size();
+  survey.numbers.assign(columns, true);
+  survey.widest.assign(columns, 0);
+  survey.long_texts.resize(columns);
+  std::size_t count = 0;
+  std::uint64_t line = 0;
+  while (reader.next(fields, count, line)) {
+    if (is_blank(fields, count)) {
+      continue;
+    }
+    if (count != columns) {
+      reader.fail(
+          line, std::to_string(count) + " fields where the header has " + std::to_string(columns));
+    }
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::string& text = fields[c].text;
+      survey.widest[c] = std::max(survey.widest[c], text.size());
+      if (c < keep.size() && keep[c]) {
+        survey.long_texts[c].push_back(text);
+      }
+      if (text.find('\0') != std::string::npos) {
+        throw InputError(CellPlace{file, line, c, survey.names[c]}.text() + ": \"" +
+                         shown_text(text) +
+                         "\" holds a NUL byte, where a string of a .dta file ends");
+      }
+      if (survey.numbers[c] && !text.empty()) {
+        // A number that writes back as its own text; nothing else.
+        bool reads_back = false;
+        if (is_decimal(text.data(), text.size()) || (text.size() <= 2 && text[0] == '.')) {
+          const auto value = read_number(text);
+          reads_back = value && format_value(*value) == text;
+        }
+        survey.numbers[c] = reads_back;
+      }
+    }
+    ++survey.rows;
+  }
+  return survey;
 }
 
 void CsvStream::check_end() {

@@ -34,6 +34,10 @@ struct CsvLimits {
   char delimiter = ',';
   // The bytes of the source, which bound the text of its cells.
   std::uint64_t text_bytes = 0;
+  // A CsvStream's bound on the text it keeps of the rows read and not yet
+  // written (their cells' bytes and lengths); a row longer than this is
+  // read on its own.
+  std::uint64_t held_text_bytes = 8 << 20;
 };
 
 // The separator of a CSV input: the one given, else a tab for a name ending
@@ -86,6 +90,32 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
                      const std::string& result, const std::function<void(std::uint64_t)>& progress,
                      char delimiter);
 
+// Where a CsvStream's rows go in place of CSV text: each row's values (the
+// streamed table's columns) and the cells of every other column as read,
+// in the file's order.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  virtual void row(const double* values, const std::vector<std::string>& cells) = 0;
+};
+
+// What a .dta output must know of a CSV source's columns before its first
+// observation, from a pass over the whole source: the records after the
+// header, and per column whether every cell reads back as its own text as
+// a number (or is empty, for missing) and the bytes of its longest cell.
+// A text cell holding a NUL byte is an error naming its line and column.
+struct CsvSurvey {
+  std::vector<std::string> names;
+  std::uint64_t rows = 0;
+  std::vector<bool> numbers;
+  std::vector<std::size_t> widest;
+  // Every cell of the columns asked for by `keep` (the strL columns of a
+  // .dta output, whose values its writer takes before the first row).
+  std::vector<std::vector<std::string>> long_texts;
+};
+CsvSurvey survey_csv(ByteSource& source, const std::string& file, char delimiter,
+                     const std::vector<bool>& keep = {});
+
 // A CSV table read and written a few rows at a time, as the rows of a
 // streamed table: the header is read when it is made, then each row is read
 // when the call needs it and written out once the call has passed it,
@@ -111,15 +141,22 @@ class CsvStream : public emulated_host::RowSource {
   // Where the rows go, with their separator; writes the header line.
   // `progress` is called with the rows written so far, every 65536 rows.
   void start_output(Output& out, char delimiter, std::function<void(std::uint64_t)> progress);
+  // Or each row to a sink instead.
+  void start_rows(RowSink& sink, std::function<void(std::uint64_t)> progress);
 
-  void read_rows(double* values, std::size_t count) override;
+  std::size_t read_rows(double* values, std::size_t count) override;
   void write_rows(const double* values, std::size_t count) override;
+  bool full() const override;
+  // The most bytes of text kept at once so far.
+  std::uint64_t most_text_held() const;
 
   // Once every row is written: an error if the source holds more records
   // than were counted (it changed since).
   void check_end();
 
  private:
+  void write_to_sink(const double* values, std::size_t count);
+
   struct State;
   std::unique_ptr<State> state_;
 };
@@ -168,8 +205,16 @@ void write_csv(Output& out, const emulated_host::Dataset& data,
 // included), or nothing for any other text.
 std::optional<double> read_number(const std::string& cell);
 
-// A cell as the CSV writer puts it.
+// A number as the CSV writer puts it.
 std::string format_value(double value);
+
+// A text cell as the writer puts it: in quotes, with "" for a quote inside,
+// where it holds the separator, a quote or a line end, or a space or a tab
+// at either end.
+std::string quoted_cell(const std::string& text, char delimiter);
+
+// A header line of these names, with its line end.
+std::string header_line(const std::vector<std::string>& names, char delimiter);
 
 }  // namespace runner
 

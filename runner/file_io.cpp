@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,12 +87,18 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 #if !defined(_WIN32)
 // The temporary file of the output in progress, removed when a signal ends
-// the process, so that none is left beside the target. The handler touches
-// only these and async-signal-safe calls; the message it writes is made
-// before, when the file is recorded.
+// the process, so that none is left beside the target. It is removed by
+// its name in its folder, which is held open, so that it goes also when the
+// folder has been moved or renamed meanwhile. The handler touches only
+// these and async-signal-safe calls; the message it writes is made before,
+// when the file is recorded.
 char pending_temporary[4096];
-char pending_target[1024];
+int pending_folder = -1;
+// What the message says is left: "FILE is left as it was", or that nothing
+// was written (standard output's table is written only at the end).
+char pending_outcome[1200] = "nothing was written";
 volatile std::sig_atomic_t has_pending_temporary = 0;
+volatile std::sig_atomic_t signals_handled = 0;
 
 // Every signal whose default action ends the process and that a handler
 // can catch: the ones a user sends, the limits of the system (CPU time, file
@@ -149,20 +156,20 @@ void write_all(const char* text) {
 
 extern "C" void remove_pending_temporary(int signal_number) {
   if (has_pending_temporary) {
-    ::unlink(pending_temporary);
+    ::unlinkat(pending_folder, pending_temporary, 0);
     has_pending_temporary = 0;
-    const char* name = "a signal";
-    for (const EndingSignal& ending : ending_signals) {
-      if (ending.number == signal_number) {
-        name = ending.name;
-      }
-    }
-    write_all("\nbnlrun: ended by ");
-    write_all(name);
-    write_all("; ");
-    write_all(pending_target);
-    write_all(" is left as it was\n");
   }
+  const char* name = "a signal";
+  for (const EndingSignal& ending : ending_signals) {
+    if (ending.number == signal_number) {
+      name = ending.name;
+    }
+  }
+  write_all("\nbnlrun: ended by ");
+  write_all(name);
+  write_all("; ");
+  write_all(pending_outcome);
+  write_all("\n");
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
 }
@@ -192,15 +199,17 @@ void install(int signal_number) {
   }
 }
 
-void guard_temporary(const std::string& path, const std::string& target) {
-  if (path.size() >= sizeof pending_temporary) {
+void set_outcome(const std::string& text) {
+  const std::size_t shown = std::min(text.size(), sizeof pending_outcome - 1);
+  std::memcpy(pending_outcome, text.data(), shown);
+  pending_outcome[shown] = '\0';
+}
+
+void install_handlers() {
+  if (signals_handled) {
     return;
   }
-  std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
-  const std::size_t shown = std::min(target.size(), sizeof pending_target - 1);
-  std::memcpy(pending_target, target.data(), shown);
-  pending_target[shown] = '\0';
-  has_pending_temporary = 1;
+  signals_handled = 1;
   for (const EndingSignal& ending : ending_signals) {
     install(ending.number);
   }
@@ -209,21 +218,59 @@ void guard_temporary(const std::string& path, const std::string& target) {
   }
 }
 
-void release_temporary() { has_pending_temporary = 0; }
+// Records the temporary file `name` in the folder open as `folder` (called
+// with the ending signals blocked).
+void guard_temporary(int folder, const std::string& name, const std::string& target) {
+  if (name.size() >= sizeof pending_temporary) {
+    return;
+  }
+  std::memcpy(pending_temporary, name.c_str(), name.size() + 1);
+  pending_folder = folder;
+  set_outcome(target + " is left as it was");
+  has_pending_temporary = 1;
+  install_handlers();
+}
+
+void release_temporary() {
+  has_pending_temporary = 0;
+  set_outcome("nothing was written");
+}
 #else
 // Windows has no such signals; a console's Ctrl-C ends the process there.
-void guard_temporary(const std::string&, const std::string&) {}
+void guard_temporary(int, const std::string&, const std::string&) {}
+void set_outcome(const std::string&) {}
+void install_handlers() {}
 void release_temporary() {}
 #endif
+
+// The system's temporary folder: TMPDIR where it names a folder, else /tmp
+// (never the current folder). Windows: the system's own choice.
+std::string system_temporary_folder() {
+#if defined(_WIN32)
+  std::error_code ignored;
+  const std::string folder = std::filesystem::temp_directory_path(ignored).string();
+  return folder.empty() ? "." : folder;
+#else
+  const char* given = std::getenv("TMPDIR");
+  struct stat status;
+  if (given != nullptr && *given != '\0' && ::stat(given, &status) == 0 &&
+      S_ISDIR(status.st_mode)) {
+    std::string folder = given;
+    while (folder.size() > 1 && folder.back() == '/') {
+      folder.pop_back();
+    }
+    return folder;
+  }
+  return "/tmp";
+#endif
+}
 
 // A file of a unique name in the system's temporary folder, open for
 // reading and writing and already removed from the folder, so that it goes
 // with the process however the process ends. Throws InputError, naming
 // `purpose`, when it cannot be made.
-int removed_temporary_file(const std::string& purpose) {
-  std::error_code ignored;
-  const std::string folder = std::filesystem::temp_directory_path(ignored).string();
-  const std::string shown_folder = shown_name(folder.empty() ? "." : folder);
+int removed_temporary_file(const std::string& purpose, const std::string& folder) {
+  const std::string shown_folder = shown_name(folder);
 #if defined(_WIN32)
   std::random_device entropy;
   std::mt19937_64 names(
@@ -235,7 +282,7 @@ int removed_temporary_file(const std::string& purpose) {
                   static_cast<unsigned long long>(names() & 0xffffffffffffULL));
     int fd = -1;
     // _O_TEMPORARY: removed when the last handle closes.
-    const errno_t error = _sopen_s(&fd, joined(folder.empty() ? "." : folder, name).c_str(),
+    const errno_t error = _sopen_s(&fd, joined(folder, name).c_str(),
                                    _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY,
                                    _SH_DENYRW, _S_IREAD | _S_IWRITE);
     if (error == 0) {
@@ -248,7 +295,7 @@ int removed_temporary_file(const std::string& purpose) {
   }
   throw InputError(purpose + ": cannot create a temporary file in " + shown_folder);
 #else
-  std::string path = joined(folder.empty() ? "." : folder, "bnlrun-XXXXXX");
+  std::string path = joined(folder, "bnlrun-XXXXXX");
   // Created and removed with the ending signals held off, so that none
   // ends the process while the name is in the folder.
   const sigset_t blocked = ending_signal_set();
@@ -292,6 +339,87 @@ bool seek_to_start(int fd) {
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(_WIN32)
+using StatBuffer = struct _stat64;
+#else
+using StatBuffer = struct stat;
+#endif
+
+FileState state_of(const StatBuffer& status) {
+  FileState state;
+#if !defined(_WIN32)
+  // (Windows gives no inode, and the descriptor's number as the device of
+  // an open file.)
+  state.device = static_cast<std::uint64_t>(status.st_dev);
+  state.inode = static_cast<std::uint64_t>(status.st_ino);
+#endif
+  state.size = static_cast<std::uint64_t>(status.st_size);
+#if defined(__APPLE__)
+  state.modified_s = status.st_mtimespec.tv_sec;
+  state.modified_ns = status.st_mtimespec.tv_nsec;
+  state.changed_s = status.st_ctimespec.tv_sec;
+  state.changed_ns = status.st_ctimespec.tv_nsec;
+#elif defined(_WIN32)
+  state.modified_s = status.st_mtime;
+  state.changed_s = status.st_ctime;
+#else
+  state.modified_s = status.st_mtim.tv_sec;
+  state.modified_ns = status.st_mtim.tv_nsec;
+  state.changed_s = status.st_ctim.tv_sec;
+  state.changed_ns = status.st_ctim.tv_nsec;
+#endif
+  return state;
+}
+
+}  // namespace
+
+std::optional<FileState> file_state(const std::string& path) {
+  StatBuffer status;
+#if defined(_WIN32)
+  const int result = _stat64(path.c_str(), &status);
+#else
+  const int result = ::stat(path.c_str(), &status);
+#endif
+  if (result != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return state_of(status);
+}
+
+void check_same_file(const std::string& path, const std::string& shown, const FileState& before) {
+  const auto now = file_state(path);
+  if (!now || *now != before) {
+    throw InputError(shown + ": " +
+                     (!now || now->device != before.device || now->inode != before.inode
+                          ? "replaced"
+                          : "changed") +
+                     " while it was read (its size, times or identity differ from when it was "
+                     "opened); nothing was written");
+  }
+}
+
+void InputFile::check_unchanged() const {
+  if (!state_ || path_.empty()) {
+    return;
+  }
+  // The open file itself, rewritten in place; then whether the name still
+  // leads to it.
+  StatBuffer status;
+#if defined(_WIN32)
+  const int result = _fstat64(fd_, &status);
+#else
+  const int result = ::fstat(fd_, &status);
+#endif
+  if (result != 0 || state_of(status) != *state_) {
+    throw InputError(name_ +
+                     ": changed while it was read (its size or times differ from when it was "
+                     "opened); nothing was written");
+  }
+  check_same_file(path_, name_, *state_);
+}
 
 std::size_t TextSource::read(char* buffer, std::size_t size) {
   const std::size_t count = std::min(size, text_.size() - position_);
@@ -341,6 +469,10 @@ InputFile::InputFile(const std::string& name) {
     }
     if (S_ISREG(status.st_mode)) {
       size_ = static_cast<std::uint64_t>(status.st_size);
+      if (owned_) {
+        state_ = state_of(status);
+        path_ = name;
+      }
     }
   }
 }
@@ -379,9 +511,10 @@ InputFile::InputFile(int fd, std::string name, std::uint64_t size)
 
 std::unique_ptr<InputFile> InputFile::spool(
     InputFile& input, const std::function<void(const char*, std::size_t)>& copied) {
-  const int fd = removed_temporary_file(input.name());
+  const std::string folder = system_temporary_folder();
+  const int fd = removed_temporary_file(input.name(), folder);
   std::unique_ptr<InputFile> spool(new InputFile(fd, input.name(), 0));
-  const std::string spool_name = input.name() + "'s temporary copy";
+  const std::string spool_name = input.name() + "'s temporary copy in " + shown_name(folder);
   std::vector<char> block(1 << 16);
   std::uint64_t size = 0;
   for (;;) {
@@ -510,8 +643,11 @@ Output::Output(const std::string& target, bool force)
     : target_(target), buffer_(output_buffer_size) {
   if (target == "-") {
     name_ = "standard output";
-    fd_ = removed_temporary_file(name_);
+    spool_folder_ = system_temporary_folder();
+    fd_ = removed_temporary_file(name_, spool_folder_);
     spool_fd_ = fd_;
+    set_outcome("nothing was written to standard output");
+    install_handlers();
 #if defined(_WIN32)
     _setmode(1, _O_BINARY);
 #endif
@@ -547,7 +683,7 @@ Output::Output(const std::string& target, bool force)
                                    _SH_DENYWR, _S_IREAD | _S_IWRITE);
     if (error == 0) {
       temporary_ = path;
-      guard_temporary(temporary_, name_);
+      guard_temporary(-1, temporary_, name_);
     } else if (error != EEXIST) {
       fd_ = -1;
       throw InputError(name_ + ": cannot create a temporary file in " + shown_name(folder) + ": " +
@@ -561,6 +697,13 @@ Output::Output(const std::string& target, bool force)
   }
 #else
   std::string path = joined(folder, ".bnlrun-XXXXXX");
+  // The folder, held open: the temporary file is removed by its name in
+  // it, wherever it has been moved meanwhile.
+  folder_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd_ < 0) {
+    throw InputError(name_ + ": cannot create a temporary file in " + shown_name(folder) + ": " +
+                     system_reason(errno));
+  }
   // The signals that remove the temporary file wait while it is created and
   // its name recorded: one arriving in between would otherwise end the
   // process before the handler knows the file.
@@ -574,7 +717,8 @@ Output::Output(const std::string& target, bool force)
   if (fd_ >= 0) {
     ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
     temporary_ = path;
-    guard_temporary(temporary_, name_);
+    temporary_base_ = path.substr(path.find_last_of('/') + 1);
+    guard_temporary(folder_fd_, temporary_base_, name_);
   }
   ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
   if (fd_ < 0) {
@@ -588,6 +732,11 @@ Output::~Output() {
   if (!committed_) {
     discard();
   }
+#if !defined(_WIN32)
+  if (folder_fd_ >= 0) {
+    ::close(folder_fd_);
+  }
+#endif
 }
 
 void Output::discard() noexcept {
@@ -603,16 +752,29 @@ void Output::discard() noexcept {
     raw_close(fd_);
     fd_ = -1;
   }
+#if !defined(_WIN32)
+  if (folder_fd_ >= 0) {
+    // By its name in the folder it was made in, also when that folder has
+    // been moved or renamed since.
+    ::unlinkat(folder_fd_, temporary_base_.c_str(), 0);
+  } else {
+    std::remove(temporary_.c_str());
+  }
+#else
   std::remove(temporary_.c_str());
+#endif
   release_temporary();
   temporary_.clear();
 }
 
 std::string Output::writing_name() const {
-  return spool_fd_ >= 0 ? name_ + " (its temporary copy until the run ends)" : name_;
+  return spool_fd_ >= 0 ? name_ + " (its temporary copy in " + shown_name(spool_folder_) +
+                              " until the run ends)"
+                        : name_;
 }
 
 void Output::copy_spool_to_standard_output() {
+  set_outcome("the table on standard output is cut short");
   if (!seek_to_start(spool_fd_)) {
     throw InputError(name_ + ": cannot read back the table: " + system_reason(errno));
   }
@@ -632,6 +794,7 @@ void Output::copy_spool_to_standard_output() {
   raw_close(spool_fd_);
   spool_fd_ = -1;
   fd_ = -1;
+  set_outcome("the table was written to standard output");
 }
 
 Output::Output(std::string* text, const std::string& name)
@@ -726,17 +889,70 @@ void Output::commit() {
   }
 #endif
   release_temporary();
+  set_outcome(name_ + " was written");
   temporary_.clear();
   committed_ = true;
 #if !defined(_WIN32)
   // The rename itself made durable; a folder that cannot be synced (some
   // file systems refuse) still holds the new file.
-  const int folder = ::open(folder_of(target_).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
+  if (folder_fd_ >= 0) {
+    ::fsync(folder_fd_);
   }
 #endif
 }
+
+std::string temporary_folder() { return system_temporary_folder(); }
+
+Spool::Spool(const std::string& purpose)
+    : name_(purpose + "'s temporary file in " + shown_name(system_temporary_folder())),
+      fd_(removed_temporary_file(purpose, system_temporary_folder())),
+      buffer_(output_buffer_size) {}
+
+Spool::~Spool() {
+  if (fd_ >= 0) {
+    raw_close(fd_);
+  }
+}
+
+void Spool::flush() {
+  write_all_to(fd_, buffer_.data(), used_, name_);
+  used_ = 0;
+}
+
+void Spool::write(const char* bytes, std::size_t size) {
+  if (size > buffer_.size() - used_) {
+    flush();
+    if (size > buffer_.size()) {
+      write_all_to(fd_, bytes, size, name_);
+      return;
+    }
+  }
+  std::copy(bytes, bytes + size, buffer_.data() + used_);
+  used_ += size;
+}
+
+void Spool::copy_to(Output& out) {
+  flush();
+  if (!seek_to_start(fd_)) {
+    throw InputError(name_ + ": cannot read it back: " + system_reason(errno));
+  }
+  for (;;) {
+    const ssize_type count = raw_read(fd_, buffer_.data(), buffer_.size());
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw InputError(name_ + ": cannot read it back: " + system_reason(errno));
+    }
+    if (count == 0) {
+      break;
+    }
+    out.write(buffer_.data(), static_cast<std::size_t>(count));
+  }
+  raw_close(fd_);
+  fd_ = -1;
+}
+
+void handle_signals() { install_handlers(); }
 
 }  // namespace runner

@@ -16,6 +16,32 @@
 
 namespace runner {
 
+// What tells a regular file's contents changed: its identity, size and
+// times of modification and change, to the nanosecond where the system
+// keeps them.
+struct FileState {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_s = 0;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_s = 0;
+  std::int64_t changed_ns = 0;
+  bool operator==(const FileState& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified_s == o.modified_s &&
+           modified_ns == o.modified_ns && changed_s == o.changed_s && changed_ns == o.changed_ns;
+  }
+  bool operator!=(const FileState& o) const { return !(*this == o); }
+};
+
+// A file's state by its name (following links, as opening it does), or
+// nothing where it cannot be read or is not a regular file.
+std::optional<FileState> file_state(const std::string& path);
+
+// An error naming `shown` when the file at `path` is not in the state
+// `before` (the words: "changed while it was read; nothing was written").
+void check_same_file(const std::string& path, const std::string& shown, const FileState& before);
+
 // Where the bytes of an input come from.
 class ByteSource {
  public:
@@ -52,6 +78,10 @@ class InputFile : public ByteSource {
   std::optional<std::uint64_t> regular_size() const { return size_; }
   // Back to the first byte; only for regular files.
   void rewind();
+  // An error naming the file if it changed since it was opened: its size,
+  // modification or change time, or the file its name leads to (rewritten
+  // in place, or replaced). Nothing for standard input, a pipe or a device.
+  void check_unchanged() const;
 
   // An input that is not a regular file (standard input, a pipe) copied to
   // a file of its own, so that it can be counted and then read: a file of a
@@ -68,8 +98,20 @@ class InputFile : public ByteSource {
   int fd_ = -1;
   bool owned_ = false;
   std::string name_;
+  std::string path_;  // the name as given, for check_unchanged
   std::optional<std::uint64_t> size_;
+  std::optional<FileState> state_;  // a regular file's, when it was opened
 };
+
+// The system's temporary folder for standard input's copy and standard
+// output's table: TMPDIR where it names a folder, else /tmp (never the
+// current folder, also when TMPDIR is empty or names a file).
+std::string temporary_folder();
+
+// From here on, every signal that ends the process and can be caught says
+// on standard error which one ended the run and what was left, and removes
+// the output's temporary file, before the process ends by it.
+void handle_signals();
 
 // The memory the system can give this process without swapping, in bytes,
 // where it says; nothing where it cannot tell.
@@ -127,7 +169,10 @@ class Output {
 
   std::string target_;
   std::string name_;
-  std::string temporary_;  // empty for standard output
+  std::string temporary_;       // empty for standard output
+  std::string temporary_base_;  // its name in its folder
+  int folder_fd_ = -1;          // its folder, held open
+  std::string spool_folder_;    // where standard output's table is kept
   std::string* memory_ = nullptr;
   int fd_ = -1;
   int spool_fd_ = -1;  // standard output's table until commit()
@@ -137,6 +182,31 @@ class Output {
   unsigned target_mode_ = 0;
   long long target_uid_ = -1;
   long long target_gid_ = -1;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+// Bytes kept aside in a file of a unique name in the system's temporary
+// folder (made and removed from the folder as standard input's copy is, so
+// that no exit leaves it behind), then copied to an output: for a file
+// whose start is known only once the rest of it has been written.
+class Spool {
+ public:
+  // `purpose` names what the bytes are for in messages.
+  explicit Spool(const std::string& purpose);
+  ~Spool();
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+
+  void write(const char* bytes, std::size_t size);
+  // Every byte written, in order, to `out`; the spool is then closed.
+  void copy_to(Output& out);
+
+ private:
+  void flush();
+
+  std::string name_;
+  int fd_ = -1;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
 };

@@ -18,7 +18,6 @@
 #include "command.h"
 #include "condition.h"
 #include "csv_table.h"
-#include "dta_receipt.h"
 #include "dta_table.h"
 #include "emulated_host.h"
 #include "errors.h"
@@ -204,50 +203,6 @@ struct InputTable {
   const std::vector<std::string>& names() const { return csv ? csv->names : dta->names; }
 };
 
-// A CSV table as a .dta table: the call's columns and every column whose
-// cells are all numbers become doubles, the others string variables (str#,
-// or strL beyond 2045 bytes).
-runner::DtaTable as_dta(const runner::CsvTable& csv) {
-  runner::DtaTable dta;
-  dta.data = Dataset(csv.data.rows());
-  for (std::size_t c = 0; c < csv.names.size(); ++c) {
-    const std::string& name = csv.names[c];
-    if (csv.data.column_index(name)) {
-      dta.add_numeric(name, csv.data.column(name));
-      continue;
-    }
-    std::vector<double> numbers;
-    numbers.reserve(csv.data.rows());
-    for (std::uint32_t r = 0; r < csv.data.rows(); ++r) {
-      const auto number = runner::read_number(std::string(csv.cells[c].cell(r)));
-      if (!number) {
-        break;
-      }
-      numbers.push_back(*number);
-    }
-    if (numbers.size() == csv.data.rows()) {
-      dta.add_numeric(name, std::move(numbers));
-      continue;
-    }
-    runner::DtaColumn column;
-    column.is_string = true;
-    for (std::uint32_t r = 0; r < csv.data.rows(); ++r) {
-      column.strings.emplace_back(csv.cells[c].cell(r));
-      column.width = std::max(column.width, column.strings.back().size());
-    }
-    column.is_strl = column.width > runner::widest_str;
-    dta.names.push_back(name);
-    dta.metadata.columns.push_back(std::move(column));
-  }
-  for (std::size_t c = 0; c < csv.data.column_count(); ++c) {
-    const std::string& name = csv.data.column_name(c);
-    if (std::find(csv.names.begin(), csv.names.end(), name) == csv.names.end()) {
-      dta.add_numeric(name, csv.data.column(c));  // a new RESULT
-    }
-  }
-  return dta;
-}
-
 // A .dta table as a CSV table: string values as they are, numbers as the
 // CSV writer writes them.
 runner::CsvTable as_csv(const runner::DtaTable& dta) {
@@ -390,12 +345,12 @@ std::string current_date() {
 
 // The receipt that rbinomdev writes on its result, for a call in the
 // command's form.
-std::vector<runner::DtaCharacteristic> receipt(const Options& options, const std::string& label,
-                                               const runner::Tally& tally) {
+std::vector<runner::Characteristic> receipt(const Options& options, const std::string& label,
+                                            const runner::Tally& tally) {
   const std::string methods = options.accurate ? "accurate" : "default";
   const std::string stream = options.stream.value_or("0");
   const std::string start = options.plugin_arguments().front();
-  std::vector<runner::DtaCharacteristic> all;
+  std::vector<runner::Characteristic> all;
   const auto add = [&](const std::string& name, const std::string& value) {
     all.push_back({options.result, "rbinomdev_" + name, value});
   };
@@ -424,49 +379,70 @@ std::string label_text(const std::string& call) {
   return call;
 }
 
-// Writes a .dta output: the notes of earlier draws into RESULT replaced by
-// this one's, the characteristics of the input kept (but the receipt of an
-// earlier draw into RESULT) and, in the command's form, the receipt that
-// rbinomdev writes, and RESULT's label where the user has none.
-void write_dta_with_receipt(runner::Output& output, runner::DtaTable& dta, const Options& options,
-                            const runner::Tally& tally,
-                            const std::vector<runner::DtaCharacteristic>& input) {
-  std::vector<std::string>& notes = dta.metadata.notes;
-  notes.erase(std::remove_if(
-                  notes.begin(), notes.end(),
-                  [&](const std::string& note) { return is_drawing_note(note, options.result); }),
-              notes.end());
-  notes.push_back(drawing_note(options));
-  std::vector<runner::DtaCharacteristic> kept;
-  for (const runner::DtaCharacteristic& c : input) {
-    // The data's own (the notes) are written as notes.
-    if (c.owner == "_dta" ||
-        std::find(dta.names.begin(), dta.names.end(), c.owner) == dta.names.end() ||
-        (c.owner == options.result && c.name.rfind("rbinomdev_", 0) == 0)) {
+// Whether a characteristic is one of the data's notes, note0 (their count)
+// among them.
+bool is_data_note(const runner::Characteristic& c) {
+  return c.variable == "_dta" && c.name.size() > 4 && c.name.size() <= 13 &&
+         c.name.compare(0, 4, "note") == 0 &&
+         c.name.find_first_not_of("0123456789", 4) == std::string::npos;
+}
+
+// Amends the metadata of a .dta output (`names`: its variables, RESULT
+// among them): the characteristics of the input kept in their order, but
+// the receipt of an earlier draw into RESULT, and its notes replaced by
+// this one's (the other notes then renumbered from 1 in their places, with
+// their count in _dta[note0], as the host keeps them). In the command's
+// form, RESULT's label becomes the call where the user has none (or has
+// the one an earlier draw gave it); that label, for the receipt, or
+// nothing.
+std::string amend_dta_metadata(runner::DtaMetadata& metadata, const std::vector<std::string>& names,
+                               const Options& options) {
+  std::vector<runner::Characteristic>& all = metadata.characteristics;
+  std::optional<std::string> earlier_label;
+  const bool earlier_note = std::any_of(all.begin(), all.end(), [&](const auto& c) {
+    return is_data_note(c) && c.name != "note0" && is_drawing_note(c.contents, options.result);
+  });
+  std::vector<runner::Characteristic> kept;
+  std::optional<std::size_t> count_at;
+  std::uint64_t count = 0;
+  for (runner::Characteristic& c : all) {
+    if (c.variable == options.result && c.name.rfind("rbinomdev_", 0) == 0) {
+      if (c.name == "rbinomdev_label") {
+        earlier_label = c.contents;
+      }
       continue;
     }
-    kept.push_back(c);
-  }
-  if (options.command_form()) {
-    const auto at = std::find(dta.names.begin(), dta.names.end(), options.result);
-    runner::DtaColumn& column =
-        dta.metadata.columns[static_cast<std::size_t>(at - dta.names.begin())];
-    const auto written = runner::characteristic(input, options.result, "rbinomdev_label");
-    if (column.label.empty() || (written && column.label == *written)) {
-      column.label = label_text(command_call(options));
+    if (earlier_note && is_data_note(c)) {
+      if (c.name == "note0") {
+        count_at = kept.size();
+      } else if (is_drawing_note(c.contents, options.result)) {
+        continue;
+      } else {
+        c.name = "note" + std::to_string(++count);
+      }
     }
-    for (runner::DtaCharacteristic& c : receipt(options, column.label, tally)) {
-      kept.push_back(std::move(c));
-    }
+    kept.push_back(std::move(c));
   }
-  std::string bytes;
-  {
-    runner::Output memory(&bytes, output.name());
-    runner::write_dta(memory, dta);
-    memory.commit();
+  if (count_at) {
+    kept[*count_at].contents = std::to_string(count);
   }
-  bytes = runner::with_characteristics(std::move(bytes), kept, output.name());
-  output.write(bytes.data(), bytes.size());
+  all = std::move(kept);
+  // (Notes the library read where the characteristics are not read.)
+  std::vector<std::string>& pending = metadata.notes;
+  pending.erase(std::remove_if(
+                    pending.begin(), pending.end(),
+                    [&](const std::string& note) { return is_drawing_note(note, options.result); }),
+                pending.end());
+  pending.push_back(drawing_note(options));
+  if (!options.command_form()) {
+    return "";
+  }
+  const auto at = std::find(names.begin(), names.end(), options.result);
+  runner::DtaColumn& column = metadata.columns[static_cast<std::size_t>(at - names.begin())];
+  if (column.label.empty() || (earlier_label && column.label == *earlier_label)) {
+    column.label = label_text(command_call(options));
+  }
+  return column.label;
 }
 
 // A DATA that names nothing is refused with what DATA may be.
@@ -581,10 +557,10 @@ class MarkedRows : public emulated_host::RowSource {
     condition_values_.resize(condition_columns_.size());
   }
 
-  void read_rows(double* values, std::size_t count) override {
+  std::size_t read_rows(double* values, std::size_t count) override {
     scratch_.resize(count * width_);
-    inner_.read_rows(scratch_.data(), count);
-    for (std::size_t r = 0; r < count; ++r) {
+    const std::size_t read = inner_.read_rows(scratch_.data(), count);
+    for (std::size_t r = 0; r < read; ++r) {
       const double* row = &scratch_[r * width_];
       double* out = values + r * (width_ + 1);
       std::copy(row, row + width_, out);
@@ -593,7 +569,10 @@ class MarkedRows : public emulated_host::RowSource {
       }
       out[width_] = selection_.mark(++read_, row[p_], row[n_], condition_values_.data());
     }
+    return read;
   }
+
+  bool full() const override { return inner_.full(); }
 
   void write_rows(const double* values, std::size_t count) override {
     scratch_.resize(count * width_);
@@ -649,6 +628,7 @@ InputTable read_table(const Options& options, const std::optional<runner::Condit
   try {
     table.csv =
         runner::read_csv_table(input, input.name(), limits, numeric_columns(options, condition));
+    input.check_unchanged();
     return table;
   } catch (const std::bad_alloc&) {
     throw InputError(input.name() + ": too large for memory: its values do not fit");
@@ -695,9 +675,11 @@ bool standard_output_is_terminal() {
 #endif
 }
 
-// The rows a streamed table's window holds: as many as fit in
-// window_bytes by the table's average row, from 2 to most_window_rows.
-constexpr std::uint64_t window_bytes = 16 << 20;
+// The rows a streamed table's window holds: as many as their values fit in
+// window_bytes, from 2 to most_window_rows. The text the reader keeps of
+// them is bounded apart, by bytes (CsvLimits::held_text_bytes), so that the
+// window's memory holds for a file of any shape.
+constexpr std::uint64_t window_bytes = 8 << 20;
 constexpr std::uint64_t most_window_rows = 65536;
 // The reader's and the writer's buffers, beside the window.
 constexpr std::uint64_t buffer_bytes = 2 << 16;
@@ -743,15 +725,12 @@ int run_streamed(const Options& options, std::optional<runner::Condition> condit
   }
   runner::Selection selection =
       make_selection(options, std::move(condition), range, static_cast<std::uint32_t>(rows));
-  // What the reader keeps of a row in the window: its values, and the text
-  // of its cells with their lengths, the file's bytes per row on average.
-  const std::uint64_t text_bytes = *input->regular_size();
-  const std::uint64_t row_bytes = (stream.value_names().size() + 1) * sizeof(double) +
-                                  names.size() * sizeof(std::size_t) +
-                                  (text_bytes + rows - 1) / std::max<std::uint64_t>(rows, 1);
+  // What the window holds: the values of its rows with the call's mark, and
+  // the reader's text of them up to its bound.
+  const std::uint64_t row_bytes = (stream.value_names().size() + 1) * sizeof(double);
   const std::uint64_t window = std::clamp<std::uint64_t>(
       std::min(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2, most_window_rows);
-  const std::uint64_t held = window * row_bytes + buffer_bytes;
+  const std::uint64_t held = window * row_bytes + limits.held_text_bytes + buffer_bytes;
   const std::uint64_t memory = runner::available_memory().value_or(0);
   if (memory > 0 && held > memory) {
     throw InputError(input->name() + ": too large for memory: a window of " +
@@ -780,6 +759,7 @@ int run_streamed(const Options& options, std::optional<runner::Condition> condit
   progress.phase("writing " + output.name(), rows);
   table.finish();
   stream.check_end();
+  input->check_unchanged();
   progress.clear();
   // The counts are known once every row has passed: the stream's length is
   // checked before the output is committed.
@@ -800,6 +780,189 @@ int run_streamed(const Options& options, std::optional<runner::Condition> condit
   return 0;
 }
 
+// Once every row has passed the call, before the output is committed: the
+// stream's length checked against the counts, and the lines about the data.
+void check_counts(const runner::Selection& selection, const Options& options) {
+  if (options.command_form() && options.stream) {
+    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
+      throw UsageError(*refusal);
+    }
+  }
+  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
+                                   options.command_form(), options.stream),
+             options);
+}
+
+// A .dta file to a CSV table or a .dta file, streamed: the file's header
+// gives its observations and their layout, the call reads a range of them
+// at a time as it advances, and each is written once the call has passed
+// it. Memory holds a window of rows, whatever the observations of the file.
+int run_dta_streamed(const Options& options, std::optional<runner::Condition> condition,
+                     const fs::path& plugin_path, Progress& progress, bool to_standard_output,
+                     bool dta_output) {
+  const std::string data_name = shown_name(options.data);
+  progress.phase("reading " + data_name);
+  runner::DtaStream stream(options.data, numeric_columns(options, condition), options.result);
+  const std::vector<std::string>& names = stream.names();
+  require_call_columns(names, data_name, options, condition);
+  const std::uint32_t rows = stream.rows();
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
+  if (!options.in_range.empty()) {
+    range = parse_range(options.in_range, rows);
+  }
+  if (dta_output) {
+    check_dta_columns(stream.output_names(), data_name);
+  }
+  runner::Selection selection = make_selection(options, std::move(condition), range, rows);
+  // An observation as it is held, and the call's mark beside it.
+  const std::uint64_t row_bytes = stream.row_bytes() + sizeof(double);
+  const std::uint64_t window = std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2,
+      most_window_rows);
+  const std::uint64_t held = 2 * window * row_bytes + buffer_bytes;
+  const std::uint64_t memory = runner::available_memory().value_or(0);
+  if (memory > 0 && held > memory) {
+    throw InputError(data_name + ": too large for memory: a window of " + std::to_string(window) +
+                     " observations needs " + std::to_string(held >> 20) + " MiB, and " +
+                     std::to_string(memory >> 20) + " MiB are available");
+  }
+  runner::Output output(to_standard_output ? "-" : options.output, options.force);
+  const auto written = [&](std::uint64_t count) { progress.count(count, "rows"); };
+  if (dta_output) {
+    runner::DtaMetadata& metadata = stream.metadata();
+    const std::string label = amend_dta_metadata(metadata, stream.output_names(), options);
+    if (options.command_form()) {
+      // The count of deviates drawn is known once every row has been read.
+      metadata.late_characteristics = [&options, &selection, label]() {
+        return receipt(options, label, selection.tally());
+      };
+    }
+    stream.start_dta(output, written);
+  } else {
+    stream.start_csv(
+        output, runner::output_delimiter(to_standard_output ? "-" : options.output, ','), written);
+  }
+  MarkedRows marked(stream, stream.value_names(), options, selection);
+  std::vector<std::string> table_names = stream.value_names();
+  table_names.push_back(mark_column);
+  emulated_host::StreamedTable table(marked, table_names, rows, static_cast<std::uint32_t>(window));
+  emulated_host::Plugin plugin(plugin_path.string());
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
+  const emulated_host::CallResult outcome =
+      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
+  progress.clear();
+  if (const auto status = call_failure(outcome, options)) {
+    return *status;
+  }
+  progress.phase("writing " + output.name(), rows);
+  table.finish();
+  progress.clear();
+  check_counts(selection, options);
+  stream.finish();
+  if (to_standard_output && standard_output_is_terminal()) {
+    progress.stop();
+  }
+  output.commit();
+  progress.clear();
+  show_summary(selection.tally(), options);
+  return 0;
+}
+
+// A CSV table to a .dta file, streamed: a first pass over the file (standard
+// input is first copied to a temporary file) counts its records and finds
+// each column's storage type and width, which the .dta header needs before
+// the first observation; then the call reads the rows as it advances and
+// each is written once the call has passed it.
+int run_csv_to_dta(const Options& options, std::optional<runner::Condition> condition,
+                   const fs::path& plugin_path, Progress& progress) {
+  const std::string& name = options.data;
+  check_data_exists(name);
+  const std::string data_name = name == "-" ? "standard input" : shown_name(name);
+  progress.phase("reading " + data_name);
+  const char delimiter = runner::input_delimiter(options.delimiter, name);
+  auto input = std::make_unique<runner::InputFile>(name);
+  if (!input->regular_size()) {
+    input = runner::InputFile::spool(*input, [](const char*, std::size_t) {});
+  }
+  runner::CsvSurvey survey = runner::survey_csv(*input, input->name(), delimiter);
+  input->rewind();
+  // A column of text beyond 2045 bytes is a strL, whose values the .dta
+  // writer takes before the first observation: a second pass keeps them.
+  std::vector<bool> long_text(survey.names.size(), false);
+  const std::vector<std::string> call_columns = numeric_columns(options, condition);
+  for (std::size_t c = 0; c < survey.names.size(); ++c) {
+    long_text[c] =
+        !survey.numbers[c] && survey.widest[c] > runner::widest_str &&
+        std::find(call_columns.begin(), call_columns.end(), survey.names[c]) == call_columns.end();
+  }
+  if (std::find(long_text.begin(), long_text.end(), true) != long_text.end()) {
+    survey.long_texts = runner::survey_csv(*input, input->name(), delimiter, long_text).long_texts;
+    input->rewind();
+  }
+  if (survey.rows > INT32_MAX) {
+    throw InputError(input->name() + ": more observations than the host can number");
+  }
+  const auto rows = static_cast<std::uint32_t>(survey.rows);
+  runner::CsvLimits limits;
+  limits.delimiter = delimiter;
+  limits.progress = [&](std::uint64_t read) { progress.count(read, "rows"); };
+  runner::CsvStream stream(*input, input->name(), limits, call_columns, options.result, rows);
+  const std::vector<std::string>& names = stream.names();
+  require_call_columns(names, data_name, options, condition);
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
+  if (!options.in_range.empty()) {
+    range = parse_range(options.in_range, rows);
+  }
+  std::vector<std::string> written = names;
+  if (std::find(names.begin(), names.end(), options.result) == names.end()) {
+    written.push_back(options.result);
+  }
+  check_dta_columns(written, data_name);
+  runner::Selection selection = make_selection(options, std::move(condition), range, rows);
+  const std::uint64_t row_bytes = (stream.value_names().size() + 1) * sizeof(double);
+  const std::uint64_t window = std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2,
+      most_window_rows);
+  runner::Output output(options.output, options.force);
+  // A new table: the drawing's note, and in the command's form the receipt
+  // and RESULT's label.
+  runner::DtaMetadata added;
+  added.notes = {drawing_note(options)};
+  std::string label;
+  if (options.command_form()) {
+    label = label_text(command_call(options));
+    added.late_characteristics = [&options, &selection, label]() {
+      return receipt(options, label, selection.tally());
+    };
+  }
+  runner::DtaRowWriter writer(output, survey, stream.value_names(), options.result,
+                              std::move(added), label);
+  stream.start_rows(writer, [&](std::uint64_t count) { progress.count(count, "rows"); });
+  MarkedRows marked(stream, stream.value_names(), options, selection);
+  std::vector<std::string> table_names = stream.value_names();
+  table_names.push_back(mark_column);
+  emulated_host::StreamedTable table(marked, table_names, rows, static_cast<std::uint32_t>(window));
+  emulated_host::Plugin plugin(plugin_path.string());
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
+  const emulated_host::CallResult outcome =
+      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
+  progress.clear();
+  if (const auto status = call_failure(outcome, options)) {
+    return *status;
+  }
+  progress.phase("writing " + output.name(), rows);
+  table.finish();
+  stream.check_end();
+  input->check_unchanged();
+  progress.clear();
+  check_counts(selection, options);
+  writer.finish();
+  output.commit();
+  progress.clear();
+  show_summary(selection.tally(), options);
+  return 0;
+}
+
 // The plug-in file: the one named, as a path (never a name for the system's
 // library search), else the bnldev.plugin beside bnlrun.
 fs::path plugin_file(const Options& options, const char* argv0) {
@@ -813,6 +976,7 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   if (options.verify) {
     return runner::verify(options, plugin_file(options, argv0).string());
   }
+  runner::handle_signals();
   const bool to_standard_output = options.output.empty() || options.output == "-";
   const bool dta_output = !to_standard_output && runner::is_dta_name(options.output);
   // Refused before any work, rather than after the call.
@@ -830,10 +994,19 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   show_lines(runner::argument_warnings(options.command_form() ? std::vector<std::string>{}
                                                               : options.plugin_arguments()),
              options);
-  // A CSV table to a CSV table is streamed; a .dta file on either side is
-  // held whole (see docs/runner.md).
-  if (!dta_output && (options.data == "-" || !runner::is_dta_name(options.data))) {
+  // Streamed: a CSV table to either, and a .dta file that can be read a
+  // range at a time; other .dta files are held whole (see docs/runner.md).
+  const bool dta_input = options.data != "-" && runner::is_dta_name(options.data);
+  if (!dta_output && !dta_input) {
     return run_streamed(options, std::move(condition), plugin_path, progress, to_standard_output);
+  }
+  if (dta_input && runner::DtaStream::streamable(options.data, numeric_columns(options, condition),
+                                                 dta_output)) {
+    return run_dta_streamed(options, std::move(condition), plugin_path, progress,
+                            to_standard_output, dta_output);
+  }
+  if (!dta_input) {
+    return run_csv_to_dta(options, std::move(condition), plugin_path, progress);
   }
   const std::string data_name = options.data == "-" ? "standard input" : shown_name(options.data);
   progress.phase("reading " + data_name);
@@ -850,17 +1023,6 @@ int run(const Options& options, const char* argv0, Progress& progress) {
         require_numeric(*table.dta, data_name, name, "--if: column");
       }
     }
-  }
-  // The characteristics of a .dta input, kept for the output.
-  std::vector<runner::DtaCharacteristic> characteristics;
-  // (A stream, read once already, has none to give.)
-  if (table.dta && dta_output && fs::is_regular_file(options.data)) {
-    characteristics = runner::read_characteristics(options.data);
-  }
-  // The output's form: a .dta table for a .dta file, a CSV table otherwise.
-  if (dta_output && table.csv) {
-    table.dta = as_dta(*table.csv);
-    table.csv.reset();
   }
   Dataset& data = table.data();
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
@@ -945,7 +1107,13 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   const char delimiter =
       runner::output_delimiter(to_standard_output ? "-" : options.output, table.delimiter);
   if (dta_output) {
-    write_dta_with_receipt(output, *table.dta, options, selection.tally(), characteristics);
+    const std::string label = amend_dta_metadata(table.dta->metadata, table.dta->names, options);
+    if (options.command_form()) {
+      for (runner::Characteristic& c : receipt(options, label, selection.tally())) {
+        table.dta->metadata.characteristics.push_back(std::move(c));
+      }
+    }
+    runner::write_dta(output, *table.dta);
   } else {
     if (!table.csv) {
       runner::CsvTable csv = as_csv(*table.dta);

@@ -30,8 +30,8 @@ codes, string variables (str# and strL), formats, labels and notes. CSV to
 CSV is streamed: after a pass that counts the rows (standard input is first
 copied to a temporary file that no exit leaves behind), the call reads the
 rows as it advances and each is written once passed, so memory holds a
-window of rows however long the table; a .dta file on either side is held
-whole.
+window of rows however long the table; a .dta input, and CSV to a .dta
+file, are streamed too (see docs/runner.md for what stays whole).
 
 The call's variable list is PVAR NVAR RESULT: the probability, the number of
 trials and the result column. --seed N makes the call that rbinomdev makes
@@ -175,8 +175,12 @@ char checked_delimiter(const std::string& text) {
   if (text == "tab" || text == "\\t") {
     return '\t';
   }
+  // Digits, the point, the signs, the exponent's e and E, and the letters
+  // of the missing codes .a to .z can all be part of a number or a missing
+  // code as the writer puts them; every letter is refused, whatever its case.
+  const bool letter = (text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z');
   if (text.size() != 1 || text[0] == '"' || text[0] == '\r' || text[0] == '\n' || text[0] == '.' ||
-      text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9') ||
+      text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9') || letter ||
       static_cast<unsigned char>(text[0]) >= 0x80) {
     throw CLI::ValidationError("--delimiter " + shown_text(text) +
                                ": give tab or one character that cannot be part of a number or "

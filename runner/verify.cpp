@@ -10,7 +10,6 @@
 #include "command.h"
 #include "condition.h"
 #include "csv_table.h"
-#include "dta_receipt.h"
 #include "dta_table.h"
 #include "emulated_host.h"
 #include "errors.h"
@@ -180,7 +179,6 @@ int verify(const Options& options, const std::string& plugin_file) {
                      ": verify reads the study's .dta file, whose variable keeps the "
                      "receipt");
   }
-  // The file is read twice, its characteristics and then its data.
   std::error_code error;
   if (!std::filesystem::exists(options.data, error)) {
     throw UsageError(file + ": no such file");
@@ -188,9 +186,14 @@ int verify(const Options& options, const std::string& plugin_file) {
   if (!std::filesystem::is_regular_file(options.data, error)) {
     throw UsageError(file + ": not a regular file; verify reads the study's .dta file");
   }
-  const std::vector<DtaCharacteristic> all = read_characteristics(options.data);
-  const auto receipt = [&](const std::string& name) {
-    return characteristic(all, options.result, "rbinomdev_" + name);
+  DtaTable dta = read_dta(options.data);
+  const auto receipt = [&](const std::string& name) -> std::optional<std::string> {
+    for (const Characteristic& c : dta.metadata.characteristics) {
+      if (c.variable == options.result && c.name == "rbinomdev_" + name) {
+        return c.contents;
+      }
+    }
+    return std::nullopt;
   };
   const auto call_text = receipt("call");
   if (!call_text) {
@@ -199,7 +202,6 @@ int verify(const Options& options, const std::string& plugin_file) {
                      "writes on its result; it is kept when the data are saved)");
   }
   const ReceiptCall call = parse_call(*call_text, where);
-  DtaTable dta = read_dta(options.data);
   for (const std::string& name : {options.result, call.pvar, call.nvar}) {
     const auto at = std::find(dta.names.begin(), dta.names.end(), name);
     if (at == dta.names.end()) {

@@ -81,7 +81,8 @@ program rbinomdev, rclass byable(onecall)
 	// stream(): stream j of the seed starts the generator j*2097152 steps
 	// after the seed, so streams 0 to 1000 of one seed draw from disjoint
 	// stretches of the generator's period while each call uses fewer than
-	// 2097152 - 40 uniforms (see help rbinomdev, Methods and formulas).
+	// 2097152 - 40 uniforms, 2097152 - 168 with accurate (see help
+	// rbinomdev, Methods and formulas).
 	// Stream 0 is the seed itself.
 	if `"`stream'"' == "" & regexm(`"`0'"', "stream\([ ]*\)") {
 		display as error "stream() is empty: give a whole number from 0 to 1000"
@@ -198,11 +199,13 @@ program rbinomdev, rclass byable(onecall)
 	}
 
 	// A stream holds 2097152 generator steps; a call takes 40 of them to
-	// fill the shuffle table and one per uniform: n for n of at most 24
+	// fill the shuffle table (168 with accurate, whose calls drop the 128
+	// uniforms after it) and one per uniform: n for n of at most 24
 	// trials, one or more for larger n.
 	if `streamed' & `n_drawn' {
+		local start_steps = cond("`accurate'" != "", 168, 40)
 		quietly summarize `nvar' if `drawn' & `nvar' <= 24, meanonly
-		local least = cond(r(N), r(sum), 0) + 40
+		local least = cond(r(N), r(sum), 0) + `start_steps'
 		quietly count if `drawn' & `nvar' > 24
 		local least = `least' + r(N)
 		if `least' > 2097152 {
@@ -212,8 +215,11 @@ program rbinomdev, rclass byable(onecall)
 			exit 198
 		}
 		// About 2 uniforms per deviate for the waiting-time method (n of 25
-		// or more, mean below 1), about 6 for the rejection method, up to 40
-		// for n from 10^6 up to 2^24 (measured).
+		// or more, mean below 1), about 5 for the rejection method, and by
+		// default 39 for n from 10^6 up to 2^24, where the measured means
+		// run from 6 to 30 in most cells and up to about 1200 (n = 1.2e7,
+		// p = 0.5; validate/results/default_law.md in the source). The
+		// accurate methods take about 5 there too.
 		tempvar pp
 		quietly generate double `pp' = cond(`pvar' <= 0.5, `pvar', 1 - `pvar') if `drawn' & `nvar' > 24
 		quietly count if `drawn' & `nvar' > 24 & float(`nvar') * float(`pp') < 1
@@ -223,7 +229,7 @@ program rbinomdev, rclass byable(onecall)
 		local likely = `likely' + 5 * r(N)
 		quietly count if `drawn' & `nvar' > 24 & float(`nvar') * float(`pp') >= 1 ///
 			& inrange(`nvar', 1000000, 16777215)
-		local likely = `likely' + 39 * r(N)
+		local likely = `likely' + cond("`accurate'" != "", 5, 39) * r(N)
 		if `likely' > 2097152 {
 			display as text "note: this call is likely to use about `likely' steps of the generator, more than"
 			display as text "  the 2097152 of stream(`stream'); its last draws may come from stream " `stream' + 1 "."
@@ -421,7 +427,7 @@ program _rbinomdev_check, rclass
 	local failed `"`failed'`s(failed)'"'
 	_rbinomdev_check_plugin "999" "3 19 57 2 922 5 1 7 . 1"
 	local failed `"`failed'`s(failed)'"'
-	_rbinomdev_check_plugin "12 accurate" "5 15 50 0 909 6 1 7 . 2"
+	_rbinomdev_check_plugin "12 accurate" "3 19 49 0 893 4 1 7 . 1"
 	local failed `"`failed'`s(failed)'"'
 	_rbinomdev_check_command "seed(12) stream(1000)" "5 21 45 0 892 5 2 7 . ."
 	local failed `"`failed'`s(failed)'"'

@@ -20,8 +20,8 @@ set seed 20261218
 rbinomdev p n, generate(k1)
 display r(seed)
 
-* The same data with the accurate methods; k_acc holds 5, 15, 50, 0, 909,
-* 6, 1, 7, ., .
+* The same data with the accurate methods; k_acc holds 3, 19, 49, 0, 893,
+* 4, 1, 7, ., .
 rbinomdev p n, generate(k_acc) seed(12) accurate
 display r(methods)
 
@@ -30,17 +30,18 @@ display r(methods)
 rbinomdev p n in 1/5, generate(k) seed(7) replace
 
 * A simulation: 100 replications of 1,000 draws of 20 trials with
-* probability 0.25, each replication on its own stream
+* probability 0.25, all from one seed, each replication on its own stream
+* (not a loop over seeds: see help rbinomdev, Simulation studies)
 clear
 set obs 1000
 generate long id = _n
 generate p = 0.25
 generate n = 20
 sort id
-rbinomdev p n, generate(k) seed(20261218)
+rbinomdev p n, generate(k) seed(20261218) stream(0) accurate
 summarize k
 forvalues r = 1/100 {
-	quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') replace
+	quietly rbinomdev p n, generate(k) seed(20261218) stream(`r') accurate replace
 	quietly summarize k
 	display `r', r(mean)
 }

@@ -30,6 +30,10 @@ std::int32_t state_after(std::int32_t seed, int draws) {
   return state;
 }
 
+// Where the accurate methods start from a seed: 128 draws after it
+// (start_accurate).
+constexpr int start_draws = 128;
+
 // P(X >= k) for k = 1, 2, ... of the binomial law with n trials and
 // probability p, in long double from the log-gamma function, down to the
 // tails below 1e-30.
@@ -106,7 +110,7 @@ TEST(AccurateMethods, InversionGivesTheBinomialQuantileOfItsOneUniform) {
       continue;
     }
     for (std::int32_t seed = -1; seed >= -3000; --seed) {
-      std::int32_t u_state = seed;
+      std::int32_t u_state = state_after(seed, start_draws);
       const float u = ran1(u_state);
       const Expected e = inverted(u, c.n, p, c.pp != p);
       if (e.near_a_tail) {
@@ -132,7 +136,7 @@ TEST(AccurateMethods, InversionSplitsNeighbouringProbabilitiesAtTheUniform) {
   int checked = 0;
   for (const std::int32_t n : trials) {
     for (std::int32_t seed = -7; seed >= -7000; seed -= 97) {
-      std::int32_t u_state = seed;
+      std::int32_t u_state = state_after(seed, start_draws);
       const float u = ran1(u_state);
       if (u > 0.3F) {
         continue;  // a tail above 0.3 needs a mean near 1 or above
@@ -168,7 +172,8 @@ TEST(AccurateMethods, InversionSplitsNeighbouringProbabilitiesAtTheUniform) {
   EXPECT_GE(checked, 80);
 }
 
-// The edges of the domain with 25 trials or more: the draws made and the
+// The edges of the domain with 25 trials or more: the draws made (after
+// the start's, which every deviate from a seed makes, none the less) and the
 // results.
 TEST(AccurateMethods, EdgesOfTheDomain) {
   struct Case {
@@ -200,14 +205,15 @@ TEST(AccurateMethods, EdgesOfTheDomain) {
     } else {
       EXPECT_EQ(got, c.result) << c.what;
     }
-    EXPECT_EQ(state, state_after(-999, c.draws)) << c.what;
+    EXPECT_EQ(state, state_after(-999, start_draws + c.draws)) << c.what;
   }
 }
 
 // Where the accurate methods are the default ones: the direct method below
 // 25 trials, and the double-precision rejection method from 2^24 trials with
-// a mean of at least 1. Deviates and states agree run by run; elsewhere the
-// two differ.
+// a mean of at least 1. From the same generator position (the accurate
+// methods start a seed 128 draws on) deviates and states agree run by run;
+// elsewhere the two differ.
 TEST(AccurateMethods, SameAsTheDefaultBelow25AndFrom2To24Trials) {
   struct Case {
     float pp;
@@ -223,7 +229,7 @@ TEST(AccurateMethods, SameAsTheDefaultBelow25AndFrom2To24Trials) {
   for (const Case& c : cases) {
     // One run after the other: both draw from the one shuffle table.
     std::vector<std::pair<float, std::int32_t>> frozen;
-    std::int32_t state = -4242;
+    std::int32_t state = state_after(-4242, start_draws);
     for (int i = 0; i < 200; ++i) {
       const float b = binomial_deviate(c.pp, c.n, &state);
       frozen.emplace_back(b, state);

@@ -5,6 +5,7 @@
 #include <readstat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -761,13 +762,15 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
       EXPECT_EQ(got.type, want.type) << want.name;
     }
   }
-  // The data's notes, then one that says how RESULT was drawn.
-  ASSERT_EQ(out.notes.size(), 2u);
+  // The data's notes, then one that says how RESULT was drawn, and their
+  // count (which the library reads as one more note).
+  ASSERT_EQ(out.notes.size(), 3u);
   EXPECT_EQ(out.notes[0], "collected in 2026");
   EXPECT_NE(out.notes[1].find("k: binomial deviates of p and n drawn by bnlrun "),
             std::string::npos)
       << out.notes[1];
   EXPECT_NE(out.notes[1].find(", as rbinomdev p n, seed(5)"), std::string::npos) << out.notes[1];
+  EXPECT_EQ(out.notes[2], "2");
 
   // As CSV: the strings are cells, quoted where they need it.
   const ProcessRun csv = run("--seed 5 " + path("in.dta") + " p n k");
@@ -790,6 +793,395 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   for (std::size_t row = 0; row < 3; ++row) {
     EXPECT_EQ(again.variables[4].cells[row], out.variables[4].cells[row]) << row;
   }
+}
+
+}  // namespace
+
+// --- text kept exactly, and the characteristics as the host keeps them ---
+
+namespace {
+
+// The characteristics of a file of format 118, read from its bytes (the
+// library hands over the data's notes only, and without their names).
+struct Characteristic {
+  std::string variable;
+  std::string name;
+  std::string contents;
+  bool operator==(const Characteristic& o) const {
+    return variable == o.variable && name == o.name && contents == o.contents;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Characteristic& c) {
+  return out << c.variable << "[" << c.name << "] = \"" << c.contents << "\"";
+}
+
+std::uint32_t little_endian_32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int k = 3; k >= 0; --k) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+  }
+  return value;
+}
+
+std::vector<Characteristic> characteristics_118(const fs::path& path) {
+  const std::string bytes = test_support::read_file(path);
+  std::vector<Characteristic> found;
+  std::size_t at = bytes.find("<characteristics>");
+  EXPECT_NE(at, std::string::npos);
+  at += 17;
+  while (bytes.compare(at, 4, "<ch>") == 0) {
+    const std::uint32_t length = little_endian_32(bytes, at + 4);
+    const std::string entry = bytes.substr(at + 8, length);
+    found.push_back({entry.substr(0, entry.find('\0')),
+                     entry.substr(129, entry.find('\0', 129) - 129),
+                     entry.substr(258, entry.find('\0', 258) - 258)});
+    at += 8 + length;
+    EXPECT_EQ(bytes.compare(at, 5, "</ch>"), 0);
+    at += 5;
+  }
+  EXPECT_EQ(bytes.compare(at, 18, "</characteristics>"), 0);
+  return found;
+}
+
+// A file of format 118 written by the library, with characteristics of the
+// host's own put in its (empty) characteristics section, the map's later
+// offsets moved by what they add.
+void add_characteristics(const fs::path& path, const std::vector<Characteristic>& added) {
+  std::string bytes = test_support::read_file(path);
+  const std::string empty = "<characteristics></characteristics>";
+  const std::size_t at = bytes.find(empty);
+  ASSERT_NE(at, std::string::npos);
+  std::string section = "<characteristics>";
+  for (const Characteristic& c : added) {
+    std::string entry(258, '\0');
+    entry.replace(0, c.variable.size(), c.variable);
+    entry.replace(129, c.name.size(), c.name);
+    entry.resize(258);
+    entry += c.contents + '\0';
+    std::string length(4, '\0');
+    for (int k = 0; k < 4; ++k) {
+      length[static_cast<std::size_t>(k)] = static_cast<char>(entry.size() >> (8 * k));
+    }
+    section += "<ch>" + length + entry + "</ch>";
+  }
+  section += "</characteristics>";
+  const std::size_t map = bytes.find("<map>") + 5;
+  for (std::size_t part = 9; part < 14; ++part) {
+    std::uint64_t offset = 0;
+    std::memcpy(&offset, bytes.data() + map + part * 8, 8);
+    offset += section.size() - empty.size();
+    std::memcpy(bytes.data() + map + part * 8, &offset, 8);
+  }
+  bytes.replace(at, empty.size(), section);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::string host_files = HOST_FILES_DIR;
+
+// Values with spaces at their end, or of spaces alone, in str# variables of
+// the formats the host writes; the library's reader hands them over without
+// those spaces.
+TEST_F(DtaTest, TrailingSpacesOfStrValuesAreKept) {
+  const std::vector<std::string> values = {"AB  ", "  ", "x", " lead", ""};
+  for (const long format : {115L, 117L, 118L}) {
+    SCOPED_TRACE(format);
+    File in;
+    std::vector<Cell> ones(values.size(), num(1));
+    in.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", ones});
+    in.variables.push_back({"n", READSTAT_TYPE_DOUBLE, "", "", "", ones});
+    in.variables.push_back({"s", READSTAT_TYPE_STRING, "%6s", "", "", ones, values, 6});
+    write_file(dir_ / "in.dta", in, format);
+    const std::string expected =
+        "p,n,s,k\n1,1,\"AB  \",1\n1,1,\"  \",1\n1,1,x,1\n1,1,\" lead\",1\n1,1,,1\n";
+    const ProcessRun csv = run("--quiet --seed 3 " + path("in.dta") + " p n k");
+    ASSERT_EQ(csv.exit_code, 0) << csv.err;
+    EXPECT_EQ(csv.out, expected);
+    // Through a .dta output and back.
+    const ProcessRun dta =
+        run("--quiet --seed 3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+    ASSERT_EQ(dta.exit_code, 0) << dta.err;
+    const ProcessRun back = run("--quiet --seed 3 --replace " + path("out.dta") + " p n k");
+    ASSERT_EQ(back.exit_code, 0) << back.err;
+    EXPECT_EQ(back.out, expected);
+  }
+}
+
+// A file the host wrote with one note of the data: the count stays in
+// note0 and the runner's own note is numbered on from it, so that the
+// host's notes command lists both.
+TEST_F(DtaTest, HostNotesKeepTheirCountInNoteZero) {
+  const ProcessRun r =
+      run("--quiet --seed 3 -o " + path("out.dta") + " \"" + host_files + "/notes.dta\" id id k");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::vector<Characteristic> out = characteristics_118(dir_ / "out.dta");
+  // (Leaving out the receipt on k.)
+  out.erase(std::remove_if(out.begin(), out.end(), [](const auto& c) { return c.variable == "k"; }),
+            out.end());
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], (Characteristic{"_dta", "note0", "2"}));
+  EXPECT_EQ(out[1], (Characteristic{"_dta", "note1",
+                                    "Reference: https://github.com/hadley/haven/issues/186"}));
+  EXPECT_EQ(out[2].variable, "_dta");
+  EXPECT_EQ(out[2].name, "note2");
+  EXPECT_EQ(out[2].contents.rfind("k: binomial deviates of id and id drawn by bnlrun ", 0), 0u)
+      << out[2];
+
+  // Read again, the next note is the third.
+  const ProcessRun again =
+      run("--quiet --seed 4 -o " + path("again.dta") + " " + path("out.dta") + " id id k2");
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  const std::vector<Characteristic> next = characteristics_118(dir_ / "again.dta");
+  EXPECT_NE(std::find(next.begin(), next.end(), Characteristic{"_dta", "note0", "3"}), next.end());
+  EXPECT_EQ(
+      std::count_if(next.begin(), next.end(), [](const auto& c) { return c.name == "note3"; }), 1);
+}
+
+// A variable's notes and other characteristics stay on their variable; a
+// file with notes but no count (one the library wrote) gets one.
+TEST_F(DtaTest, VariableCharacteristicsStayOnTheirVariable) {
+  File in;
+  in.variables.push_back({"p", READSTAT_TYPE_DOUBLE, "", "", "", {num(0.5), num(0.25)}});
+  in.variables.push_back({"n", READSTAT_TYPE_DOUBLE, "", "", "", {num(4), num(8)}});
+  write_file(dir_ / "in.dta", in);
+  const std::vector<Characteristic> host = {{"p", "note1", "from the pilot"},
+                                            {"p", "note0", "1"},
+                                            {"n", "source", "register"},
+                                            {"_dta", "note1", "an older note"}};
+  add_characteristics(dir_ / "in.dta", host);
+  const ProcessRun r =
+      run("--quiet --seed 3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<Characteristic> out = characteristics_118(dir_ / "out.dta");
+  // Then the receipt on k, its eleven characteristics.
+  ASSERT_EQ(out.size(), 6u + 11u);
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    EXPECT_EQ(out[i], host[i]);
+  }
+  EXPECT_EQ(out[4].name, "note2");
+  EXPECT_EQ(out[5], (Characteristic{"_dta", "note0", "2"}));
+  for (std::size_t i = 6; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].variable, "k");
+    EXPECT_EQ(out[i].name.rfind("rbinomdev_", 0), 0u) << out[i].name;
+  }
+  // And the data read back as they were.
+  const File back = read_file_dta(dir_ / "out.dta");
+  ASSERT_EQ(back.variables.size(), 3u);
+  EXPECT_EQ(back.variables[1].cells, in.variables[1].cells);
+}
+
+// The command's form on every path to and from a .dta file, streamed
+// (.dta to .dta, .dta to CSV, CSV to .dta) or held (a file with a strL): with
+// --replace only the selected observations change, those outside the domain
+// get a missing result without a draw, and the receipt, written after the
+// last row has been counted, counts the deviates drawn and verifies.
+TEST_F(DtaTest, CommandsRulesHoldOnEveryPathThroughDta) {
+  const std::string csv =
+      "id,p,n,g,k\n"
+      "1,0.5,4,2,7\n"
+      "2,0.5,4,1,7\n"    // not selected: keeps its 7
+      "3,0.5,3.5,2,7\n"  // trials not whole
+      "4,1.5,4,2,7\n"    // probability above 1
+      "5,0.25,20,2,7\n"
+      "6,.,4,2,7\n";  // a missing input
+  const std::string call = "--quiet --seed 5 --replace --if \"g == 2\" ";
+  const ProcessRun expected = run(call + "- p n k", csv);
+  ASSERT_EQ(expected.exit_code, 0) << expected.err;
+  std::vector<Cell> k;
+  for (std::size_t at = expected.out.find('\n') + 1; at < expected.out.size();) {
+    const std::size_t end = expected.out.find('\n', at);
+    const std::string cell =
+        expected.out.substr(at, end - at).substr(expected.out.substr(at, end - at).rfind(',') + 1);
+    k.push_back(cell == "." ? code('.') : num(std::stod(cell)));
+    at = end + 1;
+  }
+  ASSERT_EQ(k.size(), 6u);
+  EXPECT_EQ(k[1], num(7));
+  for (const std::size_t missing : {2, 3, 5}) {
+    EXPECT_EQ(k[missing], code('.')) << missing;
+  }
+
+  File in;
+  const auto column = [](const char* name, std::vector<Cell> cells) {
+    return Variable{name, READSTAT_TYPE_DOUBLE, "", "", "", std::move(cells)};
+  };
+  in.variables = {column("id", {num(1), num(2), num(3), num(4), num(5), num(6)}),
+                  column("p", {num(0.5), num(0.5), num(0.5), num(1.5), num(0.25), code('.')}),
+                  column("n", {num(4), num(4), num(3.5), num(4), num(20), num(4)}),
+                  column("g", {num(2), num(1), num(2), num(2), num(2), num(2)}),
+                  column("k", std::vector<Cell>(6, num(7)))};
+  write_file(dir_ / "in.dta", in);
+  File with_strl = in;
+  with_strl.variables.push_back({"memo", READSTAT_TYPE_STRING_REF, "", "", "",
+                                 std::vector<Cell>(6, num(0)),
+                                 std::vector<std::string>(6, std::string(3000, 'm'))});
+  write_file(dir_ / "strl.dta", with_strl);
+  write("in.csv", csv);
+
+  // .dta to CSV: the same table.
+  const ProcessRun to_csv = run(call + path("in.dta") + " p n k");
+  ASSERT_EQ(to_csv.exit_code, 0) << to_csv.err;
+  EXPECT_EQ(to_csv.out, expected.out);
+  for (const auto& [what, input] : std::vector<std::pair<std::string, std::string>>{
+           {".dta to .dta", "in.dta"}, {"CSV to .dta", "in.csv"}, {"held", "strl.dta"}}) {
+    SCOPED_TRACE(what);
+    const ProcessRun r = run(call + "-o " + path("out.dta") + " " + path(input) + " p n k");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const File out = read_file_dta(dir_ / "out.dta");
+    ASSERT_NE(find(out, "k"), nullptr);
+    EXPECT_EQ(find(out, "k")->cells, k);
+    EXPECT_EQ(find(out, "k")->label, "rbinomdev p n if g == 2, seed(5)");
+    const std::vector<Characteristic> all = characteristics_118(dir_ / "out.dta");
+    EXPECT_NE(std::find(all.begin(), all.end(), Characteristic{"k", "rbinomdev_drawn", "2"}),
+              all.end());
+    const ProcessRun verified = run("verify " + path("out.dta") + " k");
+    EXPECT_EQ(verified.exit_code, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find("5 observations of the call, 2 deviates drawn, 3 missing"),
+              std::string::npos)
+        << verified.out;
+    EXPECT_EQ(verified.out.find("note:"), std::string::npos) << verified.out;
+    fs::remove(dir_ / "out.dta");
+  }
+  // Without --replace, the existing k is refused on every path, nothing written.
+  for (const char* input : {"in.dta", "in.csv", "strl.dta"}) {
+    const ProcessRun r = run("--seed 5 -o " + path("out.dta") + " " + path(input) + " p n k");
+    EXPECT_EQ(r.exit_code, 2) << input;
+    EXPECT_NE(r.err.find("--replace"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dta")) << input;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A CSV column becomes a double only where every cell reads back as its own
+// text; identifiers, codes with leading zeros and numbers written another
+// way stay text, as typed.
+TEST_F(DtaTest, CsvColumnsStayTextUnlessEveryNumberReadsBack) {
+  const std::string csv =
+      "p,n,zip,id,written,plain,gaps\n"
+      "0.5,4,007,12345678901234567891,25.0,1.5,\n"
+      "0.5,4,10115,1,1e2,-3,.a\n"
+      "0.5,4,99,2,7,0.1,8\n";
+  const ProcessRun r = run("--quiet --seed 3 -o " + path("out.dta") + " - p n k", csv);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const File out = read_file_dta(dir_ / "out.dta");
+  struct Want {
+    const char* name;
+    bool text;
+    std::vector<std::string> strings;
+  };
+  for (const Want& want : {Want{"zip", true, {"007", "10115", "99"}},
+                           Want{"id", true, {"12345678901234567891", "1", "2"}},
+                           Want{"written", true, {"25.0", "1e2", "7"}}, Want{"plain", false, {}},
+                           Want{"gaps", false, {}}}) {
+    const Variable* v = find(out, want.name);
+    ASSERT_NE(v, nullptr) << want.name;
+    EXPECT_EQ(v->type == READSTAT_TYPE_STRING, want.text) << want.name;
+    if (want.text) {
+      EXPECT_EQ(v->strings, want.strings) << want.name;
+    }
+  }
+  EXPECT_EQ(find(out, "plain")->cells, (std::vector<Cell>{num(1.5), num(-3), num(0.1)}));
+  EXPECT_EQ(find(out, "gaps")->cells, (std::vector<Cell>{code('.'), code('a'), num(8)}));
+}
+
+}  // namespace
+
+namespace {
+
+// A string of a .dta file ends at its first NUL: a CSV cell holding one is
+// refused, naming its line and column, never cut.
+TEST_F(DtaTest, NulInTextOnTheWayToDtaIsRefused) {
+  for (const std::string& cell : {std::string("a\0b", 3), std::string("end\0", 4)}) {
+    const std::string csv = "p,n,name\n0.5,4,x\n0.5,4," + cell + "\n";
+    const ProcessRun r = run("--quiet --seed 3 -o " + path("out.dta") + " - p n k", csv);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("standard input, line 3, column 3 (name): "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\\x00"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dta"));
+    // To CSV the bytes are kept.
+    const ProcessRun kept = run("--quiet --seed 3 - p n k", csv);
+    ASSERT_EQ(kept.exit_code, 0) << kept.err;
+    EXPECT_NE(kept.out.find("0.5,4," + cell + ","), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A file the host wrote (format 117: every numeric type, a string, dates)
+// comes back from a .dta output with every value as it was.
+TEST_F(DtaTest, HostWrittenFileRoundTrips) {
+  const std::string types = "\"" + host_files + "/types.dta\"";
+  const ProcessRun direct = run("--quiet --seed 3 " + types + " vint vint k");
+  ASSERT_EQ(direct.exit_code, 0) << direct.err;
+  const ProcessRun dta =
+      run("--quiet --seed 3 -o " + path("out.dta") + " " + types + " vint vint k");
+  ASSERT_EQ(dta.exit_code, 0) << dta.err;
+  const ProcessRun back = run("--quiet --seed 3 --replace " + path("out.dta") + " vint vint k");
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(back.out, direct.out);
+  EXPECT_NE(direct.out.find("\"Hello, World!\""), std::string::npos) << direct.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A double in the shortest form that reads back, as bnlrun writes numbers.
+std::string shortest(double value) {
+  char text[64];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// A .dta file of many ranges and windows, read a range at a time: the same
+// table and draws as the same data given as CSV, to CSV and through a .dta
+// output, with the --if and --in selections.
+TEST_F(DtaTest, LongFileReadARangeAtATimeMatchesTheCsvPath) {
+  constexpr std::size_t rows = 70000;
+  File in;
+  Variable p{"p", READSTAT_TYPE_DOUBLE, "", "", "", {}};
+  Variable n{"n", READSTAT_TYPE_INT16, "", "", "", {}};
+  Variable use{"use", READSTAT_TYPE_INT8, "", "", "", {}};
+  Variable s{"s", READSTAT_TYPE_STRING, "%5s", "", "", {}, {}, 5};
+  std::string csv = "p,n,use,s\n";
+  for (std::size_t r = 0; r < rows; ++r) {
+    const double probability = static_cast<double>(r % 1000) / 1000.0;
+    const std::string text = r % 7 == 0 ? "x  " : "r" + std::to_string(r % 1000);
+    p.cells.push_back(r % 97 == 0 ? code('a') : num(probability));
+    n.cells.push_back(num(static_cast<double>(r % 150)));
+    use.cells.push_back(num(static_cast<double>(r % 5 != 0)));
+    s.cells.push_back(num(0));
+    s.strings.push_back(text);
+    csv += (r % 97 == 0 ? std::string(".a") : shortest(probability)) + "," +
+           std::to_string(r % 150) + "," + std::to_string(r % 5 != 0) + ",\"" + text + "\"\n";
+  }
+  in.variables = {p, n, use, s};
+  write_file(dir_ / "in.dta", in);
+  write(std::string("in.csv"), csv);
+  const std::string call = "--quiet --seed 9 --if use --in 5/69990 ";
+  const ProcessRun from_csv = run(call + path("in.csv") + " p n k");
+  ASSERT_EQ(from_csv.exit_code, 0) << from_csv.err;
+  const ProcessRun from_dta = run(call + path("in.dta") + " p n k");
+  ASSERT_EQ(from_dta.exit_code, 0) << from_dta.err;
+  EXPECT_TRUE(from_dta.out == from_csv.out);
+  const ProcessRun to_dta = run(call + "-o " + path("out.dta") + " " + path("in.dta") + " p n k");
+  ASSERT_EQ(to_dta.exit_code, 0) << to_dta.err;
+  const ProcessRun back = run("--quiet --seed 9 --in 1/1 " + path("out.dta") + " p n k2");
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  std::string expected = from_csv.out;
+  // The same table with one more column, k2, drawn for the first row only.
+  std::string got;
+  std::istringstream lines(back.out);
+  for (std::string line; std::getline(lines, line);) {
+    got += line.substr(0, line.rfind(',')) + "\n";
+  }
+  EXPECT_TRUE(got == expected);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ namespace {
 // workload after workload, with the code each call returned.
 constexpr std::uint64_t recorded_digest = 0xf1e6deb53f41b71bULL;
 // The same workloads with the second argument `accurate`.
-constexpr std::uint64_t recorded_accurate_digest = 0x25144c66fc59e0b7ULL;
+constexpr std::uint64_t recorded_accurate_digest = 0x710bb9fa28a009a0ULL;
 constexpr std::uint64_t recorded_direct_digest = 0x4f90c3a2f97838c8ULL;
 
 class Fnv1a {

@@ -462,13 +462,12 @@ TEST(StataCall, SecondArgumentAccurateSelectsTheAccurateMethods) {
 
 // The ten observations of the example with the seed 12 and the accurate
 // methods, as this stream gives them (by default: 5, 15, 50, 2, 896, 5, 0,
-// 7, missing, 3). The fourth, 0.01 and 50 trials, is inverted from one
-// uniform where the default method draws two, so every later row has its
-// own uniforms.
+// 7, missing, 3). The accurate methods start 128 draws after the seed, so
+// even the first rows, drawn by the same direct method, differ.
 TEST(StataCall, TenObservationsAccurateWithSeed12) {
   const Outcome o = call(ten_observations(), request({"12", "accurate"}));
   EXPECT_EQ(o.result.return_code, 0);
-  const std::vector<double> expected = {5, 15, 50, 0, 909, 6, 1, 7, missing, 2};
+  const std::vector<double> expected = {3, 19, 49, 0, 893, 4, 1, 7, missing, 1};
   EXPECT_TRUE(same_values(o.stored, expected));
   for (std::size_t i = 0; i < o.stored.size(); ++i) {
     EXPECT_EQ(o.stored[i], expected[i]) << "observation " << i + 1;

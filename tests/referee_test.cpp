@@ -179,7 +179,7 @@ TEST_F(RefereeTest, StreamAndAccurateAreTheCommandsOptions) {
       {"--seed 12 --stream 1000", "5 21 45 0 892 5 2 7 . .",
        "bnlrun: 8 deviates drawn, 2 missing (seed 12, stream 1000 (its seed 1267389579), "
        "default methods)\n"},
-      {"--seed 12 --accurate", "5 15 50 0 909 6 1 7 . .",
+      {"--seed 12 --accurate", "3 19 49 0 893 4 1 7 . .",
        "bnlrun: 8 deviates drawn, 2 missing (seed 12, accurate methods)\n"},
       {"--seed 12 --stream 0", "5 15 50 2 896 5 0 7 . .",
        "bnlrun: 8 deviates drawn, 2 missing (seed 12, stream 0 (its seed 12), default "
@@ -216,14 +216,22 @@ TEST_F(RefereeTest, AStreamTooShortForTheCallIsRefused) {
     study += "0.5,24\n";
   }
   write("study.csv", study);
-  const ProcessRun r =
-      run("--seed 12 --stream 4 -o " + path("out.csv") + " " + path("study.csv") + " p n k");
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.err.find("--stream 4 holds 2097152 steps of the generator; this call needs at "
-                       "least 2097208 and would run into stream 5"),
-            std::string::npos)
-      << r.err;
-  EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+  // Known once every row has passed the call, also where a .dta output
+  // holds its rows back for the receipt: nothing is written.
+  std::vector<std::string> outputs = {"out.csv"};
+  if (BNLRUN_HAVE_READSTAT) {
+    outputs.push_back("out.dta");
+  }
+  for (const std::string& output : outputs) {
+    const ProcessRun r =
+        run("--seed 12 --stream 4 -o " + path(output) + " " + path("study.csv") + " p n k");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("--stream 4 holds 2097152 steps of the generator; this call needs at "
+                         "least 2097208 and would run into stream 5"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / output));
+  }
   // One observation fewer fits.
   study.resize(study.size() - std::strlen("0.5,24\n") * 3);
   write("study.csv", study);

@@ -171,9 +171,9 @@ TEST_F(RunnerTest, SecondArgAccurateReachesThePlugin) {
   const ProcessRun accurate = run("--arg 12 --arg accurate \"" + examples + "/ten.csv\" p n k");
   EXPECT_EQ(accurate.exit_code, 0) << accurate.err;
   EXPECT_EQ(accurate.err, ten_plugin_note);
-  const std::vector<std::string> lines = {"p,n,k",     "0.3,10,5",     "0.7,25,15", "0.5,100,50",
-                                          "0.01,50,0", "0.9,1000,909", "0.2,24,6",  "0.04,25,1",
-                                          "1.0,7,7",   ".,30,.",       "0.35,3.9,2"};
+  const std::vector<std::string> lines = {"p,n,k",     "0.3,10,3",     "0.7,25,19", "0.5,100,49",
+                                          "0.01,50,0", "0.9,1000,893", "0.2,24,4",  "0.04,25,1",
+                                          "1.0,7,7",   ".,30,.",       "0.35,3.9,1"};
   std::string expected;
   for (const std::string& line : lines) {
     expected += line + "\n";
@@ -762,10 +762,10 @@ TEST_F(RunnerTest, MemoryEstimateCountsRecordsNotSkippedLines) {
 }
 
 #if !defined(BNLDEV_UNDER_ASAN)
-TEST_F(RunnerTest, LongTableStreamsInLittleMemoryWhereADtaOutputIsRefused) {
+TEST_F(RunnerTest, LongTableStreamsInLittleMemoryToCsvAndDta) {
   // 10^7 observations would need 240 MB as doubles; the run gets 150 MB of
-  // address space. CSV to CSV holds a window of rows and goes through; a
-  // .dta output holds the whole table and is refused before it is read.
+  // address space. CSV to CSV and CSV to .dta hold a window of rows and go
+  // through.
   if (!launcher.empty()) {
     GTEST_SKIP() << "an emulator needs more address space than the limit leaves";
   }
@@ -805,9 +805,15 @@ TEST_F(RunnerTest, LongTableStreamsInLittleMemoryWhereADtaOutputIsRefused) {
   if (message.find("built with libreadstat") != std::string::npos) {
     return;  // a runner without .dta files
   }
-  EXPECT_EQ(status, 2);
-  EXPECT_NE(message.find("data.csv: too large for memory"), std::string::npos) << message;
-  EXPECT_FALSE(fs::exists(dir_ / "out.dta"));
+  EXPECT_EQ(status, 0) << message;
+  // 10^7 observations of three doubles, 24 bytes each, and the header.
+  EXPECT_GT(fs::file_size(dir_ / "out.dta"), 240000000u);
+  // And that file read a range at a time, to CSV.
+  const std::string from_dta = "ulimit -v 150000 && " + launcher + "\"" + bnlrun +
+                               "\" --arg 1 --replace -o " + path("again.csv") + " " +
+                               path("out.dta") + " p n k 2>" + path("err.txt");
+  EXPECT_EQ(WEXITSTATUS(std::system(from_dta.c_str())), 0) << read_file(dir_ / "err.txt");
+  EXPECT_EQ(fs::file_size(dir_ / "again.csv"), fs::file_size(dir_ / "out.csv"));
 }
 #endif
 

@@ -46,7 +46,7 @@ const std::vector<std::string> generated_names = {"p", "n", "k", "use"};
 class GeneratedRows : public RowSource {
  public:
   explicit GeneratedRows(std::uint32_t throw_at = UINT32_MAX) : throw_at_(throw_at) {}
-  void read_rows(double* values, std::size_t count) override {
+  std::size_t read_rows(double* values, std::size_t count) override {
     for (std::size_t i = 0; i < count; ++i, ++read_) {
       if (read_ == throw_at_) {
         throw std::runtime_error("row " + std::to_string(read_) + " cannot be read");
@@ -55,6 +55,7 @@ class GeneratedRows : public RowSource {
                             use_of(read_)};
       std::memcpy(values + i * 4, row, sizeof row);
     }
+    return count;
   }
   void write_rows(const double* values, std::size_t count) override {
     for (std::size_t i = 0; i < count; ++i) {

@@ -46,6 +46,7 @@
 #include "bnldev.h"
 #include "draw_counting.h"
 #include "emulated_host.h"
+#include "uniform.h"
 
 namespace {
 
@@ -306,6 +307,9 @@ void accurate_run(emulated_host::Plugin& plugin, const Cell& cell, std::int64_t 
   }
   const std::vector<double>& stored = data.column("k");
   std::int32_t state = seed;
+  // The uniforms the accurate methods drop after building the table belong
+  // to the call's start, not to its first deviate.
+  deviates::start_accurate(state, deviates::shuffle_table.word);
   const float p_single = static_cast<float>(cell.p);
   for (std::uint32_t i = 0; i < rows; ++i) {
     const std::int32_t before = state;

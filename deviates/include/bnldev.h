@@ -19,7 +19,10 @@ float binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 // other count by the rejection method in double precision, which the
 // methods above use from 2^24 trials on. Its own stream: for the same state
 // it gives other deviates than binomial_deviate for 25 to 2^24 - 1 trials
-// and for means below 1.
+// and for means below 1, and where the state reseeds the generator it drops
+// the first 128 draws after the rebuilt table (start_accurate in uniform.h),
+// whose first uniforms lean low, so that even a call's first deviate
+// follows the law.
 float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 
 // A run of deviates from one generator state, as the plug-in's observation

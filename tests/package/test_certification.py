@@ -152,11 +152,12 @@ def in_domain(p, n):
 
 
 def stream_steps_at_least(call, table, drawn):
-    """The fewest generator steps a call can take: 40 for the table, n
-    uniforms for n of at most 24 trials, one or more for larger n."""
+    """The fewest generator steps a call can take: 40 for the table (168
+    with accurate, which drops the 128 uniforms after it), n uniforms for n
+    of at most 24 trials, one or more for larger n."""
     n = table[call["nvar"]]
     counts = [int(n[i]) if n[i] <= 24 else 1 for i in range(len(drawn)) if drawn[i]]
-    return 40 + sum(counts)
+    return (168 if call["accurate"] else 40) + sum(counts)
 
 
 def parse_call(line, names, strings=frozenset(), sortedby=""):

@@ -316,6 +316,13 @@ float inversion_method(float p, std::int32_t n, std::int32_t& state) {
 }  // namespace reference
 
 float reference::bnldev_accurate(float pp, std::int32_t n, std::int32_t* state) {
+  // After a rebuild of the table, 128 draws dropped before the first
+  // deviate.
+  if (*state <= 0 || iy == 0) {
+    for (int i = 0; i < 128; ++i) {
+      ran1(*state);
+    }
+  }
   const float p =
       static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   const double m = static_cast<double>(n) * static_cast<double>(p);
