@@ -75,15 +75,18 @@ const std::vector<std::string>& DtaStream::value_names() const {
 std::uint32_t DtaStream::rows() const { return 0; }
 std::uint64_t DtaStream::row_bytes() const { return 0; }
 void DtaStream::start_csv(Output&, char, std::function<void(std::uint64_t)>) {}
-void DtaStream::start_dta(Output&, const std::vector<std::string>&,
-                          std::function<void(std::uint64_t)>) {}
+DtaMetadata& DtaStream::metadata() { throw std::logic_error("no .dta"); }
+const std::vector<std::string>& DtaStream::output_names() const {
+  throw std::logic_error("no .dta");
+}
+void DtaStream::start_dta(Output&, std::function<void(std::uint64_t)>) {}
 std::size_t DtaStream::read_rows(double*, std::size_t) { return 0; }
 void DtaStream::write_rows(const double*, std::size_t) {}
 bool DtaStream::full() const { return false; }
 void DtaStream::finish() {}
 struct DtaRowWriter::State {};
 DtaRowWriter::DtaRowWriter(Output& out, const CsvSurvey&, const std::vector<std::string>&,
-                           const std::string&, const std::vector<std::string>&) {
+                           const std::string&, DtaMetadata, const std::string&) {
   unsupported(out.name());
 }
 DtaRowWriter::~DtaRowWriter() = default;
@@ -816,11 +819,16 @@ struct Sink {
   bool holding = true;
   std::string head;
   std::vector<Characteristic> characteristics;
+  // With characteristics known only at the end, the start is held whole
+  // and what follows it kept in `spool` until then.
+  std::function<std::vector<Characteristic>()> late;
+  std::unique_ptr<Spool> spool;
 };
 
 // The held start of the file with its characteristics in place, once it is
-// all there; false while more is to come.
-bool place_characteristics(Sink& sink) {
+// all there; false while more is to come. With `place` false, only whether
+// it is all there.
+bool place_characteristics(Sink& sink, bool place = true) {
   std::string& head = sink.head;
   // <stata_dta><header><release>118</release><byteorder>XXX</byteorder><K>
   // (2 bytes)</K><N>(8 bytes)</N><label>(2 bytes of length)
@@ -856,6 +864,9 @@ bool place_characteristics(Sink& sink) {
   if (head.compare(static_cast<std::size_t>(section), empty.size(), empty) != 0) {
     throw std::runtime_error("the writer's characteristics are not where its map says");
   }
+  if (!place) {
+    return true;
+  }
   const std::string placed = characteristics_section(sink.characteristics, big_endian);
   const std::uint64_t added = placed.size() - empty.size();
   for (std::size_t part = 9; part < 14; ++part) {
@@ -869,8 +880,16 @@ bool place_characteristics(Sink& sink) {
 ssize_t write_bytes(const void* bytes, size_t length, void* context) {
   auto& sink = *static_cast<Sink*>(context);
   try {
+    if (sink.spool && !sink.holding) {
+      sink.spool->write(static_cast<const char*>(bytes), length);
+      return static_cast<ssize_t>(length);
+    }
     if (sink.holding) {
       sink.head.append(static_cast<const char*>(bytes), length);
+      if (sink.spool) {
+        sink.holding = !place_characteristics(sink, false);
+        return static_cast<ssize_t>(length);
+      }
       if (place_characteristics(sink)) {
         sink.holding = false;
         sink.output->write(sink.head.data(), sink.head.size());
@@ -1188,6 +1207,10 @@ DtaWriter::DtaWriter(Output& destination, const DtaTable& table, std::uint32_t r
 
   // The characteristics go in by the sink (see Sink).
   output_.characteristics = characteristics_to_write(table.metadata);
+  if (table.metadata.late_characteristics) {
+    output_.late = table.metadata.late_characteristics;
+    output_.spool = std::make_unique<Spool>(destination.name());
+  }
 
   // Each variable in order: a string variable from its metadata, a numeric
   // one from the Dataset.
@@ -1314,6 +1337,20 @@ void DtaWriter::finish() {
   }
   if (output_.holding) {
     throw InputError(shown_name(file_) + ": cannot write its characteristics");
+  }
+  if (output_.spool) {
+    for (Characteristic& c : output_.late()) {
+      output_.characteristics.push_back(std::move(c));
+    }
+    try {
+      place_characteristics(output_);
+    } catch (const std::exception& error) {
+      throw InputError(shown_name(file_) + ": cannot write its characteristics: " + error.what());
+    }
+    output_.output->write(output_.head.data(), output_.head.size());
+    std::string().swap(output_.head);
+    output_.spool->copy_to(*output_.output);
+    output_.spool.reset();
   }
 }
 
@@ -1521,12 +1558,14 @@ void DtaStream::start_csv(Output& out, char delimiter,
   out.write(header.data(), header.size());
 }
 
-void DtaStream::start_dta(Output& out, const std::vector<std::string>& notes,
-                          std::function<void(std::uint64_t)> progress) {
+DtaMetadata& DtaStream::metadata() { return state_->shape.metadata; }
+
+const std::vector<std::string>& DtaStream::output_names() const { return state_->shape.names; }
+
+void DtaStream::start_dta(Output& out, std::function<void(std::uint64_t)> progress) {
   State& s = *state_;
   s.out = &out;
   s.progress = std::move(progress);
-  s.shape.metadata.notes = notes;
   s.writer = std::make_unique<DtaWriter>(out, s.shape, s.rows);
 }
 
@@ -1627,7 +1666,7 @@ struct DtaRowWriter::State {
 
 DtaRowWriter::DtaRowWriter(Output& out, const CsvSurvey& survey,
                            const std::vector<std::string>& value_names, const std::string& result,
-                           const std::vector<std::string>& notes)
+                           DtaMetadata added, const std::string& result_label)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   if (survey.rows > INT32_MAX) {
@@ -1665,7 +1704,14 @@ DtaRowWriter::DtaRowWriter(Output& out, const CsvSurvey& survey,
     s.shape.names.push_back(result);
     s.shape.metadata.columns.emplace_back();
   }
-  s.shape.metadata.notes = notes;
+  const auto at = std::find(s.shape.names.begin(), s.shape.names.end(), result);
+  if (!result_label.empty() && at != s.shape.names.end()) {
+    s.shape.metadata.columns[static_cast<std::size_t>(at - s.shape.names.begin())].label =
+        result_label;
+  }
+  s.shape.metadata.notes = std::move(added.notes);
+  s.shape.metadata.characteristics = std::move(added.characteristics);
+  s.shape.metadata.late_characteristics = std::move(added.late_characteristics);
   s.writer = std::make_unique<DtaWriter>(out, s.shape, rows);
 }
 

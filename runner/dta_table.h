@@ -67,6 +67,11 @@ struct DtaMetadata {
   // Notes of the data to add after those of `characteristics`, numbered on
   // from them with the count in _dta[note0].
   std::vector<std::string> notes;
+  // Characteristics known only once every observation has been written
+  // (counts over the rows), added after the others: the writer then keeps
+  // the observations in a temporary file until the end, since the
+  // characteristics come before them in the file.
+  std::function<std::vector<Characteristic>()> late_characteristics;
 };
 
 // The variables of a file in order: the numeric ones in the Dataset by
@@ -112,9 +117,10 @@ void write_dta(Output& output, const DtaTable& table);
 class DtaRowWriter : public RowSink {
  public:
   // `value_names`: the stream's values, the call's columns of the source
-  // then a new `result`; `notes`: the data's notes.
+  // then a new `result`; `added`: the data's notes and characteristics, and
+  // the label of `result` if it is not empty.
   DtaRowWriter(Output& out, const CsvSurvey& survey, const std::vector<std::string>& value_names,
-               const std::string& result, const std::vector<std::string>& notes);
+               const std::string& result, DtaMetadata added, const std::string& result_label);
   ~DtaRowWriter() override;
   DtaRowWriter(const DtaRowWriter&) = delete;
   DtaRowWriter& operator=(const DtaRowWriter&) = delete;
@@ -158,12 +164,17 @@ class DtaStream : public emulated_host::RowSource {
   // The memory one observation takes while it is held, at least.
   std::uint64_t row_bytes() const;
 
-  // Where the rows go: CSV with its separator, or a .dta file with the
-  // data's notes to add. `progress` is called with the rows written so far,
-  // every 65536 rows.
+  // The metadata a .dta output is written with: the file's (its
+  // characteristics and notes among them), with a new RESULT last in
+  // `columns`; for the run to amend before start_dta.
+  DtaMetadata& metadata();
+  // The variables a .dta output is written with: names(), then a new RESULT.
+  const std::vector<std::string>& output_names() const;
+
+  // Where the rows go: CSV with its separator, or a .dta file with metadata().
+  // `progress` is called with the rows written so far, every 65536 rows.
   void start_csv(Output& out, char delimiter, std::function<void(std::uint64_t)> progress);
-  void start_dta(Output& out, const std::vector<std::string>& notes,
-                 std::function<void(std::uint64_t)> progress);
+  void start_dta(Output& out, std::function<void(std::uint64_t)> progress);
 
   std::size_t read_rows(double* values, std::size_t count) override;
   void write_rows(const double* values, std::size_t count) override;

@@ -903,6 +903,56 @@ void Output::commit() {
 
 std::string temporary_folder() { return system_temporary_folder(); }
 
+Spool::Spool(const std::string& purpose)
+    : name_(purpose + "'s temporary file in " + shown_name(system_temporary_folder())),
+      fd_(removed_temporary_file(purpose, system_temporary_folder())),
+      buffer_(output_buffer_size) {}
+
+Spool::~Spool() {
+  if (fd_ >= 0) {
+    raw_close(fd_);
+  }
+}
+
+void Spool::flush() {
+  write_all_to(fd_, buffer_.data(), used_, name_);
+  used_ = 0;
+}
+
+void Spool::write(const char* bytes, std::size_t size) {
+  if (size > buffer_.size() - used_) {
+    flush();
+    if (size > buffer_.size()) {
+      write_all_to(fd_, bytes, size, name_);
+      return;
+    }
+  }
+  std::copy(bytes, bytes + size, buffer_.data() + used_);
+  used_ += size;
+}
+
+void Spool::copy_to(Output& out) {
+  flush();
+  if (!seek_to_start(fd_)) {
+    throw InputError(name_ + ": cannot read it back: " + system_reason(errno));
+  }
+  for (;;) {
+    const ssize_type count = raw_read(fd_, buffer_.data(), buffer_.size());
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw InputError(name_ + ": cannot read it back: " + system_reason(errno));
+    }
+    if (count == 0) {
+      break;
+    }
+    out.write(buffer_.data(), static_cast<std::size_t>(count));
+  }
+  raw_close(fd_);
+  fd_ = -1;
+}
+
 void handle_signals() { install_handlers(); }
 
 }  // namespace runner

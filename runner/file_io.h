@@ -186,6 +186,31 @@ class Output {
   std::size_t used_ = 0;
 };
 
+// Bytes kept aside in a file of a unique name in the system's temporary
+// folder (made and removed from the folder as standard input's copy is, so
+// that no exit leaves it behind), then copied to an output: for a file
+// whose start is known only once the rest of it has been written.
+class Spool {
+ public:
+  // `purpose` names what the bytes are for in messages.
+  explicit Spool(const std::string& purpose);
+  ~Spool();
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+
+  void write(const char* bytes, std::size_t size);
+  // Every byte written, in order, to `out`; the spool is then closed.
+  void copy_to(Output& out);
+
+ private:
+  void flush();
+
+  std::string name_;
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
 }  // namespace runner
 
 #endif

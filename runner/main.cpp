@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "command.h"
+#include "condition.h"
 #include "csv_table.h"
 #include "dta_table.h"
 #include "emulated_host.h"
@@ -22,6 +25,7 @@
 #include "options.h"
 #include "progress.h"
 #include "shown_text.h"
+#include "verify.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -242,11 +246,34 @@ void require_numeric(const runner::DtaTable& dta, const std::string& file, const
   }
 }
 
+// The call as rbinomdev would have been typed for it: its receipt's
+// rbinomdev_call (and label).
+std::string command_call(const Options& options) {
+  std::string call = "rbinomdev " + options.pvar + " " + options.nvar;
+  if (!options.if_condition.empty()) {
+    call += " if " + options.if_condition;
+  }
+  if (!options.in_range.empty()) {
+    call += " in " + options.in_range;
+  }
+  call += ", seed(" + *options.seed + ")";
+  if (options.stream) {
+    call += " stream(" + *options.stream + ")";
+  }
+  if (options.accurate) {
+    call += " accurate";
+  }
+  return call;
+}
+
 // How RESULT was drawn, for a note of the .dta file it is written to.
 std::string drawing_note(const Options& options) {
   std::string note = options.result + ": binomial deviates of " + options.pvar + " and " +
                      options.nvar + " drawn by bnlrun " + BNLRUN_VERSION +
                      " with the bnldev plug-in";
+  if (options.command_form()) {
+    return note + ", as " + command_call(options);
+  }
   if (options.seed) {
     note += ", seed " + *options.seed;
   }
@@ -259,13 +286,163 @@ std::string drawing_note(const Options& options) {
   if (!options.seed && options.arguments.empty()) {
     note += ", the default seed -999";
   }
-  if (!options.if_column.empty()) {
-    note += ", if " + options.if_column;
+  if (!options.if_condition.empty()) {
+    note += ", if " + options.if_condition;
   }
   if (!options.in_range.empty()) {
     note += ", in " + options.in_range;
   }
   return note;
+}
+
+// Whether a note of the data is one that bnlrun wrote about RESULT, which a
+// new draw into RESULT replaces.
+bool is_drawing_note(const std::string& note, const std::string& result) {
+  const std::string start = result + ": binomial deviates of ";
+  return note.compare(0, start.size(), start) == 0 &&
+         note.find(" drawn by bnlrun ") != std::string::npos;
+}
+
+// The platform, as the receipt's rbinomdev_platform names it.
+std::string platform_text() {
+#if defined(_WIN32)
+  const char* os = "Windows";
+#elif defined(__APPLE__)
+  const char* os = "MacOSX";
+#else
+  const char* os = "Unix";
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+  const char* machine = "x86-64";
+#elif defined(__aarch64__) || defined(_M_ARM64)
+  const char* machine = "arm64";
+#elif defined(__i386__) || defined(_M_IX86)
+  const char* machine = "x86";
+#else
+  const char* machine = "other";
+#endif
+  return std::string(os) + " " + machine + ", " + std::to_string(8 * sizeof(void*)) +
+         "-bit, bnlrun " + BNLRUN_VERSION;
+}
+
+// The date and time as the host writes them, 4 Jan 2027 09:12:01.
+std::string current_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+#if defined(_WIN32)
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[64];
+  std::snprintf(text, sizeof text, "%d %s %d %02d:%02d:%02d", parts.tm_mday,
+                months[parts.tm_mon % 12], parts.tm_year + 1900, parts.tm_hour, parts.tm_min,
+                parts.tm_sec);
+  return text;
+}
+
+// The receipt that rbinomdev writes on its result, for a call in the
+// command's form.
+std::vector<runner::Characteristic> receipt(const Options& options, const std::string& label,
+                                            const runner::Tally& tally) {
+  const std::string methods = options.accurate ? "accurate" : "default";
+  const std::string stream = options.stream.value_or("0");
+  const std::string start = options.plugin_arguments().front();
+  std::vector<runner::Characteristic> all;
+  const auto add = [&](const std::string& name, const std::string& value) {
+    all.push_back({options.result, "rbinomdev_" + name, value});
+  };
+  add("label", label);
+  add("call", command_call(options));
+  add("version", BNLRUN_VERSION);
+  add("seed", *options.seed);
+  add("stream", stream);
+  add("stream_seed", start);
+  add("methods", methods);
+  add("platform", platform_text());
+  add("sortedby", "");
+  add("drawn", std::to_string(tally.drawn));
+  add("date", current_date());
+  return all;
+}
+
+// A variable label holds 80 characters: the call cut there, by characters.
+std::string label_text(const std::string& call) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < call.size(); ++i) {
+    if ((static_cast<unsigned char>(call[i]) & 0xC0U) != 0x80U && ++characters > 80) {
+      return call.substr(0, i);
+    }
+  }
+  return call;
+}
+
+// Whether a characteristic is one of the data's notes, note0 (their count)
+// among them.
+bool is_data_note(const runner::Characteristic& c) {
+  return c.variable == "_dta" && c.name.size() > 4 && c.name.size() <= 13 &&
+         c.name.compare(0, 4, "note") == 0 &&
+         c.name.find_first_not_of("0123456789", 4) == std::string::npos;
+}
+
+// Amends the metadata of a .dta output (`names`: its variables, RESULT
+// among them): the characteristics of the input kept in their order, but
+// the receipt of an earlier draw into RESULT, and its notes replaced by
+// this one's (the other notes then renumbered from 1 in their places, with
+// their count in _dta[note0], as the host keeps them). In the command's
+// form, RESULT's label becomes the call where the user has none (or has
+// the one an earlier draw gave it); that label, for the receipt, or
+// nothing.
+std::string amend_dta_metadata(runner::DtaMetadata& metadata, const std::vector<std::string>& names,
+                               const Options& options) {
+  std::vector<runner::Characteristic>& all = metadata.characteristics;
+  std::optional<std::string> earlier_label;
+  const bool earlier_note = std::any_of(all.begin(), all.end(), [&](const auto& c) {
+    return is_data_note(c) && c.name != "note0" && is_drawing_note(c.contents, options.result);
+  });
+  std::vector<runner::Characteristic> kept;
+  std::optional<std::size_t> count_at;
+  std::uint64_t count = 0;
+  for (runner::Characteristic& c : all) {
+    if (c.variable == options.result && c.name.rfind("rbinomdev_", 0) == 0) {
+      if (c.name == "rbinomdev_label") {
+        earlier_label = c.contents;
+      }
+      continue;
+    }
+    if (earlier_note && is_data_note(c)) {
+      if (c.name == "note0") {
+        count_at = kept.size();
+      } else if (is_drawing_note(c.contents, options.result)) {
+        continue;
+      } else {
+        c.name = "note" + std::to_string(++count);
+      }
+    }
+    kept.push_back(std::move(c));
+  }
+  if (count_at) {
+    kept[*count_at].contents = std::to_string(count);
+  }
+  all = std::move(kept);
+  // (Notes the library read where the characteristics are not read.)
+  std::vector<std::string>& pending = metadata.notes;
+  pending.erase(std::remove_if(
+                    pending.begin(), pending.end(),
+                    [&](const std::string& note) { return is_drawing_note(note, options.result); }),
+                pending.end());
+  pending.push_back(drawing_note(options));
+  if (!options.command_form()) {
+    return "";
+  }
+  const auto at = std::find(names.begin(), names.end(), options.result);
+  runner::DtaColumn& column = metadata.columns[static_cast<std::size_t>(at - names.begin())];
+  if (column.label.empty() || (earlier_label && column.label == *earlier_label)) {
+    column.label = label_text(command_call(options));
+  }
+  return column.label;
 }
 
 // A DATA that names nothing is refused with what DATA may be.
@@ -276,17 +453,156 @@ void check_data_exists(const std::string& name) {
   }
 }
 
-// The call's columns, read as numbers.
-std::vector<std::string> numeric_columns(const Options& options) {
+// The --if condition, parsed before any work; every name in it but _n and
+// _N is a column, checked once the columns are known.
+std::optional<runner::Condition> parse_condition(const Options& options) {
+  if (options.if_condition.empty()) {
+    return std::nullopt;
+  }
+  return runner::Condition(options.if_condition, "--if",
+                           [](const std::string& name) { return name != "_n" && name != "_N"; });
+}
+
+// The call's columns, read as numbers: the variables and the columns of the
+// condition.
+std::vector<std::string> numeric_columns(const Options& options,
+                                         const std::optional<runner::Condition>& condition) {
   std::vector<std::string> numeric = {options.pvar, options.nvar, options.result};
-  if (!options.if_column.empty()) {
-    numeric.push_back(options.if_column);
+  if (condition) {
+    for (const std::string& name : condition->columns()) {
+      if (std::find(numeric.begin(), numeric.end(), name) == numeric.end()) {
+        numeric.push_back(name);
+      }
+    }
   }
   return numeric;
 }
 
+// The columns a call reads, which the file must have.
+void require_call_columns(const std::vector<std::string>& names, const std::string& data_name,
+                          const Options& options,
+                          const std::optional<runner::Condition>& condition) {
+  require_column(names, data_name, options.pvar, "PVAR");
+  require_column(names, data_name, options.nvar, "NVAR");
+  if (condition) {
+    for (const std::string& name : condition->columns()) {
+      require_column(names, data_name, name, "--if: column");
+    }
+  }
+  // As the command's generate(): a RESULT that the data have is changed
+  // only when asked for.
+  if (!options.replace && std::find(names.begin(), names.end(), options.result) != names.end()) {
+    throw UsageError("RESULT " + shown_text(options.result) + " is a column of " + data_name +
+                     "; --replace lets the call change it in the selected observations, or "
+                     "name a new column");
+  }
+}
+
+// The lines about the options and the data, and the counts at the end, on
+// standard error. --quiet leaves out the notes and the counts; warnings
+// stay.
+void show_lines(const std::vector<std::string>& lines, const Options& options) {
+  bool in_note = false;
+  for (const std::string& line : lines) {
+    if (line.rfind("  ", 0) != 0) {
+      in_note = line.rfind("note:", 0) == 0;
+    }
+    if (!(options.quiet && in_note)) {
+      std::cerr << line << '\n';
+    }
+  }
+}
+
+void show_summary(const runner::Tally& tally, const Options& options) {
+  if (options.quiet || !options.command_form()) {
+    return;
+  }
+  const std::uint64_t missing = tally.selected - tally.values;
+  std::cerr << "bnlrun: " << tally.values << (tally.values == 1 ? " deviate" : " deviates")
+            << " drawn, " << missing << " missing (seed " << *options.seed;
+  if (options.stream) {
+    std::cerr << ", stream " << *options.stream << " (its seed "
+              << options.plugin_arguments().front() << ")";
+  }
+  std::cerr << ", " << (options.accurate ? "accurate" : "default") << " methods)\n";
+}
+
+// The selection of the call that the options ask for.
+runner::Selection make_selection(
+    const Options& options, std::optional<runner::Condition> condition,
+    const std::optional<std::pair<std::uint32_t, std::uint32_t>>& range, std::uint32_t rows) {
+  return runner::Selection(options.command_form(), std::move(condition), range, rows);
+}
+
+// The mark column of a call, which no table's column can be named.
+const std::string mark_column = std::string("\x01mark");
+
+// A streamed table's rows with the call's mark beside each: marked as they
+// are read, and, as they are written, a missing result where the command
+// gives one without a draw.
+class MarkedRows : public emulated_host::RowSource {
+ public:
+  MarkedRows(emulated_host::RowSource& inner, const std::vector<std::string>& names,
+             const Options& options, runner::Selection& selection)
+      : inner_(inner), width_(names.size()), selection_(selection) {
+    const auto index = [&](const std::string& name) {
+      return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    p_ = index(options.pvar);
+    n_ = index(options.nvar);
+    result_ = index(options.result);
+    for (const std::string& name : selection.columns()) {
+      condition_columns_.push_back(index(name));
+    }
+    condition_values_.resize(condition_columns_.size());
+  }
+
+  std::size_t read_rows(double* values, std::size_t count) override {
+    scratch_.resize(count * width_);
+    const std::size_t read = inner_.read_rows(scratch_.data(), count);
+    for (std::size_t r = 0; r < read; ++r) {
+      const double* row = &scratch_[r * width_];
+      double* out = values + r * (width_ + 1);
+      std::copy(row, row + width_, out);
+      for (std::size_t c = 0; c < condition_columns_.size(); ++c) {
+        condition_values_[c] = row[condition_columns_[c]];
+      }
+      out[width_] = selection_.mark(++read_, row[p_], row[n_], condition_values_.data());
+    }
+    return read;
+  }
+
+  bool full() const override { return inner_.full(); }
+
+  void write_rows(const double* values, std::size_t count) override {
+    scratch_.resize(count * width_);
+    for (std::size_t r = 0; r < count; ++r) {
+      const double* row = values + r * (width_ + 1);
+      double* out = &scratch_[r * width_];
+      std::copy(row, row + width_, out);
+      const double mark = row[width_];
+      if (emulated_host::is_missing(mark)) {
+        out[result_] = emulated_host::system_missing();
+      }
+      selection_.count_result(mark, out[result_]);
+    }
+    inner_.write_rows(scratch_.data(), count);
+  }
+
+ private:
+  emulated_host::RowSource& inner_;
+  std::size_t width_;
+  runner::Selection& selection_;
+  std::size_t p_ = 0, n_ = 0, result_ = 0;
+  std::vector<std::size_t> condition_columns_;
+  std::vector<double> condition_values_;
+  std::vector<double> scratch_;
+  std::uint32_t read_ = 0;
+};
+
 // The input table: CSV, or a .dta file by its name; standard input is CSV.
-InputTable read_table(const Options& options, Progress& progress) {
+InputTable read_table(const Options& options, const std::optional<runner::Condition>& condition,
+                      Progress& progress) {
   const std::string& name = options.data;
   InputTable table;
   check_data_exists(name);
@@ -303,12 +619,15 @@ InputTable read_table(const Options& options, Progress& progress) {
     // A first pass counts the records, so that each column is reserved once
     // and a table that cannot fit in memory is refused before it is read.
     limits.line_estimate = runner::count_records(input, limits.delimiter);
+    progress.phase("reading " + input.name(),
+                   limits.line_estimate > 0 ? limits.line_estimate - 1 : 0);
     limits.text_bytes = *size;
     input.rewind();
     limits.memory = runner::available_memory().value_or(0);
   }
   try {
-    table.csv = runner::read_csv_table(input, input.name(), limits, numeric_columns(options));
+    table.csv =
+        runner::read_csv_table(input, input.name(), limits, numeric_columns(options, condition));
     input.check_unchanged();
     return table;
   } catch (const std::bad_alloc&) {
@@ -316,13 +635,13 @@ InputTable read_table(const Options& options, Progress& progress) {
   }
 }
 
-// The plug-in call the options ask for, over the observations in range.
-emulated_host::CallRequest call_request(
-    const Options& options, const std::optional<std::pair<std::uint32_t, std::uint32_t>>& range) {
+// The plug-in call the options ask for, on the variables named, over the
+// observations marked.
+emulated_host::CallRequest call_request(const Options& options,
+                                        std::vector<std::string> variables) {
   emulated_host::CallRequest request;
-  request.variables = {options.pvar, options.nvar, options.result};
-  request.if_column = options.if_column;
-  request.in_range = range;
+  request.variables = std::move(variables);
+  request.if_column = mark_column;
   request.arguments = options.plugin_arguments();
   return request;
 }
@@ -370,8 +689,8 @@ constexpr std::uint64_t buffer_bytes = 2 << 16;
 // temporary file, counted as they are copied), then the call reads the
 // rows as it advances and each row is written once the call has passed
 // it. Memory holds a window of rows, whatever the rows of the table.
-int run_streamed(const Options& options, const fs::path& plugin_path, Progress& progress,
-                 bool to_standard_output) {
+int run_streamed(const Options& options, std::optional<runner::Condition> condition,
+                 const fs::path& plugin_path, Progress& progress, bool to_standard_output) {
   const std::string& name = options.data;
   check_data_exists(name);
   const std::string data_name = name == "-" ? "standard input" : shown_name(name);
@@ -396,21 +715,19 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   runner::CsvLimits limits;
   limits.delimiter = delimiter;
   limits.progress = [&](std::uint64_t read) { progress.count(read, "rows"); };
-  runner::CsvStream stream(*input, input->name(), limits, numeric_columns(options), options.result,
-                           rows);
+  runner::CsvStream stream(*input, input->name(), limits, numeric_columns(options, condition),
+                           options.result, rows);
   const std::vector<std::string>& names = stream.names();
-  require_column(names, data_name, options.pvar, "PVAR");
-  require_column(names, data_name, options.nvar, "NVAR");
-  if (!options.if_column.empty()) {
-    require_column(names, data_name, options.if_column, "--if");
-  }
+  require_call_columns(names, data_name, options, condition);
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, static_cast<std::uint32_t>(rows));
   }
-  // What the window holds: the values of its rows, and the reader's text of
-  // them up to its bound.
-  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double);
+  runner::Selection selection =
+      make_selection(options, std::move(condition), range, static_cast<std::uint32_t>(rows));
+  // What the window holds: the values of its rows with the call's mark, and
+  // the reader's text of them up to its bound.
+  const std::uint64_t row_bytes = (stream.value_names().size() + 1) * sizeof(double);
   const std::uint64_t window = std::clamp<std::uint64_t>(
       std::min(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2, most_window_rows);
   const std::uint64_t held = window * row_bytes + limits.held_text_bytes + buffer_bytes;
@@ -426,55 +743,79 @@ int run_streamed(const Options& options, const fs::path& plugin_path, Progress& 
   stream.start_output(
       output, runner::output_delimiter(to_standard_output ? "-" : options.output, delimiter),
       [&](std::uint64_t written) { progress.count(written, "rows"); });
-  emulated_host::StreamedTable table(stream, stream.value_names(), static_cast<std::uint32_t>(rows),
+  MarkedRows marked(stream, stream.value_names(), options, selection);
+  std::vector<std::string> table_names = stream.value_names();
+  table_names.push_back(mark_column);
+  emulated_host::StreamedTable table(marked, table_names, static_cast<std::uint32_t>(rows),
                                      static_cast<std::uint32_t>(window));
   emulated_host::Plugin plugin(plugin_path.string());
-  progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
-  const emulated_host::CallResult outcome = plugin.call(table, call_request(options, range));
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
+  const emulated_host::CallResult outcome =
+      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
   }
-  progress.phase("writing " + output.name());
+  progress.phase("writing " + output.name(), rows);
   table.finish();
   stream.check_end();
   input->check_unchanged();
+  progress.clear();
+  // The counts are known once every row has passed: the stream's length is
+  // checked before the output is committed.
+  if (options.command_form() && options.stream) {
+    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
+      throw UsageError(*refusal);
+    }
+  }
+  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
+                                   options.command_form(), options.stream),
+             options);
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }
   output.commit();
   progress.clear();
+  show_summary(selection.tally(), options);
   return 0;
+}
+
+// Once every row has passed the call, before the output is committed: the
+// stream's length checked against the counts, and the lines about the data.
+void check_counts(const runner::Selection& selection, const Options& options) {
+  if (options.command_form() && options.stream) {
+    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
+      throw UsageError(*refusal);
+    }
+  }
+  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
+                                   options.command_form(), options.stream),
+             options);
 }
 
 // A .dta file to a CSV table or a .dta file, streamed: the file's header
 // gives its observations and their layout, the call reads a range of them
 // at a time as it advances, and each is written once the call has passed
 // it. Memory holds a window of rows, whatever the observations of the file.
-int run_dta_streamed(const Options& options, const fs::path& plugin_path, Progress& progress,
-                     bool to_standard_output, bool dta_output) {
+int run_dta_streamed(const Options& options, std::optional<runner::Condition> condition,
+                     const fs::path& plugin_path, Progress& progress, bool to_standard_output,
+                     bool dta_output) {
   const std::string data_name = shown_name(options.data);
   progress.phase("reading " + data_name);
-  runner::DtaStream stream(options.data, numeric_columns(options), options.result);
+  runner::DtaStream stream(options.data, numeric_columns(options, condition), options.result);
   const std::vector<std::string>& names = stream.names();
-  require_column(names, data_name, options.pvar, "PVAR");
-  require_column(names, data_name, options.nvar, "NVAR");
-  if (!options.if_column.empty()) {
-    require_column(names, data_name, options.if_column, "--if");
-  }
+  require_call_columns(names, data_name, options, condition);
   const std::uint32_t rows = stream.rows();
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, rows);
   }
   if (dta_output) {
-    std::vector<std::string> written = names;
-    if (std::find(names.begin(), names.end(), options.result) == names.end()) {
-      written.push_back(options.result);
-    }
-    check_dta_columns(written, data_name);
+    check_dta_columns(stream.output_names(), data_name);
   }
-  const std::uint64_t row_bytes = stream.row_bytes();
+  runner::Selection selection = make_selection(options, std::move(condition), range, rows);
+  // An observation as it is held, and the call's mark beside it.
+  const std::uint64_t row_bytes = stream.row_bytes() + sizeof(double);
   const std::uint64_t window = std::clamp<std::uint64_t>(
       std::min<std::uint64_t>(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2,
       most_window_rows);
@@ -488,28 +829,42 @@ int run_dta_streamed(const Options& options, const fs::path& plugin_path, Progre
   runner::Output output(to_standard_output ? "-" : options.output, options.force);
   const auto written = [&](std::uint64_t count) { progress.count(count, "rows"); };
   if (dta_output) {
-    stream.start_dta(output, {drawing_note(options)}, written);
+    runner::DtaMetadata& metadata = stream.metadata();
+    const std::string label = amend_dta_metadata(metadata, stream.output_names(), options);
+    if (options.command_form()) {
+      // The count of deviates drawn is known once every row has been read.
+      metadata.late_characteristics = [&options, &selection, label]() {
+        return receipt(options, label, selection.tally());
+      };
+    }
+    stream.start_dta(output, written);
   } else {
     stream.start_csv(
         output, runner::output_delimiter(to_standard_output ? "-" : options.output, ','), written);
   }
-  emulated_host::StreamedTable table(stream, stream.value_names(), rows,
-                                     static_cast<std::uint32_t>(window));
+  MarkedRows marked(stream, stream.value_names(), options, selection);
+  std::vector<std::string> table_names = stream.value_names();
+  table_names.push_back(mark_column);
+  emulated_host::StreamedTable table(marked, table_names, rows, static_cast<std::uint32_t>(window));
   emulated_host::Plugin plugin(plugin_path.string());
-  progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
-  const emulated_host::CallResult outcome = plugin.call(table, call_request(options, range));
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
+  const emulated_host::CallResult outcome =
+      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
   }
-  progress.phase("writing " + output.name());
+  progress.phase("writing " + output.name(), rows);
   table.finish();
+  progress.clear();
+  check_counts(selection, options);
   stream.finish();
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }
   output.commit();
   progress.clear();
+  show_summary(selection.tally(), options);
   return 0;
 }
 
@@ -518,7 +873,8 @@ int run_dta_streamed(const Options& options, const fs::path& plugin_path, Progre
 // each column's storage type and width, which the .dta header needs before
 // the first observation; then the call reads the rows as it advances and
 // each is written once the call has passed it.
-int run_csv_to_dta(const Options& options, const fs::path& plugin_path, Progress& progress) {
+int run_csv_to_dta(const Options& options, std::optional<runner::Condition> condition,
+                   const fs::path& plugin_path, Progress& progress) {
   const std::string& name = options.data;
   check_data_exists(name);
   const std::string data_name = name == "-" ? "standard input" : shown_name(name);
@@ -533,7 +889,7 @@ int run_csv_to_dta(const Options& options, const fs::path& plugin_path, Progress
   // A column of text beyond 2045 bytes is a strL, whose values the .dta
   // writer takes before the first observation: a second pass keeps them.
   std::vector<bool> long_text(survey.names.size(), false);
-  const std::vector<std::string> call_columns = numeric_columns(options);
+  const std::vector<std::string> call_columns = numeric_columns(options, condition);
   for (std::size_t c = 0; c < survey.names.size(); ++c) {
     long_text[c] =
         !survey.numbers[c] && survey.widest[c] > runner::widest_str &&
@@ -550,14 +906,9 @@ int run_csv_to_dta(const Options& options, const fs::path& plugin_path, Progress
   runner::CsvLimits limits;
   limits.delimiter = delimiter;
   limits.progress = [&](std::uint64_t read) { progress.count(read, "rows"); };
-  runner::CsvStream stream(*input, input->name(), limits, numeric_columns(options), options.result,
-                           rows);
+  runner::CsvStream stream(*input, input->name(), limits, call_columns, options.result, rows);
   const std::vector<std::string>& names = stream.names();
-  require_column(names, data_name, options.pvar, "PVAR");
-  require_column(names, data_name, options.nvar, "NVAR");
-  if (!options.if_column.empty()) {
-    require_column(names, data_name, options.if_column, "--if");
-  }
+  require_call_columns(names, data_name, options, condition);
   std::optional<std::pair<std::uint32_t, std::uint32_t>> range;
   if (!options.in_range.empty()) {
     range = parse_range(options.in_range, rows);
@@ -567,34 +918,64 @@ int run_csv_to_dta(const Options& options, const fs::path& plugin_path, Progress
     written.push_back(options.result);
   }
   check_dta_columns(written, data_name);
-  const std::uint64_t row_bytes = stream.value_names().size() * sizeof(double);
+  runner::Selection selection = make_selection(options, std::move(condition), range, rows);
+  const std::uint64_t row_bytes = (stream.value_names().size() + 1) * sizeof(double);
   const std::uint64_t window = std::clamp<std::uint64_t>(
       std::min<std::uint64_t>(window_bytes / std::max<std::uint64_t>(row_bytes, 1), rows), 2,
       most_window_rows);
   runner::Output output(options.output, options.force);
+  // A new table: the drawing's note, and in the command's form the receipt
+  // and RESULT's label.
+  runner::DtaMetadata added;
+  added.notes = {drawing_note(options)};
+  std::string label;
+  if (options.command_form()) {
+    label = label_text(command_call(options));
+    added.late_characteristics = [&options, &selection, label]() {
+      return receipt(options, label, selection.tally());
+    };
+  }
   runner::DtaRowWriter writer(output, survey, stream.value_names(), options.result,
-                              {drawing_note(options)});
+                              std::move(added), label);
   stream.start_rows(writer, [&](std::uint64_t count) { progress.count(count, "rows"); });
-  emulated_host::StreamedTable table(stream, stream.value_names(), rows,
-                                     static_cast<std::uint32_t>(window));
+  MarkedRows marked(stream, stream.value_names(), options, selection);
+  std::vector<std::string> table_names = stream.value_names();
+  table_names.push_back(mark_column);
+  emulated_host::StreamedTable table(marked, table_names, rows, static_cast<std::uint32_t>(window));
   emulated_host::Plugin plugin(plugin_path.string());
-  progress.phase("drawing deviates for " + std::to_string(rows) + " observations");
-  const emulated_host::CallResult outcome = plugin.call(table, call_request(options, range));
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
+  const emulated_host::CallResult outcome =
+      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
   }
-  progress.phase("writing " + output.name());
+  progress.phase("writing " + output.name(), rows);
   table.finish();
   stream.check_end();
   input->check_unchanged();
+  progress.clear();
+  check_counts(selection, options);
   writer.finish();
   output.commit();
   progress.clear();
+  show_summary(selection.tally(), options);
   return 0;
 }
 
+// The plug-in file: the one named, as a path (never a name for the system's
+// library search), else the bnldev.plugin beside bnlrun.
+fs::path plugin_file(const Options& options, const char* argv0) {
+  const fs::path path = options.plugin.empty() ? executable_directory(argv0) / "bnldev.plugin"
+                                               : fs::absolute(options.plugin);
+  check_plugin_file(path, options.plugin);
+  return path;
+}
+
 int run(const Options& options, const char* argv0, Progress& progress) {
+  if (options.verify) {
+    return runner::verify(options, plugin_file(options, argv0).string());
+  }
   runner::handle_signals();
   const bool to_standard_output = options.output.empty() || options.output == "-";
   const bool dta_output = !to_standard_output && runner::is_dta_name(options.output);
@@ -608,39 +989,39 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   if (!to_standard_output) {
     runner::check_output_target(options.output, options.force);
   }
-  // A plug-in named on the command line is a path, never a name for the
-  // system's library search.
-  const fs::path plugin_path = options.plugin.empty()
-                                   ? executable_directory(argv0) / "bnldev.plugin"
-                                   : fs::absolute(options.plugin);
-  check_plugin_file(plugin_path, options.plugin);
-  // A CSV table to a CSV table is streamed; a .dta file on either side is
-  // held whole (see docs/runner.md).
-  if (!dta_output && (options.data == "-" || !runner::is_dta_name(options.data))) {
-    return run_streamed(options, plugin_path, progress, to_standard_output);
+  const fs::path plugin_path = plugin_file(options, argv0);
+  std::optional<runner::Condition> condition = parse_condition(options);
+  show_lines(runner::argument_warnings(options.command_form() ? std::vector<std::string>{}
+                                                              : options.plugin_arguments()),
+             options);
+  // Streamed: a CSV table to either, and a .dta file that can be read a
+  // range at a time; other .dta files are held whole (see docs/runner.md).
+  const bool dta_input = options.data != "-" && runner::is_dta_name(options.data);
+  if (!dta_output && !dta_input) {
+    return run_streamed(options, std::move(condition), plugin_path, progress, to_standard_output);
   }
-  if (options.data != "-" && runner::is_dta_name(options.data) &&
-      runner::DtaStream::streamable(options.data, numeric_columns(options), dta_output)) {
-    return run_dta_streamed(options, plugin_path, progress, to_standard_output, dta_output);
+  if (dta_input && runner::DtaStream::streamable(options.data, numeric_columns(options, condition),
+                                                 dta_output)) {
+    return run_dta_streamed(options, std::move(condition), plugin_path, progress,
+                            to_standard_output, dta_output);
   }
-  if (dta_output && (options.data == "-" || !runner::is_dta_name(options.data))) {
-    return run_csv_to_dta(options, plugin_path, progress);
+  if (!dta_input) {
+    return run_csv_to_dta(options, std::move(condition), plugin_path, progress);
   }
   const std::string data_name = options.data == "-" ? "standard input" : shown_name(options.data);
   progress.phase("reading " + data_name);
-  InputTable table = read_table(options, progress);
+  InputTable table = read_table(options, condition, progress);
   const std::vector<std::string> names = table.names();
-  require_column(names, data_name, options.pvar, "PVAR");
-  require_column(names, data_name, options.nvar, "NVAR");
-  if (!options.if_column.empty()) {
-    require_column(names, data_name, options.if_column, "--if");
-  }
+  require_call_columns(names, data_name, options, condition);
   if (table.dta) {
-    for (const auto& [name, role] : {std::pair{options.pvar, "PVAR"},
-                                     {options.nvar, "NVAR"},
-                                     {options.result, "RESULT"},
-                                     {options.if_column, "--if"}}) {
+    for (const auto& [name, role] :
+         {std::pair{options.pvar, "PVAR"}, {options.nvar, "NVAR"}, {options.result, "RESULT"}}) {
       require_numeric(*table.dta, data_name, name, role);
+    }
+    if (condition) {
+      for (const std::string& name : condition->columns()) {
+        require_numeric(*table.dta, data_name, name, "--if: column");
+      }
     }
   }
   Dataset& data = table.data();
@@ -663,23 +1044,75 @@ int run(const Options& options, const char* argv0, Progress& progress) {
     check_dta_columns(table.dta->names, data_name);
   }
 
+  // The call's own table, as the command makes one: the inputs, a result
+  // all missing and the mark of each observation; the results go back to
+  // RESULT in the selected observations only.
+  runner::Selection selection = make_selection(options, std::move(condition), range, data.rows());
+  Dataset call_data(data.rows());
+  const std::string call_p = "\x01p", call_n = "\x01n", call_result = "\x01result";
+  {
+    std::vector<const std::vector<double>*> condition_columns;
+    for (const std::string& name : selection.columns()) {
+      condition_columns.push_back(&data.column(name));
+    }
+    const std::vector<double>& p = data.column(options.pvar);
+    const std::vector<double>& n = data.column(options.nvar);
+    std::vector<double> marks(data.rows());
+    std::vector<double> values(condition_columns.size());
+    for (std::uint32_t r = 0; r < data.rows(); ++r) {
+      for (std::size_t c = 0; c < condition_columns.size(); ++c) {
+        values[c] = (*condition_columns[c])[r];
+      }
+      marks[r] = selection.mark(r + 1, p[r], n[r], values.data());
+    }
+    call_data.add_column(call_p, p);
+    call_data.add_column(call_n, n);
+    call_data.add_column(call_result);
+    call_data.add_column(mark_column, std::move(marks));
+  }
+  if (options.command_form() && options.stream) {
+    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
+      throw UsageError(*refusal);
+    }
+  }
+  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
+                                   options.command_form(), options.stream),
+             options);
+
   emulated_host::Plugin plugin(plugin_path.string());
   progress.phase("drawing deviates for " + std::to_string(data.rows()) + " observations");
-  const emulated_host::CallResult outcome = plugin.call(data, call_request(options, range));
+  const emulated_host::CallResult outcome =
+      plugin.call(call_data, call_request(options, {call_p, call_n, call_result}));
   progress.clear();
   if (const auto status = call_failure(outcome, options)) {
     return *status;
+  }
+  {
+    const std::size_t result = *data.column_index(options.result);
+    const std::vector<double>& drawn = call_data.column(call_result);
+    const std::vector<double>& marks = call_data.column(mark_column);
+    for (std::uint32_t r = 0; r < data.rows(); ++r) {
+      if (runner::selected(marks[r])) {
+        data.at(result, data.first_number() + r) = drawn[r];
+        selection.count_result(marks[r], drawn[r]);
+      }
+    }
   }
   runner::Output output(to_standard_output ? "-" : options.output, options.force);
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }
-  progress.phase("writing " + output.name());
+  progress.phase("writing " + output.name(), data.rows());
   const auto written = [&](std::uint64_t rows) { progress.count(rows, "rows"); };
   const char delimiter =
       runner::output_delimiter(to_standard_output ? "-" : options.output, table.delimiter);
   if (dta_output) {
-    table.dta->metadata.notes.push_back(drawing_note(options));
+    const std::string label = amend_dta_metadata(table.dta->metadata, table.dta->names, options);
+    if (options.command_form()) {
+      for (runner::Characteristic& c : receipt(options, label, selection.tally())) {
+        table.dta->metadata.characteristics.push_back(std::move(c));
+      }
+    }
     runner::write_dta(output, *table.dta);
   } else {
     if (!table.csv) {
@@ -692,6 +1125,7 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   }
   output.commit();
   progress.clear();
+  show_summary(selection.tally(), options);
   return 0;
 }
 

@@ -10,6 +10,7 @@ namespace runner {
 namespace {
 
 constexpr char usage_line[] = "bnlrun [OPTIONS] DATA PVAR NVAR RESULT";
+constexpr char verify_usage_line[] = "bnlrun verify [--plugin FILE] [--quiet] STUDY.dta VARIABLE";
 
 constexpr char details[] =
     R"(Performs one call of the binomial deviate plug-in through the emulated host,
@@ -18,7 +19,7 @@ for example: bnlrun --seed 12 examples/ten.csv p n k
 DATA is a CSV file with a header line of column names, or - for standard
 input; a name ending in .tsv is read with tabs between the cells, and
 --delimiter names another separator (tab, or one character such as ;). The
-columns PVAR, NVAR, RESULT (when DATA has it) and the --if column must hold
+columns PVAR, NVAR, RESULT (when DATA has it) and those of --if must hold
 numbers: decimal numbers in the C locale's syntax (a point, never a comma,
 before the fraction), empty or . (system missing), or .a to .z (extended
 missing values); their first other cell is an error that names the file,
@@ -33,16 +34,34 @@ window of rows however long the table; a .dta input, and CSV to a .dta
 file, are streamed too (see docs/runner.md for what stays whole).
 
 The call's variable list is PVAR NVAR RESULT: the probability, the number of
-trials and the result column. RESULT is created, all missing, when DATA has
-no such column; otherwise its values are kept wherever the plug-in does not
-store. --seed N passes the seed, a whole number from 1 to 2147483646 in
-digits only, as the plug-in's first argument, checked as the rbinomdev
-command checks its seed(). Each --arg passes one more argument to the
-plug-in, in order, exactly as written: the plug-in reads a first argument
-that is not a plain number in its own way (see docs/runner.md). Without
---seed or --arg the call has no arguments and the plug-in shows its seed
-notice (the default seed -999); --quiet leaves out that notice and the
-progress line.
+trials and the result column. --seed N makes the call that rbinomdev makes
+with seed(N): N is a whole number from 1 to 2147483646 in digits only;
+--stream J (0 to 1000) and --accurate are its stream(J) and accurate.
+Observations with a missing input or outside the domain (a probability
+outside [0, 1], a negative or fractional number of trials, or 2147483648
+trials or more) get a missing result and do not move the generator, with a
+note for each kind; p and n that look swapped get a warning; at the end
+bnlrun says how many deviates it drew and how many results are missing,
+with the seed and the methods. RESULT is created, all missing, when DATA
+has no such column; a RESULT that DATA has is refused unless --replace is
+given, and then only the selected observations change. --if EXP selects the
+observations as the host's if does: comparisons (== != < <= > >=), & | !,
+arithmetic, missing(x) and the missing codes . and .a to .z, which compare
+greater than every number (so p > 0.5 holds where p is missing).
+
+The plug-in's own reading instead: each --arg passes one plug-in argument,
+in order after the seed, exactly as written; the plug-in reads any first
+argument (12abc as 12, abc as -999) and only the word accurate after it,
+and draws for every observation with no missing input (bnlrun warns where
+that is not what rbinomdev would do; see docs/runner.md). Without --seed or
+--arg the call has no arguments and the plug-in shows its seed notice (the
+default seed -999). --quiet leaves out that notice, the notes, the counts
+and the progress line.
+
+bnlrun verify STUDY.dta VARIABLE reads the receipt that rbinomdev (or
+bnlrun) wrote on VARIABLE, redraws it under the same conditions and says
+whether every value is equal, or the first observation that differs (exit
+4).
 
 The whole table is written as CSV to standard output (also -o -) once the
 run has succeeded, or to FILE with -o: written to a new file of a unique name (.bnlrun-XXXXXX) in FILE's
@@ -58,7 +77,8 @@ missing values as . and .a to .z. A FILE whose name ends in .tsv gets tabs,
 one ending in .csv commas, any other the separator of DATA. A FILE whose
 name ends in .dta is written as a .dta file (format 118): every variable
 keeps its storage type, format and labels, RESULT is a double, the missing
-codes are kept exactly, and a note records how RESULT was drawn. Text that
+codes are kept exactly, and RESULT gets the receipt that rbinomdev writes
+(its characteristics: the call, the seed, the stream, the methods, ...). Text that
 the plug-in shows goes to standard error, and on a terminal a progress line
 while a long run reads, draws and writes.
 
@@ -66,7 +86,7 @@ Exit status: 0 when the call returns 0; 1 when it returns another code, which
 is reported as r(CODE); on standard error with no output written; 2 for a
 usage error or bad input; 3 when the plug-in made a request the host
 refuses (a variable outside the call's list, an observation outside the
-data), also with no output written.)";
+data), also with no output written; 4 when verify finds a difference.)";
 
 // Every option that takes a value refuses an empty one.
 const CLI::Validator not_empty(
@@ -118,11 +138,25 @@ std::optional<std::string> misused_option(const CLI::App& app, int argc, char** 
       // --name followed by the next argument as its value.
       return name + ": is empty";
     }
-    if (name == token && option->get_type_size() != 0) {
-      ++i;  // its value, which may start with - (--arg -12)
+    // An option that takes a value takes the next token, which may start
+    // with - (--arg -12); a flag takes none, so the token after it is
+    // checked in its own right.
+    if (name == token && option->get_expected_max() != 0) {
+      ++i;
     }
   }
   return std::nullopt;
+}
+
+std::string checked_stream(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 4 &&
+                      text.find_first_not_of("0123456789") == std::string::npos;
+  const unsigned long value = digits ? std::stoul(text) : 0;
+  if (!digits || value > 1000) {
+    throw CLI::ValidationError("--stream " + shown_text(text) +
+                               ": the stream is a whole number from 0 to 1000, in digits only");
+  }
+  return std::to_string(value);
 }
 
 std::string checked_seed(const std::string& text) {
@@ -157,8 +191,33 @@ char checked_delimiter(const std::string& text) {
 
 }  // namespace
 
+// s * 16807^(stream * 2097152) modulo 2^31 - 1, where 16807^2097152 is
+// 1987420232 modulo 2^31 - 1: square and multiply, every product of two
+// numbers below 2^31 exact in 64 bits.
+std::uint32_t stream_seed(std::uint32_t seed, std::uint32_t stream) {
+  constexpr std::uint64_t modulus = 2147483647;
+  std::uint64_t x = seed % modulus;
+  std::uint64_t power = 1987420232;
+  for (std::uint32_t j = stream; j > 0; j /= 2) {
+    if (j % 2 == 1) {
+      x = x * power % modulus;
+    }
+    power = power * power % modulus;
+  }
+  return static_cast<std::uint32_t>(x);
+}
+
 std::vector<std::string> Options::plugin_arguments() const {
   std::vector<std::string> all;
+  if (command_form()) {
+    const auto start = stream_seed(static_cast<std::uint32_t>(std::stoul(*seed)),
+                                   stream ? static_cast<std::uint32_t>(std::stoul(*stream)) : 0);
+    all.push_back(std::to_string(start));
+    if (accurate) {
+      all.push_back("accurate");
+    }
+    return all;
+  }
   if (seed) {
     all.push_back(*seed);
   }
@@ -166,7 +225,40 @@ std::vector<std::string> Options::plugin_arguments() const {
   return all;
 }
 
+namespace {
+
+// bnlrun verify STUDY VARIABLE.
+std::optional<int> parse_verify(int argc, char** argv, Options& options) {
+  CLI::App app{"Redraws VARIABLE of STUDY.dta from the receipt on it and compares",
+               "bnlrun verify"};
+  app.allow_windows_style_options(false);
+  app.add_option("--plugin", options.plugin,
+                 "Plug-in file to load (default: bnldev.plugin next to bnlrun)")
+      ->type_name("FILE")
+      ->check(not_empty);
+  app.add_flag("-q,--quiet", options.quiet, "Only the exit status and errors");
+  app.add_option("STUDY", options.data, "The study's .dta file")->required()->check(not_empty);
+  app.add_option("VARIABLE", options.result, "The variable that rbinomdev drew")
+      ->required()
+      ->check(not_empty);
+  options.verify = true;
+  try {
+    app.parse(argc - 1, argv + 1);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "bnlrun verify: " << error.what() << "; usage: " << verify_usage_line << '\n';
+    return exit_usage;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
+  if (argc >= 2 && std::string(argv[1]) == "verify") {
+    return parse_verify(argc, argv, options);
+  }
   // The help starts with the usage line; the details follow the options.
   CLI::App app{"", "bnlrun"};
   app.footer(details);
@@ -177,22 +269,33 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
   app.allow_windows_style_options(false);
   app.get_formatter()->column_width(24);
   std::string seed;
+  std::string stream;
   std::string delimiter;
   app.add_option("--plugin", options.plugin,
                  "Plug-in file to load (default: bnldev.plugin next to bnlrun)")
       ->type_name("FILE")
       ->check(not_empty);
   app.add_option("--seed", seed,
-                 "The seed, 1 to 2147483646 in digits, as the first plug-in argument")
+                 "The seed, 1 to 2147483646 in digits: the call of rbinomdev with seed(N)")
       ->type_name("N")
       ->check(not_empty);
+  app.add_option("--stream", stream, "Stream J of the seed, 0 to 1000, as stream(J)")
+      ->type_name("J")
+      ->check(not_empty);
+  app.add_flag("--accurate", options.accurate,
+               "The methods that follow the binomial law, as accurate");
+  app.add_flag("--replace", options.replace,
+               "Let RESULT name an existing column; only the selected rows change");
   app.add_option("--arg", options.arguments,
-                 "One plug-in argument exactly as written, after the seed; repeat for more")
+                 "The plug-in's own reading: one plug-in argument exactly as written; repeat "
+                 "for more")
+      ->type_name("TEXT")
       ->allow_extra_args(false)
       ->check(not_empty);
-  app.add_option("--if", options.if_column,
-                 "Select observations where COLUMN is non-zero and not missing")
-      ->type_name("COLUMN")
+  app.add_option("--if", options.if_condition,
+                 "Select observations where the condition holds, as the host's if "
+                 "(group == 2 & !missing(p))")
+      ->type_name("EXP")
       ->check(not_empty);
   app.add_option("--in", options.in_range,
                  "Observation range FIRST/LAST, 1-based and inclusive (f and l allowed)")
@@ -207,7 +310,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
       ->type_name("D")
       ->check(not_empty);
   app.add_flag("--force", options.force, "Replace FILE even where it is write-protected");
-  app.add_flag("-q,--quiet", options.quiet, "No seed notice and no progress line");
+  app.add_flag("-q,--quiet", options.quiet,
+               "No seed notice, notes, counts or progress line (warnings stay)");
   app.add_option("DATA", options.data, "CSV file, .dta file, or - for standard input (CSV)")
       ->required();
   app.add_option("PVAR", options.pvar, "Column of success probabilities")->required();
@@ -234,6 +338,24 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& options) {
     app.parse(argc, argv);
     if (app.count("--seed") > 0) {
       options.seed = checked_seed(seed);
+    }
+    if (app.count("--stream") > 0) {
+      options.stream = checked_stream(stream);
+    }
+    // --stream and --accurate belong to the command's form.
+    for (const char* name : {"--stream", "--accurate"}) {
+      if (app.count(name) > 0 && !options.arguments.empty()) {
+        throw CLI::ValidationError(std::string(name) +
+                                   " belongs to the command's form (--seed); with --arg the "
+                                   "plug-in's arguments are given as written");
+      }
+      if (app.count(name) > 0 && !options.seed) {
+        throw CLI::ValidationError(
+            std::string(name) + " needs --seed" +
+            (std::string(name) == "--stream"
+                 ? ": the streams of one seed are disjoint, those of different seeds are not"
+                 : ""));
+      }
     }
     if (app.count("--delimiter") > 0) {
       options.delimiter = checked_delimiter(delimiter);

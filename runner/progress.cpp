@@ -20,8 +20,9 @@ Progress::Progress(bool quiet) : start_(std::chrono::steady_clock::now()) {
 #endif
 }
 
-void Progress::phase(const std::string& what) {
+void Progress::phase(const std::string& what, std::uint64_t total) {
   phase_ = what;
+  total_ = total;
   phase_start_ = std::chrono::steady_clock::now();
   show(what + " ...", true);
 }
@@ -34,7 +35,23 @@ void Progress::count(std::uint64_t done, const char* unit) {
     std::snprintf(rate, sizeof rate, ", %.1f M %s/s", static_cast<double>(done) / seconds / 1e6,
                   unit);
   }
-  show(phase_ + ": " + std::to_string(done) + " " + unit + rate, false);
+  std::string text = std::to_string(done);
+  std::string left;
+  if (total_ > 0 && done <= total_) {
+    char share[96];
+    std::snprintf(share, sizeof share, " of %llu %s (%d %%)",
+                  static_cast<unsigned long long>(total_), unit,
+                  static_cast<int>(100 * done / total_));
+    text += share;
+    if (seconds > 0 && done > 0) {
+      std::snprintf(share, sizeof share, ", about %.0f s left",
+                    seconds * static_cast<double>(total_ - done) / static_cast<double>(done));
+      left = share;
+    }
+  } else {
+    text += std::string(" ") + unit;
+  }
+  show(phase_ + ": " + text + rate + left, false);
 }
 
 void Progress::stop() {

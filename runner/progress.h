@@ -19,9 +19,11 @@ class Progress {
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
 
-  // A new phase, such as "reading data.csv".
-  void phase(const std::string& what);
-  // How far the phase has come, in `unit`s, with the rate.
+  // A new phase, such as "reading data.csv", of `total` units when known
+  // (0 when not).
+  void phase(const std::string& what, std::uint64_t total = 0);
+  // How far the phase has come, in `unit`s, with the rate, and where the
+  // total is known the share done and the time left at that rate.
   void count(std::uint64_t done, const char* unit);
   // No more lines: the table goes to the same terminal.
   void stop();
@@ -35,6 +37,7 @@ class Progress {
   std::chrono::steady_clock::time_point phase_start_;
   std::chrono::steady_clock::time_point last_;
   std::string phase_;
+  std::uint64_t total_ = 0;
   std::size_t shown_ = 0;
 };
 

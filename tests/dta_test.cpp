@@ -418,11 +418,12 @@ TEST_F(DtaTest, RoundTripKeepsEveryValueTypeAndLabel) {
 TEST_F(DtaTest, ResultSameAsWithCsvInEitherDirection) {
   const std::string csv_in =
       "p,n,use\n0.3,10,1\n0.7,25,1\n.a,4,1\n0.5,100,0\n0.9,1000,1\n.,30,1\n0.35,3.9,.z\n";
-  const ProcessRun from_csv = run("--arg 99 --if use - p n k", csv_in);
+  const ProcessRun from_csv = run("--arg 99 --if \"use == 1\" - p n k", csv_in);
   ASSERT_EQ(from_csv.exit_code, 0) << from_csv.err;
 
   // CSV in, .dta out: every column a double with the default format.
-  const ProcessRun to_dta = run("--arg 99 --if use -o " + path("mid.dta") + " - p n k", csv_in);
+  const ProcessRun to_dta =
+      run("--arg 99 --if \"use == 1\" -o " + path("mid.dta") + " - p n k", csv_in);
   ASSERT_EQ(to_dta.exit_code, 0) << to_dta.err;
   const File mid = read_file_dta(dir_ / "mid.dta");
   ASSERT_EQ(mid.variables.size(), 4u);
@@ -434,11 +435,11 @@ TEST_F(DtaTest, ResultSameAsWithCsvInEitherDirection) {
   EXPECT_EQ(find(mid, "use")->cells[6], code('z'));
 
   // .dta in, CSV out (to a file and to standard output), the same table.
-  const ProcessRun back =
-      run("-o " + path("back.csv") + " " + path("mid.dta") + " p n k --arg 99 --if use");
+  const ProcessRun back = run("-o " + path("back.csv") + " " + path("mid.dta") +
+                              " p n k --arg 99 --replace --if \"use == 1\"");
   ASSERT_EQ(back.exit_code, 0) << back.err;
   EXPECT_EQ(test_support::read_file(dir_ / "back.csv"), from_csv.out);
-  const ProcessRun to_stdout = run(path("mid.dta") + " p n k --arg 99 --if use");
+  const ProcessRun to_stdout = run(path("mid.dta") + " p n k --arg 99 --replace --if \"use == 1\"");
   EXPECT_EQ(to_stdout.out, from_csv.out);
 }
 
@@ -456,7 +457,7 @@ TEST_F(DtaTest, ExistingResultBecomesDoubleAndKeepsWhatIsNotStored) {
                           {code('z'), num(-3), code('.'), code('b')}});
   write_file(dir_ / "in.dta", in);
   const ProcessRun r =
-      run("--arg 4 --in 2/3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
+      run("--arg 4 --replace --in 2/3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const File out = read_file_dta(dir_ / "out.dta");
   ASSERT_EQ(out.variables.size(), 3u);
@@ -768,7 +769,7 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   EXPECT_NE(out.notes[1].find("k: binomial deviates of p and n drawn by bnlrun "),
             std::string::npos)
       << out.notes[1];
-  EXPECT_NE(out.notes[1].find(", seed 5"), std::string::npos) << out.notes[1];
+  EXPECT_NE(out.notes[1].find(", as rbinomdev p n, seed(5)"), std::string::npos) << out.notes[1];
   EXPECT_EQ(out.notes[2], "2");
 
   // As CSV: the strings are cells, quoted where they need it.
@@ -780,7 +781,7 @@ TEST_F(DtaTest, StringVariablesAndNotesPassThrough) {
   EXPECT_NE(csv.out.find("\n,0.5,\"say \"\"hi\"\"\",0,0\n"), std::string::npos) << csv.out;
 
   // And back from CSV: text columns become string variables, numbers doubles.
-  const ProcessRun back = run("--seed 5 -o " + path("back.dta") + " - p n k", csv.out);
+  const ProcessRun back = run("--seed 5 --replace -o " + path("back.dta") + " - p n k", csv.out);
   ASSERT_EQ(back.exit_code, 0) << back.err;
   const File again = read_file_dta(dir_ / "back.dta");
   ASSERT_EQ(again.variables.size(), 5u);
@@ -900,7 +901,7 @@ TEST_F(DtaTest, TrailingSpacesOfStrValuesAreKept) {
     const ProcessRun dta =
         run("--quiet --seed 3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
     ASSERT_EQ(dta.exit_code, 0) << dta.err;
-    const ProcessRun back = run("--quiet --seed 3 " + path("out.dta") + " p n k");
+    const ProcessRun back = run("--quiet --seed 3 --replace " + path("out.dta") + " p n k");
     ASSERT_EQ(back.exit_code, 0) << back.err;
     EXPECT_EQ(back.out, expected);
   }
@@ -914,6 +915,9 @@ TEST_F(DtaTest, HostNotesKeepTheirCountInNoteZero) {
       run("--quiet --seed 3 -o " + path("out.dta") + " \"" + host_files + "/notes.dta\" id id k");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::vector<Characteristic> out = characteristics_118(dir_ / "out.dta");
+  // (Leaving out the receipt on k.)
+  out.erase(std::remove_if(out.begin(), out.end(), [](const auto& c) { return c.variable == "k"; }),
+            out.end());
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0], (Characteristic{"_dta", "note0", "2"}));
@@ -950,16 +954,102 @@ TEST_F(DtaTest, VariableCharacteristicsStayOnTheirVariable) {
       run("--quiet --seed 3 -o " + path("out.dta") + " " + path("in.dta") + " p n k");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::vector<Characteristic> out = characteristics_118(dir_ / "out.dta");
-  ASSERT_EQ(out.size(), 6u);
+  // Then the receipt on k, its eleven characteristics.
+  ASSERT_EQ(out.size(), 6u + 11u);
   for (std::size_t i = 0; i < host.size(); ++i) {
     EXPECT_EQ(out[i], host[i]);
   }
   EXPECT_EQ(out[4].name, "note2");
   EXPECT_EQ(out[5], (Characteristic{"_dta", "note0", "2"}));
+  for (std::size_t i = 6; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].variable, "k");
+    EXPECT_EQ(out[i].name.rfind("rbinomdev_", 0), 0u) << out[i].name;
+  }
   // And the data read back as they were.
   const File back = read_file_dta(dir_ / "out.dta");
   ASSERT_EQ(back.variables.size(), 3u);
   EXPECT_EQ(back.variables[1].cells, in.variables[1].cells);
+}
+
+// The command's form on every path to and from a .dta file, streamed
+// (.dta to .dta, .dta to CSV, CSV to .dta) or held (a file with a strL): with
+// --replace only the selected observations change, those outside the domain
+// get a missing result without a draw, and the receipt, written after the
+// last row has been counted, counts the deviates drawn and verifies.
+TEST_F(DtaTest, CommandsRulesHoldOnEveryPathThroughDta) {
+  const std::string csv =
+      "id,p,n,g,k\n"
+      "1,0.5,4,2,7\n"
+      "2,0.5,4,1,7\n"    // not selected: keeps its 7
+      "3,0.5,3.5,2,7\n"  // trials not whole
+      "4,1.5,4,2,7\n"    // probability above 1
+      "5,0.25,20,2,7\n"
+      "6,.,4,2,7\n";  // a missing input
+  const std::string call = "--quiet --seed 5 --replace --if \"g == 2\" ";
+  const ProcessRun expected = run(call + "- p n k", csv);
+  ASSERT_EQ(expected.exit_code, 0) << expected.err;
+  std::vector<Cell> k;
+  for (std::size_t at = expected.out.find('\n') + 1; at < expected.out.size();) {
+    const std::size_t end = expected.out.find('\n', at);
+    const std::string cell =
+        expected.out.substr(at, end - at).substr(expected.out.substr(at, end - at).rfind(',') + 1);
+    k.push_back(cell == "." ? code('.') : num(std::stod(cell)));
+    at = end + 1;
+  }
+  ASSERT_EQ(k.size(), 6u);
+  EXPECT_EQ(k[1], num(7));
+  for (const std::size_t missing : {2, 3, 5}) {
+    EXPECT_EQ(k[missing], code('.')) << missing;
+  }
+
+  File in;
+  const auto column = [](const char* name, std::vector<Cell> cells) {
+    return Variable{name, READSTAT_TYPE_DOUBLE, "", "", "", std::move(cells)};
+  };
+  in.variables = {column("id", {num(1), num(2), num(3), num(4), num(5), num(6)}),
+                  column("p", {num(0.5), num(0.5), num(0.5), num(1.5), num(0.25), code('.')}),
+                  column("n", {num(4), num(4), num(3.5), num(4), num(20), num(4)}),
+                  column("g", {num(2), num(1), num(2), num(2), num(2), num(2)}),
+                  column("k", std::vector<Cell>(6, num(7)))};
+  write_file(dir_ / "in.dta", in);
+  File with_strl = in;
+  with_strl.variables.push_back({"memo", READSTAT_TYPE_STRING_REF, "", "", "",
+                                 std::vector<Cell>(6, num(0)),
+                                 std::vector<std::string>(6, std::string(3000, 'm'))});
+  write_file(dir_ / "strl.dta", with_strl);
+  write("in.csv", csv);
+
+  // .dta to CSV: the same table.
+  const ProcessRun to_csv = run(call + path("in.dta") + " p n k");
+  ASSERT_EQ(to_csv.exit_code, 0) << to_csv.err;
+  EXPECT_EQ(to_csv.out, expected.out);
+  for (const auto& [what, input] : std::vector<std::pair<std::string, std::string>>{
+           {".dta to .dta", "in.dta"}, {"CSV to .dta", "in.csv"}, {"held", "strl.dta"}}) {
+    SCOPED_TRACE(what);
+    const ProcessRun r = run(call + "-o " + path("out.dta") + " " + path(input) + " p n k");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const File out = read_file_dta(dir_ / "out.dta");
+    ASSERT_NE(find(out, "k"), nullptr);
+    EXPECT_EQ(find(out, "k")->cells, k);
+    EXPECT_EQ(find(out, "k")->label, "rbinomdev p n if g == 2, seed(5)");
+    const std::vector<Characteristic> all = characteristics_118(dir_ / "out.dta");
+    EXPECT_NE(std::find(all.begin(), all.end(), Characteristic{"k", "rbinomdev_drawn", "2"}),
+              all.end());
+    const ProcessRun verified = run("verify " + path("out.dta") + " k");
+    EXPECT_EQ(verified.exit_code, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find("5 observations of the call, 2 deviates drawn, 3 missing"),
+              std::string::npos)
+        << verified.out;
+    EXPECT_EQ(verified.out.find("note:"), std::string::npos) << verified.out;
+    fs::remove(dir_ / "out.dta");
+  }
+  // Without --replace, the existing k is refused on every path, nothing written.
+  for (const char* input : {"in.dta", "in.csv", "strl.dta"}) {
+    const ProcessRun r = run("--seed 5 -o " + path("out.dta") + " " + path(input) + " p n k");
+    EXPECT_EQ(r.exit_code, 2) << input;
+    EXPECT_NE(r.err.find("--replace"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.dta")) << input;
+  }
 }
 
 }  // namespace
@@ -1033,7 +1123,7 @@ TEST_F(DtaTest, HostWrittenFileRoundTrips) {
   const ProcessRun dta =
       run("--quiet --seed 3 -o " + path("out.dta") + " " + types + " vint vint k");
   ASSERT_EQ(dta.exit_code, 0) << dta.err;
-  const ProcessRun back = run("--quiet --seed 3 " + path("out.dta") + " vint vint k");
+  const ProcessRun back = run("--quiet --seed 3 --replace " + path("out.dta") + " vint vint k");
   ASSERT_EQ(back.exit_code, 0) << back.err;
   EXPECT_EQ(back.out, direct.out);
   EXPECT_NE(direct.out.find("\"Hello, World!\""), std::string::npos) << direct.out;

@@ -53,7 +53,10 @@ TEST_F(RunnerIoTest, InputRewrittenInPlaceDuringTheRunIsAnError) {
   const ProcessRun to_stdout = run(call + " " + path("data.csv") + " p n k");
   EXPECT_EQ(to_stdout.exit_code, 2) << to_stdout.err;
   EXPECT_EQ(to_stdout.out.size(), 0u);
-  EXPECT_EQ(std::count(to_stdout.err.begin(), to_stdout.err.end(), '\n'), 1) << to_stdout.err;
+  // The error in one line, after the warnings on the plug-in's arguments.
+  EXPECT_EQ(std::count(to_stdout.err.begin(), to_stdout.err.end(), '\n'), 3) << to_stdout.err;
+  EXPECT_EQ(to_stdout.err.find("bnlrun: "), to_stdout.err.rfind('\n', to_stdout.err.size() - 2) + 1)
+      << to_stdout.err;
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().filename().string().rfind(".bnlrun-", 0), std::string::npos)
         << entry.path();

@@ -30,6 +30,13 @@ const std::string& launcher = test_support::bnlrun_launcher;
 
 std::string one_row_csv() { return "p,n\n0.5,0\n"; }
 
+// What bnlrun says of the example's 3.9 trials when the call is the
+// plug-in's own, which draws for them.
+const std::string ten_plugin_note =
+    "note: 1 observation outside rbinomdev's domain (a probability outside [0, 1], a negative "
+    "or fractional number of trials, or 2147483648 trials or more) drawn as the plug-in reads "
+    "them; with --seed they get a missing result, as rbinomdev gives\n";
+
 using RunnerTest = test_support::RunnerProcessTest;
 using test_support::ProcessRun;
 using test_support::read_file;
@@ -38,7 +45,7 @@ TEST_F(RunnerTest, BundledExampleWithoutSeedShowsTheNotice) {
   const ProcessRun r = run("\"" + examples + "/ten.csv\" p n k");
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, read_file(test_support::ten_result_file));
-  EXPECT_EQ(r.err, "Please specify a seed; I'm using -999 (the default)\n");
+  EXPECT_EQ(r.err, "Please specify a seed; I'm using -999 (the default)\n" + ten_plugin_note);
 }
 
 TEST_F(RunnerTest, SeedFromArgAndOutputFile) {
@@ -46,7 +53,7 @@ TEST_F(RunnerTest, SeedFromArgAndOutputFile) {
       run("--arg 12 -o " + path("out.csv") + " \"" + examples + "/ten.csv\" p n k");
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, ten_plugin_note);
   EXPECT_EQ(read_file(dir_ / "out.csv"), read_file(test_support::ten_result_seed_12_file));
 }
 
@@ -60,7 +67,7 @@ TEST_F(RunnerTest, KeepsColumnsAndValuesItDoesNotStore) {
       "3,.a,5,1,0.1\r\n"
       "4,0.25,.b,1,1e-320\r\n"
       "5,0.125,8,1,123456789012345678\r\n";
-  const ProcessRun r = run("--arg 4 --if use --in 2/4 - p n k", input);
+  const ProcessRun r = run("--arg 4 --replace --if use --in 2/4 - p n k", input);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out,
             "id,p,n,use,k\n"
@@ -163,7 +170,7 @@ TEST_F(RunnerTest, NegativeSeedArgument) {
 TEST_F(RunnerTest, SecondArgAccurateReachesThePlugin) {
   const ProcessRun accurate = run("--arg 12 --arg accurate \"" + examples + "/ten.csv\" p n k");
   EXPECT_EQ(accurate.exit_code, 0) << accurate.err;
-  EXPECT_EQ(accurate.err, "");
+  EXPECT_EQ(accurate.err, ten_plugin_note);
   const std::vector<std::string> lines = {"p,n,k",     "0.3,10,3",     "0.7,25,19", "0.5,100,49",
                                           "0.01,50,0", "0.9,1000,893", "0.2,24,4",  "0.04,25,1",
                                           "1.0,7,7",   ".,30,.",       "0.35,3.9,1"};
@@ -340,7 +347,7 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
        "4,,909.210,0\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3\n",
        "id,name,p,n,k\n1,alice,0.25,20,4\n2,\"Smith, J.\",0.5,4,2\n3,\"say "
        "\"\"hi\"\"\",1.0,25.0,25\n"
-       "4,,909.210,0,0\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3,.\n"},
+       "4,,909.210,0,.\n5,d\xC3\xA9j\xC3\xA0 \xFF,.,3,.\n"},
       {"line end inside a cell", "--seed 5 - p n k", "note,p,n\n\"two\nlines\",0.5,0\n",
        "note,p,n,k\n\"two\nlines\",0.5,0,0\n"},
       {"tabs by --delimiter", "--seed 5 --delimiter tab - p n k", "name\tp\tn\nx, y\t0.5\t0\n",
@@ -352,8 +359,8 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
        "a,p,n\nx,0.5,0\n",
        "\"\xEF\xBB\xBF"
        "a\",p,n,k\nx,0.5,0,0\n"},
-      {"an existing result rewritten", "--seed 5 --in 2/2 - p n k", "p,n,k\n0.5,0,25.0\n0.5,0,9\n",
-       "p,n,k\n0.5,0,25\n0.5,0,0\n"},
+      {"an existing result rewritten", "--seed 5 --replace --in 2/2 - p n k",
+       "p,n,k\n0.5,0,25.0\n0.5,0,9\n", "p,n,k\n0.5,0,25\n0.5,0,0\n"},
   };
   for (const Case& c : cases) {
     const ProcessRun r = run(c.arguments, c.input);
@@ -371,7 +378,7 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
   for (const auto& [arguments, message] : std::vector<std::pair<std::string, std::string>>{
            {"--seed 5 - p n k", "line 3, column 3 (p): \"bob\" is not a number"},
            {"--seed 5 --if name - p n k", "line 2, column 2 (name): \"alice\" is not a number"},
-           {"--seed 5 - p n name", "line 2, column 2 (name): \"alice\" is not a number"},
+           {"--seed 5 --replace - p n name", "line 2, column 2 (name): \"alice\" is not a number"},
        }) {
     const ProcessRun r = run(arguments, "id,name,p,n\n1,alice,0.5,3\n2,bob,bob,3\n");
     EXPECT_EQ(r.exit_code, 2) << arguments;
@@ -403,8 +410,14 @@ TEST_F(RunnerTest, SeedIsDigitsOnlyAndGoesFirst) {
   }
   const ProcessRun seed = run("--seed 12 " + ten);
   EXPECT_EQ(seed.exit_code, 0) << seed.err;
-  EXPECT_EQ(seed.out, read_file(test_support::ten_result_seed_12_file));
-  EXPECT_EQ(seed.err, "");
+  // The command's form: the 3.9 trials outside the domain get a missing
+  // result, the plug-in's deviates elsewhere.
+  std::string expected = read_file(test_support::ten_result_seed_12_file);
+  expected.replace(expected.rfind("0.35,3.9,3"), 10, "0.35,3.9,.");
+  EXPECT_EQ(seed.out, expected);
+  EXPECT_EQ(seed.err,
+            "note: 1 number of trials not whole; result missing\n"
+            "bnlrun: 8 deviates drawn, 2 missing (seed 12, default methods)\n");
   EXPECT_EQ(run("--seed 2147483646 " + ten).exit_code, 0);
   // The seed is the first argument and every --arg follows it, in order:
   // this plug-in returns its first argument and reads its second.
@@ -797,8 +810,8 @@ TEST_F(RunnerTest, LongTableStreamsInLittleMemoryToCsvAndDta) {
   EXPECT_GT(fs::file_size(dir_ / "out.dta"), 240000000u);
   // And that file read a range at a time, to CSV.
   const std::string from_dta = "ulimit -v 150000 && " + launcher + "\"" + bnlrun +
-                               "\" --arg 1 -o " + path("again.csv") + " " + path("out.dta") +
-                               " p n k 2>" + path("err.txt");
+                               "\" --arg 1 --replace -o " + path("again.csv") + " " +
+                               path("out.dta") + " p n k 2>" + path("err.txt");
   EXPECT_EQ(WEXITSTATUS(std::system(from_dta.c_str())), 0) << read_file(dir_ / "err.txt");
   EXPECT_EQ(fs::file_size(dir_ / "again.csv"), fs::file_size(dir_ / "out.csv"));
 }

@@ -237,15 +237,16 @@ TEST_F(StreamedRunnerTest, SameBytesAsOneCallOverTheWholeTable) {
     std::string result;
   };
   const std::string runner =
-      test_support::bnlrun_launcher + "\"" + test_support::bnlrun_file + "\" --seed 7 ";
+      test_support::bnlrun_launcher + "\"" + test_support::bnlrun_file + "\" --arg 7 --replace ";
   const std::vector<Case> cases = {
       {"a CSV file", runner + "-o OUT " + path("data.csv") + " p n k", "data.csv", ',', ',', "",
        std::nullopt, "k"},
       {"a pipe to standard output, a new result",
        "(cat " + path("data.csv") + " | " + runner + "- p n draws)", "data.csv", ',', ',', "",
        std::nullopt, "draws"},
-      {"a TSV file with a selection", runner + "--if use -o OUT " + path("data.tsv") + " p n k",
-       "data.tsv", '\t', '\t', "use", std::nullopt, "k"},
+      {"a TSV file with a selection",
+       runner + "--if \"use == 1\" -o OUT " + path("data.tsv") + " p n k", "data.tsv", '\t', '\t',
+       "use", std::nullopt, "k"},
       {"semicolons, a range, CSV out",
        runner + "--delimiter \";\" --in 1000/120000 -o OUT " + path("data.txt") + " p n k",
        "data.txt", ';', ',', "", std::make_pair(1000u, 120000u), "k"},

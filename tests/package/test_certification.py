@@ -413,7 +413,7 @@ class Replay:
         command = [self.bnlrun, "--arg", str(start)]
         if call["accurate"]:
             command += ["--arg", "accurate"]  # the command's second plug-in argument
-        command += ["--if", "_drawn_", str(data), call["pvar"], call["nvar"], column]
+        command += ["--replace", "--if", "_drawn_", str(data), call["pvar"], call["nvar"], column]
         done = subprocess.run(command, capture_output=True, text=True)
         if done.returncode != 0:
             raise AssertionError(f"{shlex.join(command)} failed: {done.stderr}")
