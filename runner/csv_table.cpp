@@ -44,8 +44,15 @@ class RecordReader {
     }
     if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
       position_ = 3;
+      byte_order_mark_ = true;
     }
   }
+
+  // Whether the source starts with a byte order mark.
+  bool byte_order_mark() const { return byte_order_mark_; }
+  // The first record's line end as read (CR LF, LF or CR), empty until one
+  // has been read.
+  const std::string& first_line_end() const { return first_line_end_; }
 
   // The next record's fields in fields[0, count); false at the end.
   bool next(std::vector<Field>& fields, std::size_t& count, std::uint64_t& record_line) {
@@ -93,11 +100,15 @@ class RecordReader {
       if (c == delimiter_) {
         continue;
       }
-      if (c == '\r' && peek() == '\n') {
+      const bool crlf = c == '\r' && peek() == '\n';
+      if (crlf) {
         get();
       }
       if (c >= 0) {
         ++line_;
+        if (first_line_end_.empty()) {
+          first_line_end_ = crlf ? "\r\n" : std::string(1, static_cast<char>(c));
+        }
       }
       return true;
     }
@@ -163,6 +174,8 @@ class RecordReader {
   std::size_t end_ = 0;
   bool at_end_ = false;
   std::uint64_t line_ = 1;
+  bool byte_order_mark_ = false;
+  std::string first_line_end_;
 };
 
 std::string trimmed(const std::string& text) {
@@ -315,6 +328,15 @@ std::string quoted(const std::string& text, char delimiter) {
   return in_quotes(text);
 }
 
+// A cell of a CSV input as the writer puts it: in quotes where the input had
+// it in quotes, and where it holds the separator, a quote or a line end,
+// without which it would not read back; as it was otherwise (spaces at
+// either end included, which the reader keeps in a cell).
+bool keeps_quotes(std::string_view text, bool was_quoted, char delimiter) {
+  return was_quoted || text.find_first_of(delimiter) != std::string_view::npos ||
+         text.find_first_of("\"\r\n") != std::string_view::npos;
+}
+
 // The first name of a header: quoted also when it starts with the bytes of
 // a byte order mark, which the reader skips at the start of a file.
 std::string quoted_first(const std::string& name, char delimiter) {
@@ -424,9 +446,9 @@ bool is_blank(const std::vector<Field>& fields, std::size_t count) {
 }
 
 // The header: the first record that is not blank, its names trimmed, each
-// one there and none twice.
+// one there and none twice; with `layout`, the input's layout as well.
 std::vector<std::string> read_header(RecordReader& reader, std::vector<Field>& fields,
-                                     const std::string& file) {
+                                     const std::string& file, CsvLayout* layout = nullptr) {
   std::size_t count = 0;
   std::uint64_t line = 0;
   bool have_header = false;
@@ -452,7 +474,46 @@ std::vector<std::string> read_header(RecordReader& reader, std::vector<Field>& f
     }
     names.push_back(std::move(name));
   }
+  if (layout != nullptr) {
+    layout->byte_order_mark = reader.byte_order_mark();
+    if (!reader.first_line_end().empty()) {
+      layout->line_end = reader.first_line_end();
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+      layout->header.push_back(fields[c].text);
+      layout->header_quoted.push_back(fields[c].quoted);
+    }
+  }
   return names;
+}
+
+const char byte_order_mark[] = "\xEF\xBB\xBF";
+
+// A header line: the names of a CSV input's header as read, with its byte
+// order mark and line end (or, without a layout, the names in quotes where
+// they need them and LF), and `added` after them where it is not empty.
+std::string header_of(const std::vector<std::string>& names, const CsvLayout* layout,
+                      const std::string& added, char delimiter) {
+  const bool mark = layout != nullptr && layout->byte_order_mark;
+  std::string header = mark ? byte_order_mark : "";
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    if (c > 0) {
+      header += delimiter;
+    }
+    if (layout == nullptr) {
+      header += c == 0 ? quoted_first(names[c], delimiter) : quoted(names[c], delimiter);
+      continue;
+    }
+    // A first name that starts with a mark's bytes follows the input's mark,
+    // written above, or was in quotes: the reader skips it only at the start.
+    const std::string& text = layout->header[c];
+    header += keeps_quotes(text, layout->header_quoted[c], delimiter) ? in_quotes(text) : text;
+  }
+  if (!added.empty()) {
+    header += names.empty() ? quoted_first(added, delimiter)
+                            : std::string(1, delimiter) + quoted(added, delimiter);
+  }
+  return header + (layout != nullptr ? layout->line_end : std::string("\n"));
 }
 
 // The reader proper: the header, then every record. The columns that
@@ -466,7 +527,10 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
   std::uint64_t line = 0;
   const auto blank = [&] { return is_blank(fields, count); };
   CsvTable table;
-  table.names = read_header(reader, fields, file);
+  if (keep_text) {
+    table.layout.emplace();
+  }
+  table.names = read_header(reader, fields, file, keep_text ? &*table.layout : nullptr);
   std::vector<std::string>& names = table.names;
 
   // The columns read as numbers, by their place among all.
@@ -528,7 +592,7 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
     for (std::size_t c = 0; c < count; ++c) {
       if (value_index[c] < 0) {
         if (keep_text) {
-          table.cells[c].push_back(fields[c].text);
+          table.cells[c].push_back(fields[c].text, fields[c].quoted);
         }
         continue;
       }
@@ -538,9 +602,9 @@ CsvTable read_records(ByteSource& source, const std::string& file, const CsvLimi
         char written[64];
         const std::string& text = fields[c].text;
         const char* const end = format_into(written, value);
-        if (text.size() != static_cast<std::size_t>(end - written) ||
+        if (fields[c].quoted || text.size() != static_cast<std::size_t>(end - written) ||
             std::memcmp(text.data(), written, text.size()) != 0) {
-          table.cells[c].push_back(text);
+          table.cells[c].push_back(text, fields[c].quoted);
           table.differing_rows[c].push_back(static_cast<std::uint32_t>(rows));
         }
       }
@@ -573,14 +637,14 @@ std::string CsvTable::cell(std::size_t column, std::uint32_t row) const {
   return format_value(data.column(names[column])[row]);
 }
 
-void TextColumn::push_back(const std::string& cell) {
+void TextColumn::push_back(const std::string& cell, bool was_quoted) {
   bytes_ += cell;
-  ends_.push_back(bytes_.size());
+  ends_.push_back(bytes_.size() | (was_quoted ? quoted_bit : 0));
 }
 
 std::string_view TextColumn::cell(std::size_t row) const {
-  const std::uint64_t begin = row == 0 ? 0 : ends_[row - 1];
-  return std::string_view(bytes_).substr(begin, ends_[row] - begin);
+  const std::uint64_t begin = row == 0 ? 0 : ends_[row - 1] & ~quoted_bit;
+  return std::string_view(bytes_).substr(begin, (ends_[row] & ~quoted_bit) - begin);
 }
 
 Dataset read_csv(ByteSource& source, const std::string& file, const CsvLimits& limits) {
@@ -665,16 +729,15 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
                      char delimiter) {
   // Every column of the file in its order, then RESULT when it is new.
   std::vector<std::string> names = table.names;
-  if (std::find(names.begin(), names.end(), result) == names.end()) {
+  const bool result_is_new = std::find(names.begin(), names.end(), result) == names.end();
+  const CsvLayout* const layout = table.layout ? &*table.layout : nullptr;
+  const std::string header =
+      header_of(table.names, layout, result_is_new ? result : std::string(), delimiter);
+  out.write(header.data(), header.size());
+  if (result_is_new) {
     names.push_back(result);
   }
-  std::string header;
-  for (std::size_t c = 0; c < names.size(); ++c) {
-    header += c == 0 ? quoted_first(names[c], delimiter)
-                     : std::string(1, delimiter) + quoted(names[c], delimiter);
-  }
-  header += '\n';
-  out.write(header.data(), header.size());
+  const std::string line_end = layout != nullptr ? layout->line_end : std::string("\n");
   const double* const results = data.column(result).data();
   // Per column: RESULT's values; or a numeric column's values and where it
   // is among its differing rows; or a text column's cells.
@@ -699,6 +762,7 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
   }
   char number[66];
   std::string cell;
+  bool was_quoted = false;
   for (std::uint32_t r = 0; r < data.rows(); ++r) {
     for (std::size_t c = 0; c < names.size(); ++c) {
       if (c > 0) {
@@ -714,15 +778,23 @@ void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Da
           out.write(number, static_cast<std::size_t>(end - number));
           continue;
         }
+        was_quoted = source.cells->quoted(source.next);
         cell.assign(source.cells->cell(source.next++));
       } else {
+        was_quoted = source.cells->quoted(r);
         cell.assign(source.cells->cell(r));
       }
-      // As read, in quotes only where the cell needs them.
-      const std::string written = quoted(cell, delimiter);
-      out.write(written.data(), written.size());
+      // As read: in quotes where it was and where it needs them.
+      const bool in = layout != nullptr ? keeps_quotes(cell, was_quoted, delimiter)
+                                        : needs_quotes(cell, delimiter);
+      if (in) {
+        const std::string written = in_quotes(cell);
+        out.write(written.data(), written.size());
+      } else {
+        out.write(cell.data(), cell.size());
+      }
     }
-    out.write("\n", 1);
+    out.write(line_end.data(), line_end.size());
     if (progress && (r + 1) % 65536 == 0) {
       progress(r + 1);
     }
@@ -737,8 +809,12 @@ struct CsvStream::State {
   State(ByteSource& source, const std::string& file_name, char separator)
       : file(file_name), reader(source, file, separator) {}
 
+  // The top bit of a kept cell's length says that it was quoted.
+  static constexpr std::size_t quoted_bit = ~(~std::size_t{0} >> 1);
+
   std::string file;
   RecordReader reader;
+  CsvLayout layout;
   std::vector<Field> fields;
   std::vector<std::string> names;
   std::vector<std::string> value_names;
@@ -773,7 +849,7 @@ CsvStream::CsvStream(ByteSource& source, const std::string& file, const CsvLimit
                      std::uint64_t rows)
     : state_(std::make_unique<State>(source, file, limits.delimiter)) {
   State& s = *state_;
-  s.names = read_header(s.reader, s.fields, s.file);
+  s.names = read_header(s.reader, s.fields, s.file, &s.layout);
   s.rows = rows;
   s.read_progress = limits.progress;
   s.text_bound = std::max<std::uint64_t>(limits.held_text_bytes, 1);
@@ -810,17 +886,9 @@ void CsvStream::start_output(Output& out, char delimiter,
   s.out = &out;
   s.delimiter = delimiter;
   s.write_progress = std::move(progress);
-  std::string header;
-  for (std::size_t c = 0; c < s.names.size(); ++c) {
-    header += c == 0 ? quoted_first(s.names[c], delimiter)
-                     : std::string(1, delimiter) + quoted(s.names[c], delimiter);
-  }
-  if (s.result_is_new) {
-    const std::string& result = s.value_names[s.result_index];
-    header += s.names.empty() ? quoted_first(result, delimiter)
-                              : std::string(1, delimiter) + quoted(result, delimiter);
-  }
-  header += '\n';
+  const std::string header =
+      header_of(s.names, &s.layout, s.result_is_new ? s.value_names[s.result_index] : std::string(),
+                delimiter);
   out.write(header.data(), header.size());
 }
 
@@ -855,10 +923,11 @@ std::size_t CsvStream::read_rows(double* values, std::size_t count) {
     std::uint8_t kept = 0;
     for (std::size_t c = 0; c < fields; ++c) {
       const std::string& text = s.fields[c].text;
+      const std::size_t quote_bit = s.fields[c].quoted ? State::quoted_bit : 0;
       const std::ptrdiff_t index = s.value_index[c];
       if (index < 0) {
         s.text += text;
-        s.lengths.push_back(text.size());
+        s.lengths.push_back(text.size() | quote_bit);
         continue;
       }
       const double value = parse_cell(text, CellPlace{s.file, line, c, s.names[c]});
@@ -868,10 +937,10 @@ std::size_t CsvStream::read_rows(double* values, std::size_t count) {
       }
       char written[64];
       const char* const end = format_into(written, value);
-      if (text.size() != static_cast<std::size_t>(end - written) ||
+      if (quote_bit != 0 || text.size() != static_cast<std::size_t>(end - written) ||
           std::memcmp(text.data(), written, text.size()) != 0) {
         s.text += text;
-        s.lengths.push_back(text.size());
+        s.lengths.push_back(text.size() | quote_bit);
         kept = static_cast<std::uint8_t>(kept | (1U << index));
       }
     }
@@ -918,17 +987,19 @@ void CsvStream::write_rows(const double* values, std::size_t count) {
         out.write(number, static_cast<std::size_t>(end - number));
         continue;
       }
-      // As read, in quotes only where the cell needs them.
-      cell.assign(s.text, text_at, s.lengths[cell_at]);
-      text_at += s.lengths[cell_at++];
-      if (needs_quotes(cell, s.delimiter)) {
+      // As read: in quotes where it was and where it needs them.
+      const std::size_t length = s.lengths[cell_at] & ~State::quoted_bit;
+      const bool was_quoted = (s.lengths[cell_at++] & State::quoted_bit) != 0;
+      cell.assign(s.text, text_at, length);
+      text_at += length;
+      if (keeps_quotes(cell, was_quoted, s.delimiter)) {
         const std::string written = in_quotes(cell);
         out.write(written.data(), written.size());
       } else {
         out.write(cell.data(), cell.size());
       }
     }
-    out.write("\n", 1);
+    out.write(s.layout.line_end.data(), s.layout.line_end.size());
     ++s.rows_written;
     if (s.write_progress && s.rows_written % 65536 == 0) {
       s.write_progress(s.rows_written);
@@ -958,7 +1029,7 @@ void CsvStream::write_to_sink(const double* values, std::size_t count) {
           (static_cast<std::size_t>(index) == s.result_index || (kept & (1U << index)) == 0)) {
         continue;
       }
-      const std::size_t length = s.lengths[cell_at++];
+      const std::size_t length = s.lengths[cell_at++] & ~State::quoted_bit;
       if (index < 0) {
         s.cells.emplace_back(s.text, text_at, length);
       }

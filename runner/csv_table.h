@@ -48,17 +48,32 @@ char input_delimiter(const std::optional<char>& given, const std::string& name);
 // for one ending in .csv, else the input's.
 char output_delimiter(const std::string& name, char input);
 
-// The cells of one column as read, byte for byte, one after the other.
+// The cells of one column as read, byte for byte, one after the other, and
+// whether each was in quotes.
 class TextColumn {
  public:
   void reserve(std::size_t cells);
-  void push_back(const std::string& cell);
+  void push_back(const std::string& cell, bool was_quoted = false);
   std::string_view cell(std::size_t row) const;
+  bool quoted(std::size_t row) const { return (ends_[row] & quoted_bit) != 0; }
   std::size_t size() const { return ends_.size(); }
 
  private:
+  // The top bit of a cell's end says that it was quoted.
+  static constexpr std::uint64_t quoted_bit = std::uint64_t{1} << 63;
   std::string bytes_;
   std::vector<std::uint64_t> ends_;
+};
+
+// How a CSV input was laid out, which a CSV output of it keeps: a byte
+// order mark at the start, the line end of its first record (CR LF, LF or
+// a CR alone; LF for a file of one line without one), and its header's
+// fields as read, untrimmed, with whether each was in quotes.
+struct CsvLayout {
+  bool byte_order_mark = false;
+  std::string line_end = "\n";
+  std::vector<std::string> header;
+  std::vector<bool> header_quoted;
 };
 
 // A CSV table as the runner keeps it: every column's cells as read, and the
@@ -73,6 +88,9 @@ struct CsvTable {
   std::vector<std::vector<std::uint32_t>> differing_rows;
   std::vector<bool> numeric;    // one per name
   emulated_host::Dataset data;  // the numeric columns, by name
+  // A CSV input's layout; none for a table made otherwise (from a .dta
+  // file), which is written with LF and quotes only where a cell needs them.
+  std::optional<CsvLayout> layout;
 
   // A cell as read, byte for byte.
   std::string cell(std::size_t column, std::uint32_t row) const;
@@ -83,9 +101,10 @@ struct CsvTable {
 CsvTable read_csv_table(ByteSource& source, const std::string& file, const CsvLimits& limits,
                         const std::vector<std::string>& numeric);
 
-// Writes a table read by read_csv_table: every column's cells as read
-// (quoted where they need it), and `result` from the Dataset, written as
-// write_csv writes numbers and last when the file has no such column.
+// Writes a table read by read_csv_table: its byte order mark and line end,
+// every column's cells as read (quoted where they were, and where they need
+// it), and `result` from the Dataset, written as write_csv writes numbers
+// (never quoted) and last when the file has no such column.
 void write_csv_table(Output& out, const CsvTable& table, const emulated_host::Dataset& data,
                      const std::string& result, const std::function<void(std::uint64_t)>& progress,
                      char delimiter);

@@ -71,9 +71,11 @@ or not exist yet: a symbolic link, a device, a FIFO or a folder is refused
 (use -o - and the shell's redirection for those), and so is a write-
 protected FILE unless --force is given. Columns are in input order with
 RESULT last when new; each cell of a column the call does not change is
-written as it was read, RESULT in numbers: whole numbers without a decimal
-point, others in the shortest form that reads back to the same double,
-missing values as . and .a to .z. A FILE whose name ends in .tsv gets tabs,
+written as it was read, in quotes where it was (or where it needs them),
+RESULT in numbers, never quoted: whole numbers without a decimal point,
+others in the shortest form that reads back to the same double, missing
+values as . and .a to .z. A CSV input's byte order mark and the line end
+of its first record (CR LF, LF or CR) are kept throughout. A FILE whose name ends in .tsv gets tabs,
 one ending in .csv commas, any other the separator of DATA. A FILE whose
 name ends in .dta is written as a .dta file (format 118): every variable
 keeps its storage type, format and labels, RESULT is a double, the missing

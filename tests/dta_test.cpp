@@ -1149,6 +1149,8 @@ TEST_F(DtaTest, LongFileReadARangeAtATimeMatchesTheCsvPath) {
   Variable n{"n", READSTAT_TYPE_INT16, "", "", "", {}};
   Variable use{"use", READSTAT_TYPE_INT8, "", "", "", {}};
   Variable s{"s", READSTAT_TYPE_STRING, "%5s", "", "", {}, {}, 5};
+  // In quotes where a .dta file's strings written to CSV need them (a
+  // space at the end), as a CSV file's own cells keep theirs.
   std::string csv = "p,n,use,s\n";
   for (std::size_t r = 0; r < rows; ++r) {
     const double probability = static_cast<double>(r % 1000) / 1000.0;
@@ -1159,7 +1161,8 @@ TEST_F(DtaTest, LongFileReadARangeAtATimeMatchesTheCsvPath) {
     s.cells.push_back(num(0));
     s.strings.push_back(text);
     csv += (r % 97 == 0 ? std::string(".a") : shortest(probability)) + "," +
-           std::to_string(r % 150) + "," + std::to_string(r % 5 != 0) + ",\"" + text + "\"\n";
+           std::to_string(r % 150) + "," + std::to_string(r % 5 != 0) + "," +
+           (r % 7 == 0 ? "\"" + text + "\"" : text) + "\n";
   }
   in.variables = {p, n, use, s};
   write_file(dir_ / "in.dta", in);

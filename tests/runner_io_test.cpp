@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "csv_table.h"
 #include "emulated_host.h"
@@ -83,6 +84,96 @@ TEST_F(RunnerIoTest, DelimitersThatCanBePartOfANumberAreRefused) {
   ASSERT_EQ(ok.exit_code, 0) << ok.err;
   EXPECT_EQ(ok.out.substr(0, 6), "p;n;k\n");
   EXPECT_NE(ok.out.find("\n.a;1e300;.\n"), std::string::npos) << ok.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A study's file comes back as it came, with the new column or RESULT's
+// cells the only difference: its byte order mark, its line ends (those of
+// its first record, in a file that mixes them), its cells' quotes where they
+// had them (a number among them, and a cell that needs none) and spaces at
+// either end of a cell without them. The cells: a quoted identifier, a
+// separator and a line end inside quotes, a quoted number, a quote inside.
+TEST_F(RunnerIoTest, OutputIsTheInputWithOnlyTheResultColumnChanged) {
+  struct Case {
+    const char* what;
+    char separator;
+    bool mark;
+    std::vector<std::string> ends;  // the line end of each record, in turn
+    bool replace;                   // RESULT is the file's last column
+    bool to_standard_output;
+  };
+  const std::vector<Case> cases = {
+      {"CSV, CR LF, a byte order mark", ',', true, {"\r\n"}, false, false},
+      {"TSV, CR LF, a byte order mark", '\t', true, {"\r\n"}, false, true},
+      {"CSV, --replace, CR LF", ',', false, {"\r\n"}, true, false},
+      {"TSV, --replace, a byte order mark, LF", '\t', true, {"\n"}, true, false},
+      {"CSV, LF", ',', false, {"\n"}, false, true},
+      {"CSV, CR alone, --replace", ',', false, {"\r"}, true, false},
+      {"CSV, CR LF first, then LF", ',', true, {"\r\n", "\n"}, false, false},
+      {"TSV, LF first, then CR LF", '\t', false, {"\n", "\r\n"}, true, false},
+  };
+  // Each case on its own: a failed assertion ends its case alone.
+  const auto check = [&](const Case& c) {
+    const std::string s(1, c.separator);
+    std::vector<std::string> records = {
+        "\"id\"" + s + " name" + s + "p" + s + "n",
+        "\"A-1\"" + s + "\"Smith" + s + " J.\"" + s + "0.25" + s + "10",
+        "B-2" + s + " spaced " + s + "\"0.5\"" + s + "20",
+        "\"C\"\"3\"" + s + "\"two\nlines\"" + s + "." + s + "5",
+        "D4" + s + "plain" + s + "0.3" + s + "25.0",
+    };
+    std::string input = c.mark ? "\xEF\xBB\xBF" : "";
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      input += records[r] + (c.replace ? s + (r == 0 ? "k" : ".") : "") + c.ends[r % c.ends.size()];
+    }
+    const std::string name = c.separator == ',' ? "data.csv" : "data.tsv";
+    write(name, input);
+    const std::string out = c.separator == ',' ? "out.csv" : "out.tsv";
+    const ProcessRun run_ =
+        run(std::string("--seed 12 --quiet ") + (c.replace ? "--replace " : "") +
+            (c.to_standard_output ? "" : "-o " + path(out) + " ") + path(name) + " p n k");
+    ASSERT_EQ(run_.exit_code, 0) << run_.err;
+    const std::string written =
+        c.to_standard_output ? run_.out : test_support::read_file(dir_ / out);
+
+    // Each record as it was, then the separator, RESULT's number (never in
+    // quotes) and the first record's line end.
+    std::size_t at = 0;
+    if (c.mark) {
+      ASSERT_EQ(written.compare(0, 3, "\xEF\xBB\xBF"), 0) << written;
+      at = 3;
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      const std::string before = records[r] + s;
+      ASSERT_EQ(written.compare(at, before.size(), before), 0) << "record " << r << " of\n"
+                                                               << written;
+      at += before.size();
+      const std::size_t end = written.find(c.ends[0], at);
+      ASSERT_NE(end, std::string::npos) << written;
+      const std::string value = written.substr(at, end - at);
+      if (r == 0) {
+        EXPECT_EQ(value, "k");
+      } else {
+        // A number, or missing where p is.
+        const bool number =
+            !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+        EXPECT_TRUE(r == 3 ? value == "." : number) << value;
+      }
+      at = end + c.ends[0].size();
+      // A LF first: no CR before any of them.
+      if (c.ends[0] == "\n") {
+        EXPECT_EQ(written.find('\r'), std::string::npos) << written;
+      }
+    }
+    EXPECT_EQ(at, written.size()) << written;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    check(c);
+  }
 }
 
 }  // namespace

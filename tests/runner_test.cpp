@@ -59,7 +59,8 @@ TEST_F(RunnerTest, SeedFromArgAndOutputFile) {
 
 TEST_F(RunnerTest, KeepsColumnsAndValuesItDoesNotStore) {
   // Standard input, an existing result column, extended missing codes and
-  // numbers that need every digit, CRLF line ends, a selection and a range.
+  // numbers that need every digit, CRLF line ends (kept), a selection and a
+  // range.
   const std::string input =
       "id,\"p\",n,use,k\r\n"
       "1,0.1,10,1,.z\r\n"
@@ -70,12 +71,12 @@ TEST_F(RunnerTest, KeepsColumnsAndValuesItDoesNotStore) {
   const ProcessRun r = run("--arg 4 --replace --if use --in 2/4 - p n k", input);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "id,p,n,use,k\n"
-            "1,0.1,10,1,.z\n"
-            "2,0.5,1e2,0,-7.25\n"
-            "3,.a,5,1,.\n"
-            "4,0.25,.b,1,.\n"
-            "5,0.125,8,1,123456789012345680\n");
+            "id,\"p\",n,use,k\r\n"
+            "1,0.1,10,1,.z\r\n"
+            "2,0.5,1e2,0,-7.25\r\n"
+            "3,.a,5,1,.\r\n"
+            "4,0.25,.b,1,.\r\n"
+            "5,0.125,8,1,123456789012345680\r\n");
 }
 
 TEST_F(RunnerTest, NewResultColumnGoesLast) {
@@ -212,10 +213,11 @@ TEST_F(RunnerTest, MessagesShowCellsSafelyAndReadEveryLineEnd) {
       {"bytes that are not UTF-8", "p,n\n0.5,\xff\xc3\n", "", 2, "\"\\xFF\\xC3\" is not"},
       {"UTF-8 cell shown as it is", "p,n\n0.5,d\xC3\xA9j\xC3\xA0\n", "", 2,
        "\"d\xC3\xA9j\xC3\xA0\" is not"},
-      {"byte order mark", "\xEF\xBB\xBFp,n\n0.5,0\n", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n"},
-      {"CR alone ends lines", "p,n\r0.5,0\r1,3\r", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n1,3,3\n"},
+      {"byte order mark", "\xEF\xBB\xBFp,n\n0.5,0\n", "--arg 1 ", 0,
+       "\xEF\xBB\xBFp,n,k\n0.5,0,0\n"},
+      {"CR alone ends lines", "p,n\r0.5,0\r1,3\r", "--arg 1 ", 0, "p,n,k\r0.5,0,0\r1,3,3\r"},
       {"CR alone counted in messages", "p,n\r0.5,0\r\r0.5,x\r", "", 2, "line 4, column 2 (n)"},
-      {"quoted field before CR", "\"p\",\"n\"\r0.5,0\r", "--arg 1 ", 0, "p,n,k\n0.5,0,0\n"},
+      {"quoted field before CR", "\"p\",\"n\"\r0.5,0\r", "--arg 1 ", 0, "\"p\",\"n\",k\r0.5,0,0\r"},
       {"empty range", "p,n\n0.5,0\n", "--in \"\" ", 2, "--in: is empty"},
       {"empty RESULT", "p,n\n0.5,0\n", "", 2, "RESULT is empty"},
       {"- is standard output", "p,n\n0.5,0\n", "--arg 1 -o - ", 0, "p,n,k\n0.5,0,0\n"},
@@ -357,8 +359,8 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
       {"a first name that starts like a byte order mark", "--seed 5 - p n k",
        "\xEF\xBB\xBF\xEF\xBB\xBF"
        "a,p,n\nx,0.5,0\n",
-       "\"\xEF\xBB\xBF"
-       "a\",p,n,k\nx,0.5,0,0\n"},
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "a,p,n,k\nx,0.5,0,0\n"},
       {"an existing result rewritten", "--seed 5 --replace --in 2/2 - p n k",
        "p,n,k\n0.5,0,25.0\n0.5,0,9\n", "p,n,k\n0.5,0,25\n0.5,0,0\n"},
   };
