@@ -504,10 +504,13 @@ std::string header_of(const std::vector<std::string>& names, const CsvLayout* la
       header += c == 0 ? quoted_first(names[c], delimiter) : quoted(names[c], delimiter);
       continue;
     }
-    // A first name that starts with a mark's bytes follows the input's mark,
-    // written above, or was in quotes: the reader skips it only at the start.
+    // Without a mark before it, a first name that starts with one's bytes
+    // (after blank lines, in the input) goes in quotes, or the reader would
+    // skip them.
     const std::string& text = layout->header[c];
-    header += keeps_quotes(text, layout->header_quoted[c], delimiter) ? in_quotes(text) : text;
+    const bool like_mark = c == 0 && !mark && text.compare(0, 3, byte_order_mark) == 0;
+    header += keeps_quotes(text, layout->header_quoted[c], delimiter) || like_mark ? in_quotes(text)
+                                                                                   : text;
   }
   if (!added.empty()) {
     header += names.empty() ? quoted_first(added, delimiter)

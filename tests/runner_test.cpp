@@ -361,6 +361,11 @@ TEST_F(RunnerTest, ColumnsTheCallDoesNotChangeAreWrittenAsRead) {
        "a,p,n\nx,0.5,0\n",
        "\xEF\xBB\xBF\xEF\xBB\xBF"
        "a,p,n,k\nx,0.5,0,0\n"},
+      {"a first name like a byte order mark after blank lines", "--seed 5 - p n k",
+       "\n\xEF\xBB\xBF"
+       "a,p,n\nx,0.5,0\n",
+       "\"\xEF\xBB\xBF"
+       "a\",p,n,k\nx,0.5,0,0\n"},
       {"an existing result rewritten", "--seed 5 --replace --in 2/2 - p n k",
        "p,n,k\n0.5,0,25.0\n0.5,0,9\n", "p,n,k\n0.5,0,25\n0.5,0,0\n"},
   };
