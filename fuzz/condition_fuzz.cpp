@@ -26,7 +26,9 @@ namespace {
 
 // The table's columns, one name beyond ASCII among them.
 const std::vector<std::string>& column_names() {
-  static const std::vector<std::string> names = {"p", "n", "group", "use", "gr\xC3\xB6\xC3\x9F" "e"};
+  static const std::vector<std::string> names = {"p", "n", "group", "use",
+                                                 "gr\xC3\xB6\xC3\x9F"
+                                                 "e"};
   return names;
 }
 
@@ -42,8 +44,8 @@ bool is_column(const std::string& name) {
 // The host reads every double at or above 2^1023 as missing and keeps the
 // numbers below it; arithmetic must give one or the other.
 bool is_host_value(double value) {
-  return !std::isnan(value) && (std::fabs(value) < 8.98846567431158e307 ||
-                                emulated_host::is_missing(value));
+  return !std::isnan(value) &&
+         (std::fabs(value) < 8.98846567431158e307 || emulated_host::is_missing(value));
 }
 
 }  // namespace
@@ -70,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         {0.25, 10, 2, 1, 3.5},
         {0, 0, -1, 0, -2},
         {emulated_host::system_missing(), 7, emulated_host::system_missing(), 1, 0.5},
-        {emulated_host::extended_missing('a'), 8.9e307, 1e-310, emulated_host::extended_missing('z'),
-         -8.9e307},
+        {emulated_host::extended_missing('a'), 8.9e307, 1e-310,
+         emulated_host::extended_missing('z'), -8.9e307},
     };
     for (std::uint32_t r = 0; r < 4; ++r) {
       std::vector<double> values;
