@@ -75,6 +75,18 @@ using reference::seed_state;
 
 using draw_counting::draws_between;
 
+// Where the accurate methods' first deviate of a call starts drawing: they
+// rebuild the table from a non-positive state and drop the next
+// accurate_start_draws words before the deviate's own draws.
+std::int32_t after_accurate_start(std::int32_t state) {
+  if (state <= 0) {
+    for (int i = 0; i < reference::accurate_start_draws; ++i) {
+      draw_counting::advance_one_draw(state);  // the first one rebuilds the table
+    }
+  }
+  return state;
+}
+
 // The draws a deviate may take by its method.
 void check_draws(double probability, std::int32_t n, bool accurate, std::int32_t before,
                  std::int32_t after) {
@@ -161,7 +173,8 @@ Expected model(Dataset data, const CallRequest& request) {
         const std::int32_t before = state;
         const float deviate = deviate_of(static_cast<float>(probability), n, &state);
         if (before != -2147483647) {  // that seed draws from a table of zeros first
-          check_draws(probability, n, accurate, before, state);
+          check_draws(probability, n, accurate, accurate ? after_accurate_start(before) : before,
+                      state);
         }
         if (deviate >= 0.0F) {
           result = static_cast<double>(static_cast<std::uint32_t>(deviate));

@@ -13,6 +13,7 @@ command refuses, bnlrun refuses too.
 
 import csv
 import io
+import os
 import re
 import struct
 import subprocess
@@ -89,7 +90,7 @@ class AgreeingReplay(cert.Replay):
             for i in range(self.rows):
                 writer.writerow([value if name in strings else cert.show(value)
                                  for name, value in ((c, before[c][i]) for c in before)])
-        command = [self.bnlrun, *command_options(call), str(data), call["pvar"], call["nvar"],
+        command = [*self.bnlrun, *command_options(call), str(data), call["pvar"], call["nvar"],
                    result]
         done = subprocess.run(command, capture_output=True, text=True)
         where = f"{statement!r} as {' '.join(command[1:])}"
@@ -104,6 +105,9 @@ class AgreeingReplay(cert.Replay):
         self.test.assertIsNotNone(counts, f"{where}: {done.stderr}")
         self.test.assertEqual((int(counts.group(1)), int(counts.group(2))),
                               (self.stored["N"], self.stored["N_missing"]), where)
+        if os.environ.get("BNLRUN_WITHOUT_DTA"):
+            self.agreed += 1
+            return  # a bnlrun of CSV only (a target without the .dta library)
         # The receipt, on a .dta output of the same call.
         output = self.folder / "agree.dta"
         done = subprocess.run(command[:-4] + ["-q", "-o", str(output)] + command[-4:],
@@ -123,7 +127,7 @@ class AgreeingReplay(cert.Replay):
             self.test.assertEqual(written.get((result, key)), value, f"{where}: {key}")
         for key in ("rbinomdev_platform", "rbinomdev_date"):
             self.test.assertTrue(written.get((result, key)), f"{where}: {key}")
-        verified = subprocess.run([self.bnlrun, "verify", str(output), result],
+        verified = subprocess.run([*self.bnlrun, "verify", str(output), result],
                                   capture_output=True, text=True)
         self.test.assertEqual(verified.returncode, 0, f"{where}: {verified.stdout}{verified.stderr}")
         self.agreed += 1
@@ -159,7 +163,7 @@ class AgreeingReplay(cert.Replay):
             writer.writerow(columns)
             for i in range(self.rows):
                 writer.writerow([cert.show(self.table[c][i]) for c in columns])
-        command = [self.bnlrun, *options, str(data), head[1], head[2], result]
+        command = [*self.bnlrun, *options, str(data), head[1], head[2], result]
         done = subprocess.run(command, capture_output=True, text=True)
         self.test.assertEqual(done.returncode, 2, f"{statement}: {' '.join(command[1:])}")
         self.test.assertEqual(done.stdout, "", statement)

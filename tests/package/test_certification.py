@@ -410,7 +410,7 @@ class Replay:
         # r(N_missing); its values are unknown here.
         seed = call["seed"] or 1
         start = stream_seed(seed, call["stream"] or 0)
-        command = [self.bnlrun, "--arg", str(start)]
+        command = [*self.bnlrun, "--arg", str(start)]
         if call["accurate"]:
             command += ["--arg", "accurate"]  # the command's second plug-in argument
         command += ["--replace", "--if", "_drawn_", str(data), call["pvar"], call["nvar"], column]
@@ -499,11 +499,16 @@ def show(value):
 
 
 def find_bnlrun():
+    """The command that starts bnlrun, as a list: BNLRUN_COMMAND (words split
+    as the shell splits them, for a target's bnlrun behind its emulator),
+    else BNLRUN_FILE, else the build's bnlrun; None without one."""
+    if os.environ.get("BNLRUN_COMMAND"):
+        return shlex.split(os.environ["BNLRUN_COMMAND"])
     if os.environ.get("BNLRUN_FILE"):
-        return os.environ["BNLRUN_FILE"]
+        return [os.environ["BNLRUN_FILE"]]
     build = pkgfiles.build_folder()
     if build and (build / "bnlrun").is_file():
-        return str(build / "bnlrun")
+        return [str(build / "bnlrun")]
     return None
 
 
@@ -577,7 +582,7 @@ class CertificationTest(unittest.TestCase):
             for seed, expected in plugin:
                 # The plug-in itself, on every observation, no domain rule.
                 arguments = [word for argument in seed.split() for word in ("--arg", argument)]
-                done = subprocess.run([find_bnlrun(), *arguments, "-", "p", "n", "k"],
+                done = subprocess.run([*find_bnlrun(), *arguments, "-", "p", "n", "k"],
                                       input=table, capture_output=True, text=True)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 got = [row.split(",")[2] for row in done.stdout.splitlines()[1:]]

@@ -22,6 +22,10 @@ float bnldev(float pp, std::int32_t n, std::int32_t* state);
 // mean below 1, the double-precision rejection method otherwise.
 float bnldev_accurate(float pp, std::int32_t n, std::int32_t* state);
 
+// The uniforms the accurate methods draw and drop after every rebuild of
+// the table, before the first deviate's own draws.
+constexpr int accurate_start_draws = 128;
+
 // The trial count's and the seed's conversion: the fraction dropped, the
 // ends of the 32-bit range saturated, NaN to the lowest value.
 std::int32_t saturating_int32(double value);

@@ -316,10 +316,10 @@ float inversion_method(float p, std::int32_t n, std::int32_t& state) {
 }  // namespace reference
 
 float reference::bnldev_accurate(float pp, std::int32_t n, std::int32_t* state) {
-  // After a rebuild of the table, 128 draws dropped before the first
-  // deviate.
+  // After a rebuild of the table, accurate_start_draws draws dropped
+  // before the first deviate.
   if (*state <= 0 || iy == 0) {
-    for (int i = 0; i < 128; ++i) {
+    for (int i = 0; i < accurate_start_draws; ++i) {
       ran1(*state);
     }
   }
