@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "emulated_host.h"
 #include "missing_values.h"
 #include "shown_text.h"
 
@@ -37,6 +38,25 @@ std::vector<std::string> Selection::columns() const {
 }
 
 bool selected(double mark) { return mark != mark_left; }
+
+std::vector<double> Selection::marks(const emulated_host::Dataset& data, const std::string& pvar,
+                                     const std::string& nvar) {
+  std::vector<const std::vector<double>*> condition_columns;
+  for (const std::string& name : columns()) {
+    condition_columns.push_back(&data.column(name));
+  }
+  const std::vector<double>& p = data.column(pvar);
+  const std::vector<double>& n = data.column(nvar);
+  std::vector<double> out(data.rows());
+  std::vector<double> values(condition_columns.size());
+  for (std::uint32_t r = 0; r < data.rows(); ++r) {
+    for (std::size_t c = 0; c < condition_columns.size(); ++c) {
+      values[c] = (*condition_columns[c])[r];
+    }
+    out[r] = mark(r + 1, p[r], n[r], values.data());
+  }
+  return out;
+}
 
 double Selection::mark(std::uint32_t observation, double p, double n, const double* values) {
   if (range_ && (observation < range_->first || observation > range_->second)) {

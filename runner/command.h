@@ -12,6 +12,10 @@
 
 #include "condition.h"
 
+namespace emulated_host {
+class Dataset;
+}
+
 namespace runner {
 
 // The counts of one call over its selected observations with both inputs
@@ -62,6 +66,11 @@ class Selection {
   // values of columns(): mark_left, mark_drawn or the missing value (a
   // missing result).
   double mark(std::uint32_t observation, double p, double n, const double* values);
+
+  // The marks of every observation of a table held whole, in order, from
+  // its columns `pvar`, `nvar` and those of the condition.
+  std::vector<double> marks(const emulated_host::Dataset& data, const std::string& pvar,
+                            const std::string& nvar);
 
   // Counts a result of a selected observation after the call.
   void count_result(double mark, double result);

@@ -845,6 +845,27 @@ struct CsvStream::State {
   std::vector<std::string> cells;  // a row's for the sink
   char delimiter = ',';
   std::function<void(std::uint64_t)> write_progress;
+
+  // One more row written, with the progress every 65,536 rows.
+  void count_row_written() {
+    ++rows_written;
+    if (write_progress && rows_written % 65536 == 0) {
+      write_progress(rows_written);
+    }
+  }
+
+  // Drops the text, the cell lengths and the kept-value marks of the
+  // `count` rows just written; after a row longer than the bound, its room
+  // is given back.
+  void drop_written(std::size_t text_at, std::size_t cell_at, std::size_t count) {
+    text.erase(0, text_at);
+    lengths.erase(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(cell_at));
+    if (text.capacity() > 2 * text_bound && text.size() <= text_bound) {
+      text.shrink_to_fit();
+    }
+    kept_values.erase(kept_values.begin(),
+                      kept_values.begin() + static_cast<std::ptrdiff_t>(count));
+  }
 };
 
 CsvStream::CsvStream(ByteSource& source, const std::string& file, const CsvLimits& limits,
@@ -1003,19 +1024,9 @@ void CsvStream::write_rows(const double* values, std::size_t count) {
       }
     }
     out.write(s.layout.line_end.data(), s.layout.line_end.size());
-    ++s.rows_written;
-    if (s.write_progress && s.rows_written % 65536 == 0) {
-      s.write_progress(s.rows_written);
-    }
+    s.count_row_written();
   }
-  s.text.erase(0, text_at);
-  s.lengths.erase(s.lengths.begin(), s.lengths.begin() + static_cast<std::ptrdiff_t>(cell_at));
-  // After a row longer than the bound, its room is given back.
-  if (s.text.capacity() > 2 * s.text_bound && s.text.size() <= s.text_bound) {
-    s.text.shrink_to_fit();
-  }
-  s.kept_values.erase(s.kept_values.begin(),
-                      s.kept_values.begin() + static_cast<std::ptrdiff_t>(count));
+  s.drop_written(text_at, cell_at, count);
 }
 
 void CsvStream::write_to_sink(const double* values, std::size_t count) {
@@ -1039,18 +1050,9 @@ void CsvStream::write_to_sink(const double* values, std::size_t count) {
       text_at += length;  // a numeric cell's text, which the sink takes as its value
     }
     s.sink->row(values + r * width, s.cells);
-    ++s.rows_written;
-    if (s.write_progress && s.rows_written % 65536 == 0) {
-      s.write_progress(s.rows_written);
-    }
+    s.count_row_written();
   }
-  s.text.erase(0, text_at);
-  s.lengths.erase(s.lengths.begin(), s.lengths.begin() + static_cast<std::ptrdiff_t>(cell_at));
-  if (s.text.capacity() > 2 * s.text_bound && s.text.size() <= s.text_bound) {
-    s.text.shrink_to_fit();
-  }
-  s.kept_values.erase(s.kept_values.begin(),
-                      s.kept_values.begin() + static_cast<std::ptrdiff_t>(count));
+  s.drop_written(text_at, cell_at, count);
 }
 
 CsvSurvey survey_csv(ByteSource& source, const std::string& file, char delimiter,

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -684,6 +685,51 @@ constexpr std::uint64_t most_window_rows = 65536;
 // The reader's and the writer's buffers, beside the window.
 constexpr std::uint64_t buffer_bytes = 2 << 16;
 
+// Once every row has passed the call, before the output is committed: the
+// stream's length checked against the counts, and the lines about the data.
+void check_counts(const runner::Selection& selection, const Options& options) {
+  if (options.command_form() && options.stream) {
+    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
+      throw UsageError(*refusal);
+    }
+  }
+  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
+                                   options.command_form(), options.stream),
+             options);
+}
+// The plug-in's call over a stream of rows, each with its mark beside it,
+// in a window of `window` rows; then the rows after the call's last one,
+// which the stream writes out as it passes them (`after_rows` runs once
+// they have all passed), and the lines about the data. The exit status of
+// a failed call, or nothing.
+template <class Stream>
+std::optional<int> call_over_stream(Stream& stream, std::uint32_t rows, std::uint64_t window,
+                                    const Options& options, runner::Selection& selection,
+                                    const fs::path& plugin_path, Progress& progress,
+                                    const std::string& output_name,
+                                    const std::function<void()>& after_rows = {}) {
+  MarkedRows marked(stream, stream.value_names(), options, selection);
+  std::vector<std::string> table_names = stream.value_names();
+  table_names.push_back(mark_column);
+  emulated_host::StreamedTable table(marked, table_names, rows, static_cast<std::uint32_t>(window));
+  emulated_host::Plugin plugin(plugin_path.string());
+  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
+  const emulated_host::CallResult outcome =
+      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
+  progress.clear();
+  if (const auto status = call_failure(outcome, options)) {
+    return status;
+  }
+  progress.phase("writing " + output_name, rows);
+  table.finish();
+  if (after_rows) {
+    after_rows();
+  }
+  progress.clear();
+  check_counts(selection, options);
+  return std::nullopt;
+}
+
 // A CSV table to a CSV table, streamed: a first pass counts the records of
 // the file (standard input and other streams are first copied to a
 // temporary file, counted as they are copied), then the call reads the
@@ -743,34 +789,14 @@ int run_streamed(const Options& options, std::optional<runner::Condition> condit
   stream.start_output(
       output, runner::output_delimiter(to_standard_output ? "-" : options.output, delimiter),
       [&](std::uint64_t written) { progress.count(written, "rows"); });
-  MarkedRows marked(stream, stream.value_names(), options, selection);
-  std::vector<std::string> table_names = stream.value_names();
-  table_names.push_back(mark_column);
-  emulated_host::StreamedTable table(marked, table_names, static_cast<std::uint32_t>(rows),
-                                     static_cast<std::uint32_t>(window));
-  emulated_host::Plugin plugin(plugin_path.string());
-  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
-  const emulated_host::CallResult outcome =
-      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
-  progress.clear();
-  if (const auto status = call_failure(outcome, options)) {
+  if (const auto status =
+          call_over_stream(stream, static_cast<std::uint32_t>(rows), window, options, selection,
+                           plugin_path, progress, output.name(), [&]() {
+                             stream.check_end();
+                             input->check_unchanged();
+                           })) {
     return *status;
   }
-  progress.phase("writing " + output.name(), rows);
-  table.finish();
-  stream.check_end();
-  input->check_unchanged();
-  progress.clear();
-  // The counts are known once every row has passed: the stream's length is
-  // checked before the output is committed.
-  if (options.command_form() && options.stream) {
-    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
-      throw UsageError(*refusal);
-    }
-  }
-  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
-                                   options.command_form(), options.stream),
-             options);
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
   }
@@ -778,19 +804,6 @@ int run_streamed(const Options& options, std::optional<runner::Condition> condit
   progress.clear();
   show_summary(selection.tally(), options);
   return 0;
-}
-
-// Once every row has passed the call, before the output is committed: the
-// stream's length checked against the counts, and the lines about the data.
-void check_counts(const runner::Selection& selection, const Options& options) {
-  if (options.command_form() && options.stream) {
-    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
-      throw UsageError(*refusal);
-    }
-  }
-  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
-                                   options.command_form(), options.stream),
-             options);
 }
 
 // A .dta file to a CSV table or a .dta file, streamed: the file's header
@@ -842,22 +855,10 @@ int run_dta_streamed(const Options& options, std::optional<runner::Condition> co
     stream.start_csv(
         output, runner::output_delimiter(to_standard_output ? "-" : options.output, ','), written);
   }
-  MarkedRows marked(stream, stream.value_names(), options, selection);
-  std::vector<std::string> table_names = stream.value_names();
-  table_names.push_back(mark_column);
-  emulated_host::StreamedTable table(marked, table_names, rows, static_cast<std::uint32_t>(window));
-  emulated_host::Plugin plugin(plugin_path.string());
-  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
-  const emulated_host::CallResult outcome =
-      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
-  progress.clear();
-  if (const auto status = call_failure(outcome, options)) {
+  if (const auto status = call_over_stream(stream, rows, window, options, selection, plugin_path,
+                                           progress, output.name())) {
     return *status;
   }
-  progress.phase("writing " + output.name(), rows);
-  table.finish();
-  progress.clear();
-  check_counts(selection, options);
   stream.finish();
   if (to_standard_output && standard_output_is_terminal()) {
     progress.stop();
@@ -938,24 +939,13 @@ int run_csv_to_dta(const Options& options, std::optional<runner::Condition> cond
   runner::DtaRowWriter writer(output, survey, stream.value_names(), options.result,
                               std::move(added), label);
   stream.start_rows(writer, [&](std::uint64_t count) { progress.count(count, "rows"); });
-  MarkedRows marked(stream, stream.value_names(), options, selection);
-  std::vector<std::string> table_names = stream.value_names();
-  table_names.push_back(mark_column);
-  emulated_host::StreamedTable table(marked, table_names, rows, static_cast<std::uint32_t>(window));
-  emulated_host::Plugin plugin(plugin_path.string());
-  progress.phase("drawing deviates for " + std::to_string(rows) + " observations", rows);
-  const emulated_host::CallResult outcome =
-      plugin.call(table, call_request(options, {options.pvar, options.nvar, options.result}));
-  progress.clear();
-  if (const auto status = call_failure(outcome, options)) {
+  if (const auto status = call_over_stream(stream, rows, window, options, selection, plugin_path,
+                                           progress, output.name(), [&]() {
+                                             stream.check_end();
+                                             input->check_unchanged();
+                                           })) {
     return *status;
   }
-  progress.phase("writing " + output.name(), rows);
-  table.finish();
-  stream.check_end();
-  input->check_unchanged();
-  progress.clear();
-  check_counts(selection, options);
   writer.finish();
   output.commit();
   progress.clear();
@@ -1050,26 +1040,11 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   runner::Selection selection = make_selection(options, std::move(condition), range, data.rows());
   Dataset call_data(data.rows());
   const std::string call_p = "\x01p", call_n = "\x01n", call_result = "\x01result";
-  {
-    std::vector<const std::vector<double>*> condition_columns;
-    for (const std::string& name : selection.columns()) {
-      condition_columns.push_back(&data.column(name));
-    }
-    const std::vector<double>& p = data.column(options.pvar);
-    const std::vector<double>& n = data.column(options.nvar);
-    std::vector<double> marks(data.rows());
-    std::vector<double> values(condition_columns.size());
-    for (std::uint32_t r = 0; r < data.rows(); ++r) {
-      for (std::size_t c = 0; c < condition_columns.size(); ++c) {
-        values[c] = (*condition_columns[c])[r];
-      }
-      marks[r] = selection.mark(r + 1, p[r], n[r], values.data());
-    }
-    call_data.add_column(call_p, p);
-    call_data.add_column(call_n, n);
-    call_data.add_column(call_result);
-    call_data.add_column(mark_column, std::move(marks));
-  }
+  std::vector<double> marks = selection.marks(data, options.pvar, options.nvar);
+  call_data.add_column(call_p, data.column(options.pvar));
+  call_data.add_column(call_n, data.column(options.nvar));
+  call_data.add_column(call_result);
+  call_data.add_column(mark_column, std::move(marks));
   if (options.command_form() && options.stream) {
     if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
       throw UsageError(*refusal);

@@ -265,26 +265,11 @@ int verify(const Options& options, const std::string& plugin_file) {
   // missing and the marks, with the seed of the stream.
   Selection selection(true, std::move(condition), range, data.rows());
   emulated_host::Dataset redraw(data.rows());
-  {
-    std::vector<const std::vector<double>*> condition_columns;
-    for (const std::string& name : selection.columns()) {
-      condition_columns.push_back(&data.column(name));
-    }
-    const std::vector<double>& p = data.column(call.pvar);
-    const std::vector<double>& n = data.column(call.nvar);
-    std::vector<double> marks(data.rows());
-    std::vector<double> values(condition_columns.size());
-    for (std::uint32_t r = 0; r < data.rows(); ++r) {
-      for (std::size_t c = 0; c < condition_columns.size(); ++c) {
-        values[c] = (*condition_columns[c])[r];
-      }
-      marks[r] = selection.mark(r + 1, p[r], n[r], values.data());
-    }
-    redraw.add_column("p", p);
-    redraw.add_column("n", n);
-    redraw.add_column("k");
-    redraw.add_column("mark", std::move(marks));
-  }
+  std::vector<double> call_marks = selection.marks(data, call.pvar, call.nvar);
+  redraw.add_column("p", data.column(call.pvar));
+  redraw.add_column("n", data.column(call.nvar));
+  redraw.add_column("k");
+  redraw.add_column("mark", std::move(call_marks));
   emulated_host::CallRequest request;
   request.variables = {"p", "n", "k"};
   request.if_column = "mark";

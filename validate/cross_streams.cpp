@@ -23,26 +23,16 @@
 #include <vector>
 
 #include "bnldev.h"
+#include "modular_arithmetic.h"
 
 namespace {
 
 using i64 = std::int64_t;
-constexpr i64 modulus = 2147483647;
+using modular::modulus;
 constexpr i64 spacing = 1 << 21;
 
-i64 mulmod(i64 a, i64 b) { return static_cast<i64>(static_cast<__int128>(a) * b % modulus); }
-
-i64 powmod(i64 a, i64 e) {
-  i64 r = 1;
-  while (e > 0) {
-    if (e & 1) {
-      r = mulmod(r, a);
-    }
-    a = mulmod(a, a);
-    e >>= 1;
-  }
-  return r;
-}
+using modular::mulmod;
+using modular::powmod;
 
 // The seed of stream j of seed s.
 std::int32_t stream_seed(i64 s, i64 j) {

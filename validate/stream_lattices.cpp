@@ -29,28 +29,19 @@
 #include <utility>
 #include <vector>
 
+#include "modular_arithmetic.h"
+
 namespace {
 
 using i64 = std::int64_t;
 using i128 = __int128;
 
-constexpr i64 modulus = 2147483647;
+using modular::modulus;
 constexpr i64 spacing_in_use = 1 << 21;
 constexpr int streams = 1000;
 
-i64 mulmod(i64 a, i64 b) { return static_cast<i64>(static_cast<i128>(a) * b % modulus); }
-
-i64 powmod(i64 a, i64 e) {
-  i64 r = 1;
-  while (e > 0) {
-    if (e & 1) {
-      r = mulmod(r, a);
-    }
-    a = mulmod(a, a);
-    e >>= 1;
-  }
-  return r;
-}
+using modular::mulmod;
+using modular::powmod;
 
 // ν_2^2: the shortest nonzero (x, y) with x + a y = 0 (mod m), by Gauss's
 // reduction of the basis (m, 0), (-a, 1).
