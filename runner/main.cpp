@@ -697,6 +697,7 @@ void check_counts(const runner::Selection& selection, const Options& options) {
                                    options.command_form(), options.stream),
              options);
 }
+
 // The plug-in's call over a stream of rows, each with its mark beside it,
 // in a window of `window` rows; then the rows after the call's last one,
 // which the stream writes out as it passes them (`after_rows` runs once
@@ -1045,14 +1046,7 @@ int run(const Options& options, const char* argv0, Progress& progress) {
   call_data.add_column(call_n, data.column(options.nvar));
   call_data.add_column(call_result);
   call_data.add_column(mark_column, std::move(marks));
-  if (options.command_form() && options.stream) {
-    if (const auto refusal = runner::stream_refusal(selection.tally(), *options.stream)) {
-      throw UsageError(*refusal);
-    }
-  }
-  show_lines(runner::data_messages(selection.tally(), options.pvar, options.nvar,
-                                   options.command_form(), options.stream),
-             options);
+  check_counts(selection, options);
 
   emulated_host::Plugin plugin(plugin_path.string());
   progress.phase("drawing deviates for " + std::to_string(data.rows()) + " observations");
