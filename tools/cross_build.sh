@@ -169,12 +169,28 @@ for target in "${targets[@]}"; do
     WINEPREFIX=$dir/build/wineprefix wineserver -w || true
   fi
 
+  if [ "$target" = windows-x86_64 ]; then
+    # One wine server for all of the target's programs, its services started
+    # here with their standard streams on /dev/null. Left to itself, wine
+    # starts a server and its services with the first program and stops them
+    # a few seconds after the last: the services inherit that first program's
+    # output pipe (a test reading it to its end waits for them), and a
+    # program that starts while the server is stopping fails before it runs.
+    WINEPREFIX=$dir/build/wineprefix wineserver -p < /dev/null > /dev/null 2>&1
+    trap 'WINEPREFIX=$dir/build/wineprefix wineserver -k 2> /dev/null || true' EXIT
+    WINEPREFIX=$dir/build/wineprefix WINEDEBUG=-all wine wineboot < /dev/null > /dev/null 2>&1 || true
+  fi
+
   step "$target" "tests"
   if ctest --test-dir "$dir/build" -j "$jobs" --output-on-failure > "$dir/ctest.log" 2>&1; then
     test_status[$target]=passed
   else
     test_status[$target]=FAILED
-    grep -E '(Failed|Not Run|Timeout|Exception)' "$dir/ctest.log" || true
+    # Each failed test's name and what it printed (ctest writes a failed
+    # test's output after its result line, up to the next result line).
+    awk '/^ *[0-9]+\/[0-9]+ Test/ { show = /(Failed|Not Run|Timeout|Exception)/ }
+         /^(Label Time Summary|The following tests FAILED)/ { show = 0 }
+         show' "$dir/ctest.log" | head -n 200
   fi
   grep -E 'tests passed' "$dir/ctest.log" || tail -n 5 "$dir/ctest.log"
 
@@ -198,6 +214,10 @@ for target in "${targets[@]}"; do
   line=$($(runner_for "$host") "$dir/build/maths_digest$exe" "${maths_options[@]}" | tr -d '\r')
   echo "$line"
   maths_digest[$target]=${line##* }
+  if [ "$target" = windows-x86_64 ]; then
+    WINEPREFIX=$dir/build/wineprefix wineserver -k 2> /dev/null || true
+    trap - EXIT
+  fi
 done
 
 printf '\n=== summary (committed digests: results %s, accurate %s, runs %s, runs accurate %s, maths %s)\n' \
