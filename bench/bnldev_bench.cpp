@@ -179,19 +179,19 @@ void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing,
 // One uniform draw as the deviate routines make it: inline, the state and
 // the shuffle word in registers.
 void uniform_alone(benchmark::State& state) {
-  deviates::Draws draws(-999);
+  deviates::Generator generator{-999, 0, {}};
+  deviates::Draws draws(generator);
   for (auto _ : state) {
     benchmark::DoNotOptimize(draws.next());
   }
-  std::int32_t end = 0;
-  draws.finish(end);
+  draws.finish();
 }
 
 // One call of ran1, the generator's own entry point (not inlined).
 void ran1_call(benchmark::State& state) {
-  std::int32_t seed = -999;
+  deviates::Generator generator{-999, 0, {}};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(deviates::ran1(seed));
+    benchmark::DoNotOptimize(deviates::ran1(generator));
   }
 }
 

@@ -24,6 +24,7 @@
 #include "row_engine.h"
 #include "uniform.h"
 #include "waiting_time_method.h"
+#include "workspace.h"
 
 namespace deviates {
 
@@ -33,18 +34,14 @@ DecisionCounts decision_counts;
 
 namespace {
 
+// The workspace of the plug-in's entry points and its streams: the one
+// static instance, in zero-filled storage (workspace.h).
+Workspace static_workspace;
+
 constexpr std::int32_t direct_method_limit = 25;  // n below this: direct method
 // From 2^24 trials on a single no longer counts them (en + 1 rounds back to
 // en), so the rejection method runs in double precision there.
 constexpr std::int32_t double_precision_limit = 1 << 24;
-
-// The state of each method, kept across calls: caches of pure functions of
-// the inputs, which never change a result.
-DirectState direct_state;
-WaitingTimeState waiting_time_state;
-InversionState inversion_state;
-RejectionState rejection_state;
-RejectionDoubleState rejection_double_state;
 
 // The default methods' frame: the reflection and the choice of method, for
 // the methods of `methods`, which draw one deviate at a time (DrawnMethods)
@@ -73,26 +70,27 @@ inline float default_frame(float pp, std::int32_t n, Methods& methods) {
 }
 
 struct DrawnMethods {
+  Workspace& workspace;
   Draws& draws;
-  float direct(float p, std::int32_t n) { return direct_method(direct_state, p, n, draws); }
+  float direct(float p, std::int32_t n) { return direct_method(workspace.direct, p, n, draws); }
   float waiting_time(float m, std::int32_t n) {
-    return waiting_time_method(waiting_time_state, m, n, draws);
+    return waiting_time_method(workspace.waiting_time, m, n, draws);
   }
   float rejection(float p, std::int32_t n, float m) {
-    return rejection_method(rejection_state, p, n, m, draws);
+    return rejection_method(workspace.rejection, p, n, m, draws);
   }
   float rejection_double(float p, std::int32_t n) {
-    return rejection_method_double(rejection_double_state, p, n, draws);
+    return rejection_method_double(workspace.rejection_double, p, n, draws);
   }
 };
 
-inline float default_deviate(float pp, std::int32_t n, Draws& draws) {
-  DrawnMethods methods{draws};
+inline float default_drawn(Workspace& workspace, float pp, std::int32_t n, Draws& draws) {
+  DrawnMethods methods{workspace, draws};
   return default_frame(pp, n, methods);
 }
 
 // The accurate methods' frame.
-inline float accurate_deviate(float pp, std::int32_t n, Draws& draws) {
+inline float accurate_drawn(Workspace& workspace, float pp, std::int32_t n, Draws& draws) {
   // The same reflection as above.
   const float p =
       static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
@@ -101,11 +99,11 @@ inline float accurate_deviate(float pp, std::int32_t n, Draws& draws) {
   const double m = static_cast<double>(n) * static_cast<double>(p);
   float b = 0.0F;
   if (n < direct_method_limit) {
-    b = direct_method(direct_state, p, n, draws);
+    b = direct_method(workspace.direct, p, n, draws);
   } else if (m < 1.0) {
-    b = inversion_method(inversion_state, p, n, draws);
+    b = inversion_method(workspace.inversion, p, n, draws);
   } else {
-    b = rejection_method_double(rejection_double_state, p, n, draws);
+    b = rejection_method_double(workspace.rejection_double, p, n, draws);
   }
   if (p != pp) {
     b = static_cast<float>(n) - b;
@@ -114,20 +112,35 @@ inline float accurate_deviate(float pp, std::int32_t n, Draws& draws) {
 }
 
 }  // namespace
+
+float default_deviate(Workspace& workspace, float pp, std::int32_t n) {
+  Draws draws(workspace.generator);
+  const float b = default_drawn(workspace, pp, n, draws);
+  draws.finish();
+  return b;
+}
+
+float accurate_deviate(Workspace& workspace, float pp, std::int32_t n) {
+  start_accurate(workspace.generator);
+  Draws draws(workspace.generator);
+  const float b = accurate_drawn(workspace, pp, n, draws);
+  draws.finish();
+  return b;
+}
+
 }  // namespace deviates
 
 float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
-  Draws draws(*state);
-  const float b = default_deviate(pp, n, draws);
-  draws.finish(*state);
+  static_workspace.generator.state = *state;
+  const float b = default_deviate(static_workspace, pp, n);
+  *state = static_workspace.generator.state;
   return b;
 }
 
 float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
-  start_accurate(*state, shuffle_table.word);
-  Draws draws(*state);
-  const float b = accurate_deviate(pp, n, draws);
-  draws.finish(*state);
+  static_workspace.generator.state = *state;
+  const float b = accurate_deviate(static_workspace, pp, n);
+  *state = static_workspace.generator.state;
   return b;
 }
 
@@ -136,12 +149,11 @@ namespace {
 
 // One deviate of a stream. The two sets of methods in functions of their
 // own: both inlined into one, the direct method's loop came out slower.
-template <float (*frame)(float, std::int32_t, Draws&)>
-__attribute__((noinline)) float stream_deviate(float pp, std::int32_t n, std::int32_t& state,
-                                               std::int32_t& word) {
-  Draws draws(state, word);
-  const float b = frame(pp, n, draws);
-  draws.finish(state, word);
+template <float (*frame)(Workspace&, float, std::int32_t, Draws&)>
+__attribute__((noinline)) float stream_deviate(Workspace& workspace, float pp, std::int32_t n) {
+  Draws draws(workspace.generator);
+  const float b = frame(workspace, pp, n, draws);
+  draws.finish();
   return b;
 }
 
@@ -153,125 +165,59 @@ __attribute__((noinline)) float stream_deviate(float pp, std::int32_t n, std::in
 // rejection method and a NaN p, is drawn one deviate at a time from the
 // generator handed back.
 #if defined(__SSE2__)
-RowEngine row_engine;
-
-// Hands the generator back to the stream's state and word where the row
-// engine holds it.
-inline void hand_back_rows(std::int32_t& state, std::int32_t& word) {
-  if (row_engine.active()) {
-    row_engine.finish(state, word);
+// Hands the generator back to the workspace where the row engine holds it.
+inline void hand_back_rows(Workspace& workspace) {
+  if (workspace.rows.active()) {
+    workspace.rows.finish();
   }
-}
-
-// The inputs the rejection rows meet, by a hash of p and n, with how often
-// each has been met since it took its entry. An input met often enough, as
-// in a design that cycles through a few (n, p), has its range thresholds
-// found (some 1.5 us) and its rows find their candidates from them; an
-// input met once, or a few times among many others, never pays for them.
-struct SightedInput {
-  std::uint32_t p_bits;  // entries of p = +0, which never comes here, are empty
-  std::int32_t n;
-  int sightings;
-  RangeThresholds thresholds;
-};
-constexpr unsigned sighted_bits = 6;
-constexpr int sightings_to_find_thresholds = 64;
-SightedInput sighted_inputs[1U << sighted_bits] = {};
-
-inline const RangeThresholds* sighted_thresholds(const RejectionFrame& frame, float p,
-                                                 std::int32_t n) {
-  const std::uint32_t p_bits = bits_of(p);
-  SightedInput& entry =
-      sighted_inputs[((p_bits ^ static_cast<std::uint32_t>(n) * 0x85ebca6bU) * 0x9e3779b1U) >>
-                     (32 - sighted_bits)];
-  if (entry.p_bits != p_bits || entry.n != n) {
-    entry = {p_bits, n, 1, {}};
-    return nullptr;
-  }
-  if (entry.sightings < sightings_to_find_thresholds) {
-    if (++entry.sightings < sightings_to_find_thresholds) {
-      return nullptr;
-    }
-    entry.thresholds = range_thresholds(frame);
-  }
-  return &entry.thresholds;
 }
 
 struct RowMethods {
-  std::int32_t& state;
-  std::int32_t& word;
-  float direct(float p, std::int32_t n) { return row_engine.direct(p, n); }
+  Workspace& workspace;
+  float direct(float p, std::int32_t n) { return workspace.rows.direct(p, n); }
   float waiting_time(float m, std::int32_t n) {
-    return row_engine.waiting_time(waiting_time_limit(waiting_time_state, m), n);
+    return workspace.rows.waiting_time(waiting_time_limit(workspace.waiting_time, m), n);
   }
   float rejection(float p, std::int32_t n, float m) {
     if (!(p == p)) {
-      DrawnMethods drawn{handed_back()};
-      const float b = drawn.rejection(p, n, m);
-      drawn.draws.finish(state, word);
+      workspace.rows.finish();
+      Draws draws(workspace.generator);
+      const float b = rejection_method(workspace.rejection, p, n, m, draws);
+      draws.finish();
       return b;
     }
-    const RejectionFrame frame = rejection_frame(rejection_state, p, n, m);
-    const RangeThresholds* thresholds = sighted_thresholds(frame, p, n);
-    return thresholds != nullptr ? row_engine.rejection(frame, *thresholds)
-                                 : row_engine.rejection(frame);
+    const RejectionFrame frame = rejection_frame(workspace.rejection, p, n, m);
+    const RangeThresholds* thresholds = workspace.sighted.thresholds(frame, p, n);
+    return thresholds != nullptr ? workspace.rows.rejection(frame, *thresholds)
+                                 : workspace.rows.rejection(frame);
   }
   float rejection_double(float p, std::int32_t n) {
-    DrawnMethods drawn{handed_back()};
-    const float b = drawn.rejection_double(p, n);
-    drawn.draws.finish(state, word);
+    workspace.rows.finish();
+    Draws draws(workspace.generator);
+    const float b = rejection_method_double(workspace.rejection_double, p, n, draws);
+    draws.finish();
     return b;
   }
-  Draws& handed_back() {
-    row_engine.finish(state, word);
-    draws = Draws(state, word);
-    return draws;
-  }
-  Draws draws{0, 0};
 };
 
 // A row of the default methods from the row engine, started where it is
 // not active yet and draws_ahead.h takes the generator; one deviate at a
 // time where it refuses.
-__attribute__((noinline)) float row_deviate(float pp, std::int32_t n, std::int32_t& state,
-                                            std::int32_t& word) {
-  if (!row_engine.active() && !row_engine.start(state, word)) {
-    Draws draws(state, word);
-    const float b = default_deviate(pp, n, draws);
-    draws.finish(state, word);
+__attribute__((noinline)) float row_deviate(Workspace& workspace, float pp, std::int32_t n) {
+  if (!workspace.rows.active() && !workspace.rows.start(workspace.generator)) {
+    Draws draws(workspace.generator);
+    const float b = default_drawn(workspace, pp, n, draws);
+    draws.finish();
     return b;
   }
-  RowMethods methods{state, word};
+  RowMethods methods{workspace};
   return default_frame(pp, n, methods);
 }
-inline bool rows_active() { return row_engine.active(); }
+inline bool rows_active(const Workspace& workspace) { return workspace.rows.active(); }
 #else
-inline void hand_back_rows(std::int32_t&, std::int32_t&) {}
-inline bool rows_active() { return false; }
+inline void hand_back_rows(Workspace&) {}
+inline bool rows_active(const Workspace&) { return false; }
 #endif
-
-// The runs of one input that a stream draws in blocks (one stream is open
-// at a time), one engine per rejection method, and the range thresholds of
-// the last few inputs run so, which take some sixty range tests to find: a
-// hash of p and n picks the entry.
-RejectionBlocks<SingleStages> single_blocks;
-RejectionBlocks<DoubleStages> double_blocks;
-
-struct ThresholdEntry {
-  std::uint32_t p_bits;
-  std::int32_t n;
-  RangeThresholds thresholds;
-};
-constexpr unsigned threshold_table_bits = 4;
-ThresholdEntry single_thresholds[1U << threshold_table_bits] = {};
-ThresholdEntry double_thresholds[1U << threshold_table_bits] = {};
-
-// The entry of (p, n); n = -1, which never comes here, marks an empty one.
-ThresholdEntry& threshold_entry(ThresholdEntry* table, float p, std::int32_t n) {
-  const std::uint32_t p_bits = bits_of(p);
-  return table[((p_bits ^ static_cast<std::uint32_t>(n) * 0x85ebca6bU) * 0x9e3779b1U) >>
-               (32 - threshold_table_bits)];
-}
 
 // A run is drawn in blocks from its third observation on where the input's
 // thresholds are at hand, and from its sixteenth where they must be found
@@ -285,17 +231,17 @@ constexpr int repeats_to_find_thresholds = 15;
 // them first where the entry holds another input's and the run is long
 // enough; false where it does not start.
 template <typename Frame, typename Engine>
-bool start_run(Engine& engine, ThresholdEntry* table, const Frame& frame, float pp, float p,
-               std::int32_t n, int repeats, std::int32_t& state, std::int32_t& word) {
-  ThresholdEntry& entry = threshold_entry(table, p, n);
+bool start_run(Workspace& workspace, Engine& engine, ThresholdTable& table, const Frame& frame,
+               float pp, float p, std::int32_t n, int repeats) {
+  ThresholdTable::Entry& entry = table.entry(p, n);
   if (entry.p_bits != bits_of(p) || entry.n != n) {
     if (repeats < repeats_to_find_thresholds) {
       return false;
     }
     entry = {bits_of(p), n, range_thresholds(frame)};
   }
-  hand_back_rows(state, word);
-  return engine.start(frame, p != pp, n, entry.thresholds, state, word);
+  hand_back_rows(workspace);
+  return engine.start(frame, p != pp, n, entry.thresholds, workspace.generator);
 }
 
 // Which rejection method, if any, an input takes, as default_deviate and
@@ -322,19 +268,20 @@ DeviateStream::Run rejection_run(bool accurate, float pp, std::int32_t n, float&
 }  // namespace
 }  // namespace deviates
 
+deviates::DeviateStream::DeviateStream(bool accurate) : DeviateStream(accurate, static_workspace) {}
+
 void deviates::DeviateStream::start(std::int32_t state) {
-  state_ = state;
-  word_ = shuffle_table.word;
+  workspace_.generator.state = state;
   last_n_ = -1;
   repeats_ = 0;
   run_ = Run::not_yet_known;
   in_run_ = false;
 #if defined(__SSE2__)
   // A stream left unfinished leaves nothing to hand back.
-  row_engine.forget();
+  workspace_.rows.forget();
 #endif
   if (accurate_) {
-    start_accurate(state_, word_);
+    start_accurate(workspace_.generator);
   }
 }
 
@@ -346,7 +293,8 @@ float deviates::DeviateStream::next(float pp, std::int32_t n) {
   const std::uint32_t pp_bits = bits_of(pp);
   if (pp_bits == last_pp_bits_ && n == last_n_) {
     if (in_run_) {
-      return run_ == Run::single ? single_blocks.next() : double_blocks.next();
+      return run_ == Run::single ? workspace_.single_blocks.next()
+                                 : workspace_.double_blocks.next();
     }
     if (run_ == Run::none) {
       return repeat_deviate(pp, n);
@@ -372,12 +320,12 @@ __attribute__((noinline)) float deviates::DeviateStream::next_input(float pp, st
 
 float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
   if (accurate_) {
-    return stream_deviate<accurate_deviate>(pp, n, state_, word_);
+    return stream_deviate<accurate_drawn>(workspace_, pp, n);
   }
 #if defined(__SSE2__)
-  return row_deviate(pp, n, state_, word_);
+  return row_deviate(workspace_, pp, n);
 #else
-  return stream_deviate<default_deviate>(pp, n, state_, word_);
+  return stream_deviate<default_drawn>(workspace_, pp, n);
 #endif
 }
 
@@ -386,18 +334,18 @@ float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
 // thresholds on the words, kept for the probabilities met again, beat the
 // uniforms drawn ahead for a run of one p).
 float deviates::DeviateStream::repeat_deviate(float pp, std::int32_t n) {
-  if (rows_active()) {
+  if (rows_active(workspace_)) {
     return repeat_after_rows(pp, n);
   }
-  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
-                   : stream_deviate<default_deviate>(pp, n, state_, word_);
+  return accurate_ ? stream_deviate<accurate_drawn>(workspace_, pp, n)
+                   : stream_deviate<default_drawn>(workspace_, pp, n);
 }
 
 // The same where the row engine holds the generator, out of line so that
 // the repeats that follow save no registers.
 __attribute__((noinline)) float deviates::DeviateStream::repeat_after_rows(float pp,
                                                                            std::int32_t n) {
-  hand_back_rows(state_, word_);
+  hand_back_rows(workspace_);
   return repeat_deviate(pp, n);
 }
 
@@ -412,14 +360,14 @@ __attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, s
     ++repeats_;
   }
   if (run_ != Run::none && repeats_ >= repeats_with_thresholds) {
-    in_run_ = run_ == Run::single ? start_run(single_blocks, single_thresholds,
-                                              rejection_frame(rejection_state, p, n, m), pp, p, n,
-                                              repeats_, state_, word_)
-                                  : start_run(double_blocks, double_thresholds,
-                                              rejection_double_frame(rejection_double_state, p, n),
-                                              pp, p, n, repeats_, state_, word_);
+    Workspace& w = workspace_;
+    in_run_ = run_ == Run::single
+                  ? start_run(w, w.single_blocks, w.single_thresholds,
+                              rejection_frame(w.rejection, p, n, m), pp, p, n, repeats_)
+                  : start_run(w, w.double_blocks, w.double_thresholds,
+                              rejection_double_frame(w.rejection_double, p, n), pp, p, n, repeats_);
     if (in_run_) {
-      return run_ == Run::single ? single_blocks.next() : double_blocks.next();
+      return run_ == Run::single ? w.single_blocks.next() : w.double_blocks.next();
     }
   }
   return one_deviate(pp, n);
@@ -427,9 +375,9 @@ __attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, s
 
 void deviates::DeviateStream::finish_run() {
   if (run_ == Run::single) {
-    single_blocks.finish(state_, word_);
+    workspace_.single_blocks.finish();
   } else {
-    double_blocks.finish(state_, word_);
+    workspace_.double_blocks.finish();
   }
   in_run_ = false;
 }
@@ -438,7 +386,6 @@ std::int32_t deviates::DeviateStream::finish() {
   if (in_run_) {
     finish_run();
   }
-  hand_back_rows(state_, word_);
-  shuffle_table.word = word_;
-  return state_;
+  hand_back_rows(workspace_);
+  return workspace_.generator.state;
 }

@@ -11,9 +11,10 @@
 namespace deviates {
 
 // The inversion method's state: (1 - p)^n and p / (1 - p) for the last
-// trial count and probability. The initial key (n = -1) matches no input.
+// trial count and probability. The initial key (n = 0) matches no input:
+// the method takes 25 trials or more.
 struct InversionState {
-  std::int32_t n = -1;
+  std::int32_t n = 0;
   std::uint32_t p_bits = 0;
   double zero = 0.0;
   double odds = 0.0;

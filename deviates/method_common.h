@@ -46,13 +46,18 @@ inline std::uint32_t gammaln_upper_shift(std::int64_t n, std::int64_t mean) {
   return static_cast<std::uint32_t>(gammaln_half_table - apart) & gammaln_table_mask;
 }
 
-inline float gammaln_of_lower(std::uint32_t k) { return gammaln_of_whole(k); }
-inline float gammaln_of_upper(std::uint32_t k, std::uint32_t shift) {
-  return gammaln_of_whole(k, shift);
+inline float gammaln_of_lower(GammalnTable& table, std::uint32_t k) {
+  return gammaln_of_whole(table, k);
 }
-inline double gammaln_of_lower_double(std::uint32_t k) { return gammaln_of_whole_double(k); }
-inline double gammaln_of_upper_double(std::uint32_t k, std::uint32_t shift) {
-  return gammaln_of_whole_double(k, shift);
+inline float gammaln_of_upper(GammalnTable& table, std::uint32_t k, std::uint32_t shift) {
+  return gammaln_of_whole(table, k, shift);
+}
+inline double gammaln_of_lower_double(GammalnDoubleTable& table, std::uint32_t k) {
+  return gammaln_of_whole_double(table, k);
+}
+inline double gammaln_of_upper_double(GammalnDoubleTable& table, std::uint32_t k,
+                                      std::uint32_t shift) {
+  return gammaln_of_whole_double(table, k, shift);
 }
 
 // What a bracket [y_low, y_high] of y tells of the single-precision

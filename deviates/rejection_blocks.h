@@ -104,7 +104,7 @@ class SingleStages {
     }
 #endif
     // Aimed for every block: nothing else draws while a block is evaluated.
-    LogFactorialWindow<float>& window = log_factorial_window;
+    LogFactorialWindow<float>& window = window_;
     window.aim(frame.n, tail_centre_);
     const auto part = [&frame](std::int64_t k) {
       return log_factorial_part(frame, static_cast<std::int32_t>(k));
@@ -265,6 +265,7 @@ class SingleStages {
   bool known_[largest_block] = {};
   bool beyond_[largest_block] = {};
   float exponents_[largest_block] = {};
+  LogFactorialWindow<float> window_{};
   bool tail_ = false;
   std::int32_t tail_low_ = 0;
   std::int32_t tail_high_ = 0;
@@ -299,7 +300,7 @@ class DoubleStages {
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
     // Aimed for every block: nothing else draws while a block is evaluated.
-    LogFactorialWindow<double>& window = log_factorial_window_double;
+    LogFactorialWindow<double>& window = window_;
     window.aim(frame.n, tail_centre_);
     const auto part = [&frame](std::int64_t k) { return log_factorial_part_double(frame, k); };
     if (tail_) {
@@ -454,6 +455,7 @@ class DoubleStages {
   bool known_[largest_block] = {};
   bool beyond_[largest_block] = {};
   double exponents_[largest_block] = {};
+  LogFactorialWindow<double> window_{};
   bool tail_ = false;
   std::int64_t tail_low_ = 0;
   std::int64_t tail_high_ = 0;
@@ -467,9 +469,8 @@ class RejectionBlocks {
   // frame holds (reflected: the deviates are n less k). False, with nothing
   // taken, where the draws cannot be made ahead (draws_ahead.h).
   bool start(const typename Stages::Frame& frame, bool reflected, std::int32_t n,
-             const RangeThresholds& thresholds, std::int32_t generator_state,
-             std::int32_t generator_word) {
-    if (!draws_.start(generator_state, generator_word)) {
+             const RangeThresholds& thresholds, Generator& generator) {
+    if (!draws_.start(generator)) {
       return false;
     }
     frame_ = frame;
@@ -496,9 +497,7 @@ class RejectionBlocks {
   }
 
   // Ends the run: the draws after the last deviate served are undone.
-  void finish(std::int32_t& generator_state, std::int32_t& generator_word) {
-    draws_.finish(taken_, generator_state, generator_word);
-  }
+  void finish() { draws_.finish(taken_); }
 
  private:
   // Finds the next block of candidates, evaluates them and queues the
@@ -652,8 +651,8 @@ class RejectionBlocks {
 
   // Every member starts at zero, so that a static instance lies in
   // zero-filled storage; start sets what a run starts from.
-  DrawsAhead draws_;
-  Stages stages_;
+  DrawsAhead draws_{};
+  Stages stages_{};
   typename Stages::Frame frame_{};
   RangeThresholds thresholds_{};
   bool reflected_ = false;

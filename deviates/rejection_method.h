@@ -26,13 +26,15 @@ namespace deviates {
 // of the probability group for the last few probabilities, in a small table
 // indexed by a hash of the bits of p, so that probabilities that alternate
 // from one observation to the next do not recompute two logarithms each
-// time. NaN is never kept in the table. Its entry of bits 0 (p = +0) never
-// matches, since p is positive here.
+// time, and the method's table of log-factorials (internal.h). NaN is never
+// kept in the table. Every member starts at zero, and the keys of zero
+// never match: n is at least 25 here and p positive (its entry of bits 0,
+// p = +0, never matches either).
 struct RejectionState {
-  std::int32_t n = -1;
+  std::int32_t n = 0;
   float en = 0.0F;
   float oldg = 0.0F;
-  float p = -1.0F;
+  float p = 0.0F;
   float pc = 0.0F;
   float plog = 0.0F;
   float pclog = 0.0F;
@@ -46,9 +48,10 @@ struct RejectionState {
   Entry probabilities[1U << table_bits] = {};
   // The tail limits of the (n, p) they were last found for (tail_limits_of),
   // found only once a candidate far from the mean asks for them.
-  std::int32_t tail_n = -1;
-  float tail_p = -1.0F;
+  std::int32_t tail_n = 0;
+  float tail_p = 0.0F;
   TailLimits tail{};
+  GammalnTable log_gamma{};
 };
 
 // single(log x), log correctly rounded: from the cheap bracket where both of
@@ -79,12 +82,15 @@ struct RejectionFrame {
   // The shift of the upper side's log-factorials in their table
   // (method_common.h), 0 for a NaN p.
   std::uint32_t upper_shift;
+  // The method's table of log-factorials, in its state.
+  GammalnTable* log_gamma;
 };
 
 inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32_t n, float m) {
   if (n != state.n) {
     state.en = static_cast<float>(n);
-    state.oldg = gammaln_whole(static_cast<float>(static_cast<double>(state.en) + 1.0));
+    state.oldg =
+        gammaln_whole(state.log_gamma, static_cast<float>(static_cast<double>(state.en) + 1.0));
     state.n = n;
   }
   if (p != state.p) {
@@ -116,7 +122,8 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
           s,
           static_cast<double>(state.en) + 1.0,
           envelope_factor * static_cast<double>(s),
-          s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U};
+          s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U,
+          &state.log_gamma};
 }
 
 // The tail limits of a frame (tail_bound.h).
@@ -218,10 +225,10 @@ inline bool candidate_in_range(const RejectionFrame& frame, float theta, RangeCa
 // begins with the log-factorial part, (ln n! - ln k!) - ln (n - k)!, which
 // depends on n and k alone.
 inline float log_factorial_part(const RejectionFrame& frame, std::int32_t k) {
-  const float g1 = gammaln_of_lower(static_cast<std::uint32_t>(k) + 1U);
+  const float g1 = gammaln_of_lower(*frame.log_gamma, static_cast<std::uint32_t>(k) + 1U);
   const float e1 = frame.oldg - g1;
-  const float g2 =
-      gammaln_of_upper(static_cast<std::uint32_t>(frame.n - k) + 1U, frame.upper_shift);
+  const float g2 = gammaln_of_upper(*frame.log_gamma, static_cast<std::uint32_t>(frame.n - k) + 1U,
+                                    frame.upper_shift);
   return e1 - g2;
 }
 

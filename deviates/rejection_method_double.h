@@ -23,19 +23,21 @@ namespace deviates {
 
 // The double-precision rejection method's state: the same caches as the
 // single-precision method's, kept apart so that the two never see each
-// other's values.
+// other's values. Every member starts at zero, and the keys of zero never
+// match: n is at least 25 here and p positive.
 struct RejectionDoubleState {
-  std::int32_t n = -1;
+  std::int32_t n = 0;
   double en = 0.0;
   double oldg = 0.0;
-  float p = -1.0F;
+  float p = 0.0F;
   double pc = 0.0;
   double plog = 0.0;
   double pclog = 0.0;
   // The tail limits of the (n, p) they were last found for.
-  std::int32_t tail_n = -1;
-  float tail_p = -1.0F;
+  std::int32_t tail_n = 0;
+  float tail_p = 0.0F;
   TailLimits tail{};
+  GammalnDoubleTable log_gamma{};
 };
 
 // What every candidate of one (n, p) shares.
@@ -52,13 +54,15 @@ struct RejectionDoubleFrame {
   // The shift of the upper side's log-factorials in their table
   // (method_common.h), 0 for a NaN p.
   std::uint32_t upper_shift;
+  // The method's table of log-factorials, in its state.
+  GammalnDoubleTable* log_gamma;
 };
 
 inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, float p,
                                                    std::int32_t n) {
   if (n != state.n) {
     state.en = n;
-    state.oldg = gammaln_whole_double(state.en + 1.0);
+    state.oldg = gammaln_whole_double(state.log_gamma, state.en + 1.0);
     state.n = n;
   }
   if (p != state.p) {
@@ -71,8 +75,8 @@ inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, 
   const double s = __builtin_sqrt((m + m) * state.pc);
   const std::uint32_t upper_shift =
       s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U;
-  return {n, state.en, state.oldg,     state.plog,          state.pclog,
-          m, s,        state.en + 1.0, envelope_factor * s, upper_shift};
+  return {n, state.en,       state.oldg,          state.plog,  state.pclog,     m,
+          s, state.en + 1.0, envelope_factor * s, upper_shift, &state.log_gamma};
 }
 
 // The tail limits of a frame (tail_bound.h).
@@ -157,10 +161,10 @@ inline bool candidate_in_range_double(const RejectionDoubleFrame& frame, double 
 // The exponent's log-factorial part, (ln n! - ln k!) - ln (n - k)!, which
 // depends on n and k alone.
 inline double log_factorial_part_double(const RejectionDoubleFrame& frame, std::int64_t k) {
-  const double g1 = gammaln_of_lower_double(static_cast<std::uint32_t>(k + 1));
+  const double g1 = gammaln_of_lower_double(*frame.log_gamma, static_cast<std::uint32_t>(k + 1));
   const double e1 = frame.oldg - g1;
-  const double g2 =
-      gammaln_of_upper_double(static_cast<std::uint32_t>(frame.n - k + 1), frame.upper_shift);
+  const double g2 = gammaln_of_upper_double(
+      *frame.log_gamma, static_cast<std::uint32_t>(frame.n - k + 1), frame.upper_shift);
   return e1 - g2;
 }
 

@@ -113,8 +113,8 @@ class RowEngine {
 
   // Takes over the generator; false, with nothing taken, where draws_ahead.h
   // refuses it.
-  bool start(std::int32_t state, std::int32_t word) {
-    if (!draws_.start(state, word)) {
+  bool start(Generator& generator) {
+    if (!draws_.start(generator)) {
       return false;
     }
     active_ = true;
@@ -127,8 +127,8 @@ class RowEngine {
   void forget() { active_ = false; }
 
   // Undoes the draws that no row has taken and hands the generator back.
-  void finish(std::int32_t& state, std::int32_t& word) {
-    draws_.finish(position_, state, word);
+  void finish() {
+    draws_.finish(position_);
     active_ = false;
   }
 
@@ -344,17 +344,13 @@ class RowEngine {
   // The generator after every word held, for draws made on the spot, and
   // back from them.
   Draws take_all() {
-    std::int32_t state = 0;
-    std::int32_t word = 0;
-    draws_.take_all(state, word);
-    return Draws(state, word);
+    draws_.take_all();
+    return Draws(draws_.generator());
   }
 
   void resume(const Draws& draws) {
-    std::int32_t state = 0;
-    std::int32_t word = 0;
-    draws.finish(state, word);
-    draws_.resume(state, word);
+    draws.finish();
+    draws_.resume();
     position_ = 0;
     next_generation();
   }
@@ -367,12 +363,10 @@ class RowEngine {
       return;
     }
     if (wanted > span) {
-      std::int32_t state = 0;
-      std::int32_t word = 0;
-      draws_.finish(position_, state, word);
+      draws_.finish(position_);
       // From a generator that start took once, every state and every word
       // stays valid: this start never refuses.
-      draws_.start(state, word);
+      draws_.start(draws_.generator());
       position_ = 0;
       next_generation();
     }
@@ -431,7 +425,7 @@ class RowEngine {
     }
   }
 
-  DrawsAhead draws_;
+  DrawsAhead draws_{};
   bool active_ = false;
   int position_ = 0;  // the words taken by the rows served
   // The stretches bracketed since the last start carry its generation.

@@ -1,7 +1,6 @@
-// The uniform generator as the deviate routines use it inside one deviate:
-// the generator state and the shuffle word held in locals for the length of
-// the deviate, so that the compiler keeps them in registers, and written
-// back when the deviate is done. The sequence is that of ran1, draw for draw.
+// The uniform generator as the deviate routines use it: the generator as a
+// value, and its draws inside one deviate. The sequence is that of ran1,
+// draw for draw.
 #ifndef BNLDEV_DEVIATES_UNIFORM_H
 #define BNLDEV_DEVIATES_UNIFORM_H
 
@@ -18,24 +17,33 @@ constexpr double scale = 1.0 / modulus;       // the double nearest 1/(2^31 - 1)
 constexpr double cap_threshold = 0.99999988;  // 1 - 1.2e-7
 constexpr float capped_result = 0.99999988F;  // 1 - 2^-23, the largest single below 1
 
-// The generator's state beside the caller's: the shuffle table of ran1 and
-// the word last taken out of it (0 before the first table is built).
-struct ShuffleTable {
+// The generator: the state, the shuffle table of ran1 and the word last
+// taken out of it (0 before the first table is built, so that the first draw
+// builds it). A value: whoever holds one draws from it, and a copy draws the
+// same sequence. All zero is a generator whose first draw builds the table
+// from a state of 1, so a static one lies in zero-filled storage.
+struct Generator {
+  std::int32_t state;
   std::int32_t word;
   std::int32_t entries[table_size];
 };
-extern ShuffleTable shuffle_table;
 
-// Rebuilds the shuffle table from a fresh state (ran1.cpp).
-void build_table(std::int32_t& state);
+// Rebuilds the shuffle table from the generator's fresh state (ran1.cpp).
+void build_table(Generator& generator);
 
-// The state and the word after a rebuild, returned by value so that the
-// draws' copies never have their address taken and stay in registers.
+// One draw, as a uniform in (0, 1) (ran1.cpp): the minimal-standard
+// generator behind a 32-entry shuffle table. A state of zero or below
+// rebuilds the table.
+float ran1(Generator& generator);
+
+// The state and the word after a rebuild of the table of `generator` from
+// `state`, returned by value so that the draws' copies never have their
+// address taken and stay in registers.
 struct Rebuilt {
   std::int32_t state;
   std::int32_t word;
 };
-Rebuilt rebuilt_table(std::int32_t state);
+Rebuilt rebuilt_table(Generator& generator, std::int32_t state);
 
 // x <- 16807 x mod (2^31 - 1), for 0 <= x <= 2^31 - 1. The product fits in
 // 46 bits; since 2^31 = 1 (mod 2^31 - 1), its high part above bit 31 adds to
@@ -94,20 +102,17 @@ inline std::uint32_t words_below(float p) {
   return low;
 }
 
+// The draws of one deviate from a generator: its state and shuffle word in
+// locals for the length of the deviate, so that the compiler keeps them in
+// registers, written back by finish; the table stays in the generator.
 class Draws {
  public:
-  explicit Draws(std::int32_t state) : state_(state), word_(shuffle_table.word) {}
-  // From a state and a shuffle word that a caller holds for the table.
-  Draws(std::int32_t state, std::int32_t word) : state_(state), word_(word) {}
-  // Hands the state back to the caller and the word back to the table.
-  void finish(std::int32_t& state) const {
-    state = state_;
-    shuffle_table.word = word_;
-  }
-  // Hands both back to a caller that holds the word for the table.
-  void finish(std::int32_t& state, std::int32_t& word) const {
-    state = state_;
-    word = word_;
+  explicit Draws(Generator& generator)
+      : generator_(generator), state_(generator.state), word_(generator.word) {}
+  // Hands the state and the word back to the generator.
+  void finish() const {
+    generator_.state = state_;
+    generator_.word = word_;
   }
 
   // One draw, as the table word it takes out.
@@ -117,8 +122,8 @@ class Draws {
     }
     state_ = generator_step(state_);
     const unsigned slot = static_cast<std::uint32_t>(word_) >> slot_shift;
-    word_ = shuffle_table.entries[slot];
-    shuffle_table.entries[slot] = state_;
+    word_ = generator_.entries[slot];
+    generator_.entries[slot] = state_;
     return word_;
   }
 
@@ -127,11 +132,12 @@ class Draws {
 
  private:
   void rebuild() {
-    const Rebuilt fresh = rebuilt_table(state_);
+    const Rebuilt fresh = rebuilt_table(generator_, state_);
     state_ = fresh.state;
     word_ = fresh.word;
   }
 
+  Generator& generator_;
   std::int32_t state_;
   std::int32_t word_;
 };
@@ -153,13 +159,13 @@ constexpr int accurate_start_draws = 128;
 // Rebuilds the table where a draw would (a state of zero or below, or no
 // table yet) and drops accurate_start_draws words after it; a running
 // generator is left alone.
-inline void start_accurate(std::int32_t& state, std::int32_t& word) {
-  if (state <= 0 || word == 0) {
-    Draws draws(state, word);
+inline void start_accurate(Generator& generator) {
+  if (generator.state <= 0 || generator.word == 0) {
+    Draws draws(generator);
     for (int i = 0; i < accurate_start_draws; ++i) {
       draws.next_word();
     }
-    draws.finish(state, word);
+    draws.finish();
   }
 }
 

@@ -8,6 +8,10 @@
 
 namespace deviates {
 
+// What the deviate routines keep between deviates and calls (workspace.h,
+// private to the library).
+struct Workspace;
+
 // One binomial deviate: the number of successes in n trials of probability
 // pp, as a single-precision whole number. `state` is the generator state of
 // the caller; a state of zero or below reseeds the generator from it.
@@ -36,7 +40,11 @@ float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 // finished before any other draw, even when the run stops early.
 class DeviateStream {
  public:
-  explicit DeviateStream(bool accurate) : accurate_(accurate) {}
+  // A stream of the library's own workspace, the one binomial_deviate and
+  // accurate_binomial_deviate draw from.
+  explicit DeviateStream(bool accurate);
+  // A stream of the given workspace and its generator.
+  DeviateStream(bool accurate, Workspace& workspace) : workspace_(workspace), accurate_(accurate) {}
   void start(std::int32_t state);
   float next(float pp, std::int32_t n);
   std::int32_t finish();
@@ -53,9 +61,8 @@ class DeviateStream {
   float next_repeat(float pp, std::int32_t n);
   void finish_run();
 
+  Workspace& workspace_;
   bool accurate_;
-  std::int32_t state_ = 0;
-  std::int32_t word_ = 0;  // the shuffle table's word, held here meanwhile
   // The last observation's input and how many observations after it have
   // had it; a run of an input that takes a rejection method (run_) is drawn
   // in blocks once it is long enough, while in_run_.

@@ -93,7 +93,7 @@ struct SingleCase {
   Frame frame;
   float p;
   static SingleCase make(float p, std::int32_t n) {
-    deviates::RejectionState state;
+    static deviates::RejectionState state;
     const float m = static_cast<float>(n) * p;
     return {deviates::rejection_frame(state, p, n, m), p};
   }
@@ -120,7 +120,7 @@ struct DoubleCase {
   Frame frame;
   float p;
   static DoubleCase make(float p, std::int32_t n) {
-    deviates::RejectionDoubleState state;
+    static deviates::RejectionDoubleState state;
     return {deviates::rejection_double_frame(state, p, n), p};
   }
   double c(double y) const { return frame.s * y + frame.m; }
@@ -387,8 +387,8 @@ template <typename Case>
 void rejected_share(const char* name, float p, std::int32_t n, int deviates_wanted) {
   const Case cs = Case::make(p, n);
   const deviates::TailLimits limits = deviates::tail_limits_of(cs.frame);
-  std::int32_t state = -999;
-  deviates::Draws draws(state);
+  deviates::Generator generator{-999, 0, {}};
+  deviates::Draws draws(generator);
   std::int64_t candidates = 0;
   std::int64_t beyond = 0;
   std::int64_t wrong = 0;
@@ -425,7 +425,7 @@ void rejected_share(const char* name, float p, std::int32_t n, int deviates_want
     }
     d += accepted ? 1 : 0;
   }
-  draws.finish(state);
+  draws.finish();
   if (wrong != 0) {
     fail("a candidate beyond the limits accepted");
   }
