@@ -179,7 +179,7 @@ void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing,
 // One uniform draw as the deviate routines make it: inline, the state and
 // the shuffle word in registers.
 void uniform_alone(benchmark::State& state) {
-  deviates::Generator generator{-999, 0, {}};
+  deviates::Generator generator{-999, {}, 0};
   deviates::Draws draws(generator);
   for (auto _ : state) {
     benchmark::DoNotOptimize(draws.next());
@@ -189,7 +189,7 @@ void uniform_alone(benchmark::State& state) {
 
 // One call of ran1, the generator's own entry point (not inlined).
 void ran1_call(benchmark::State& state) {
-  deviates::Generator generator{-999, 0, {}};
+  deviates::Generator generator{-999, {}, 0};
   for (auto _ : state) {
     benchmark::DoNotOptimize(deviates::ran1(generator));
   }

@@ -124,7 +124,7 @@ Replay::Replay(const Regime& regime, std::size_t deviates, std::size_t cycle) {
         static_cast<float>(deviates::maths::exp(-static_cast<double>(static_cast<float>(n) * pr))));
   }
   // The recording run: the straightforward frame with the exact maths.
-  deviates::Generator recording{-999, 0, {}};
+  deviates::Generator recording{-999, {}, 0};
   for (std::size_t i = 0; i < deviates; ++i) {
     const float pp = p_[i % cycle];
     const std::int32_t n = n_[i % cycle];
@@ -165,7 +165,7 @@ void Replay::rewind() {
   t_index_ = 0;
   y_double_index_ = 0;
   t_double_index_ = 0;
-  generator_ = {-999, 0, {}};
+  generator_ = {-999, {}, 0};
 }
 
 float Replay::rejection(float p, std::int32_t n, float m) {

@@ -54,7 +54,7 @@ class Replay {
   std::size_t t_index_ = 0;
   std::size_t y_double_index_ = 0;
   std::size_t t_double_index_ = 0;
-  deviates::Generator generator_{-999, 0, {}};
+  deviates::Generator generator_{-999, {}, 0};
 };
 
 }  // namespace bench

@@ -20,6 +20,8 @@
 
 namespace deviates {
 
+// Over a source of words: the Generator, or a test's words (uniform.h).
+template <typename Source = Generator>
 class DrawsAhead {
  public:
   static constexpr int capacity = 4096;  // a power of 2, for the ring
@@ -27,30 +29,21 @@ class DrawsAhead {
   // Takes over the generator: from here until finish (or take_all) its
   // state and shuffle word are the ones held here, and its table changes
   // with the draws. False, with nothing taken, where a later draw could
-  // rebuild the table: a state outside [1, 2^31 - 2] (0, a seed, or
-  // 2^31 - 1, which steps to 0) or a zero in the table. From a state in
-  // that range every state stays in it, so every word stays non-zero.
-  bool start(Generator& generator) {
-    const std::int32_t state = generator.state;
-    const std::int32_t word = generator.word;
-    if (state <= 0 || state >= modulus || word == 0) {
+  // rebuild the table (Generator::never_rebuilds).
+  bool start(Source& generator) {
+    if (!generator.never_rebuilds()) {
       return false;
     }
-    for (const std::int32_t entry : generator.entries) {
-      if (entry == 0) {
-        return false;
-      }
-    }
     generator_ = &generator;
-    base_state_ = state_ = state;
-    base_word_ = word_ = word;
+    base_state_ = state_ = generator.state;
+    base_word_ = word_ = generator.word;
     first_ = 0;
     count_ = 0;
     return true;
   }
 
   // The generator taken over by the last start.
-  Generator& generator() const { return *generator_; }
+  Source& generator() const { return *generator_; }
 
   // The words held, the i-th of them and its uniform, uniform_of(word).
   int count() const { return count_; }
@@ -72,12 +65,9 @@ class DrawsAhead {
     }
     std::int32_t state = state_;
     std::int32_t word = word_;
-    std::int32_t* const entries = generator_->entries;
+    Source& generator = *generator_;
     for (int i = count_; i < total; ++i) {
-      state = generator_step(state);
-      const unsigned entry = static_cast<std::uint32_t>(word) >> slot_shift;
-      word = entries[entry];
-      entries[entry] = state;
+      generator.step(state, word);
       words_[slot(i)] = word;
       states_[slot(i)] = state;
     }
@@ -108,10 +98,7 @@ class DrawsAhead {
   // One draw by the cursor, unless it is at its end.
   void step(Cursor& c) {
     if (c.next < c.end) {
-      c.state = generator_step(c.state);
-      const unsigned entry = static_cast<std::uint32_t>(c.word) >> slot_shift;
-      c.word = generator_->entries[entry];
-      generator_->entries[entry] = c.state;
+      generator_->step(c.state, c.word);
       words_[slot(c.next)] = c.word;
       states_[slot(c.next)] = c.state;
       ++c.next;
@@ -159,10 +146,8 @@ class DrawsAhead {
   // Undoes every draw from the `taken`-th on and hands the generator back
   // as it is after the first `taken` draws.
   void finish(int taken) {
-    std::int32_t* const entries = generator_->entries;
     for (int i = count_ - 1; i >= taken; --i) {
-      const std::int32_t before = i == 0 ? base_word_ : words_[slot(i - 1)];
-      entries[static_cast<std::uint32_t>(before) >> slot_shift] = words_[slot(i)];
+      generator_->give_back(i == 0 ? base_word_ : words_[slot(i - 1)], words_[slot(i)]);
     }
     generator_->state = taken == 0 ? base_state_ : states_[slot(taken - 1)];
     generator_->word = taken == 0 ? base_word_ : words_[slot(taken - 1)];
@@ -187,7 +172,6 @@ class DrawsAhead {
 
   // Every member starts at zero, so that a static instance lies in
   // zero-filled storage.
-  Generator* generator_ = nullptr;
   std::int32_t base_state_ = 0;  // before the first word held
   std::int32_t base_word_ = 0;
   std::int32_t state_ = 0;  // after the last
@@ -197,6 +181,7 @@ class DrawsAhead {
   std::int32_t words_[capacity] = {};  // read past the words held, by whole comparisons
   std::int32_t states_[capacity] = {};
   float uniforms_[capacity] = {};
+  Source* generator_ = nullptr;  // the generator taken over, after the arrays
 };
 
 }  // namespace deviates

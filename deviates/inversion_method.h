@@ -52,7 +52,8 @@ inline double log_one_minus(float p) {
 // decided. With a mean below 1 (so p < 1/25 and P(X = 0) > 1/3) the search
 // takes 1 + mean steps on average, and the tails carry an absolute error of
 // a few units of 2^-53, far below the uniform's spacing. Exactly one draw.
-inline float inversion_method(InversionState& state, float p, std::int32_t n, Draws& draws) {
+template <typename Words>
+inline float inversion_method(InversionState& state, float p, std::int32_t n, Words& draws) {
   const float u = draws.next();
   if (!(p > 0.0F)) {
     // p = 0, or below 0 (the reflection of a probability above 1): no trial

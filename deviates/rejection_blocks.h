@@ -57,11 +57,13 @@ constexpr int largest_block = 256;
 // The stages of the single-precision method over a block of candidates:
 // each candidate's y from the loose bracket of tan, its exponent, and its
 // acceptance test with the loose bracket of exp, each a loop of its own,
-// two candidates at a time; what they leave undecided, decide() redoes by
+// two candidates at a time; what they leave undecided, decide_whole() redoes by
 // the deviate-at-a-time steps.
 class SingleStages {
  public:
   using Frame = RejectionFrame;
+  using K = std::int32_t;
+  using Window = LogFactorialWindow<float>;
 
   // The run's tail limits (tail_bound.h), found once at its start from 2^16
   // trials on.
@@ -76,9 +78,10 @@ class SingleStages {
   }
 
   // Draws up to `ahead` words beside the work, for the blocks to come.
-  void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
-                float* deviates, BlockOutcome* outcomes) {
-    DrawsAhead::Cursor cursor = draws.cursor(ahead);
+  template <typename Ahead>
+  void evaluate(const Frame& frame, Ahead& draws, int ahead, const int* positions, int found,
+                float* deviates, BlockOutcome* outcomes, Window& window) {
+    typename Ahead::Cursor cursor = draws.cursor(ahead);
 #if defined(__SSE2__)
     // Four at a time, here and in the tests: the lanes past the block take
     // the positions left from earlier blocks, words of the buffer, and
@@ -104,7 +107,6 @@ class SingleStages {
     }
 #endif
     // Aimed for every block: nothing else draws while a block is evaluated.
-    LogFactorialWindow<float>& window = window_;
     window.aim(frame.n, tail_centre_);
     const auto part = [&frame](std::int64_t k) {
       return log_factorial_part(frame, static_cast<std::int32_t>(k));
@@ -154,20 +156,6 @@ class SingleStages {
     }
   }
 
-  // A candidate and its test decided whole: false where the candidate is
-  // out of range.
-  static bool decide(const Frame& frame, std::int32_t word, std::int32_t next_word, bool& accepted,
-                     float& deviate) {
-    RangeCandidate candidate{};
-    if (!candidate_in_range(frame, candidate_angle(uniform_of(word)), candidate)) {
-      return false;
-    }
-    const float e = acceptance_exponent(frame, candidate.k);
-    accepted = candidate_accepted(frame, candidate, e, uniform_of(next_word));
-    deviate = static_cast<float>(candidate.k);
-    return true;
-  }
-
  private:
   // y and k where the loose bracket of tan rounds to one single y, as
   // candidate_in_range decides them then: with SSE2 for four candidates
@@ -175,7 +163,7 @@ class SingleStages {
   // i and second with the uniforms u and v. The angle lies in (0, 3.1416),
   // the bracket's domain: the uniform is positive and at most 1 - 2^-23.
   // Out of range, which the thresholds rule out, k is left at 0 and the
-  // candidate to decide().
+  // candidate to decide_whole().
   //
   // The acceptance test as candidate_accepted takes it with the loose
   // bracket of exp (with y known, both ends of y y are y y), for the
@@ -265,7 +253,6 @@ class SingleStages {
   bool known_[largest_block] = {};
   bool beyond_[largest_block] = {};
   float exponents_[largest_block] = {};
-  LogFactorialWindow<float> window_{};
   bool tail_ = false;
   std::int32_t tail_low_ = 0;
   std::int32_t tail_high_ = 0;
@@ -278,6 +265,8 @@ class SingleStages {
 class DoubleStages {
  public:
   using Frame = RejectionDoubleFrame;
+  using K = std::int64_t;
+  using Window = LogFactorialWindow<double>;
 
   void start(const Frame& frame) {
     tail_ = frame.n >= tail_smallest_n;
@@ -289,9 +278,10 @@ class DoubleStages {
     }
   }
 
-  void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
-                float* deviates, BlockOutcome* outcomes) {
-    DrawsAhead::Cursor cursor = draws.cursor(ahead);
+  template <typename Ahead>
+  void evaluate(const Frame& frame, Ahead& draws, int ahead, const int* positions, int found,
+                float* deviates, BlockOutcome* outcomes, Window& window) {
+    typename Ahead::Cursor cursor = draws.cursor(ahead);
     const int last = found - 1;
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
@@ -300,7 +290,6 @@ class DoubleStages {
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     }
     // Aimed for every block: nothing else draws while a block is evaluated.
-    LogFactorialWindow<double>& window = window_;
     window.aim(frame.n, tail_centre_);
     const auto part = [&frame](std::int64_t k) { return log_factorial_part_double(frame, k); };
     if (tail_) {
@@ -332,25 +321,12 @@ class DoubleStages {
     }
   }
 
-  static bool decide(const Frame& frame, std::int32_t word, std::int32_t next_word, bool& accepted,
-                     float& deviate) {
-    RangeCandidateDouble candidate{};
-    if (!candidate_in_range_double(frame, candidate_angle_double(uniform_of(word)), candidate)) {
-      return false;
-    }
-    const double e = acceptance_exponent_double(frame, candidate.k);
-    accepted =
-        candidate_accepted_double(frame, candidate, e, static_cast<double>(uniform_of(next_word)));
-    deviate = static_cast<float>(static_cast<double>(candidate.k));
-    return true;
-  }
-
  private:
   // y's loose bracket and k where both its ends give it, as
   // candidate_from_double decides it, for the candidates i and second with
   // the uniforms u and v; the angle lies in (0, 3.1416). Out of range,
   // which the thresholds rule out, k is left at 0 and the candidate to
-  // decide().
+  // decide_whole().
   //
   // The acceptance test as candidate_accepted_double takes it with the loose
   // bracket of exp.
@@ -455,21 +431,20 @@ class DoubleStages {
   bool known_[largest_block] = {};
   bool beyond_[largest_block] = {};
   double exponents_[largest_block] = {};
-  LogFactorialWindow<double> window_{};
   bool tail_ = false;
   std::int64_t tail_low_ = 0;
   std::int64_t tail_high_ = 0;
   std::int64_t tail_centre_ = 0;
 };
 
-template <typename Stages>
+template <typename Stages, typename Source = Generator>
 class RejectionBlocks {
  public:
   // Takes over the generator for a run of one input, whose reflected p the
   // frame holds (reflected: the deviates are n less k). False, with nothing
   // taken, where the draws cannot be made ahead (draws_ahead.h).
   bool start(const typename Stages::Frame& frame, bool reflected, std::int32_t n,
-             const RangeThresholds& thresholds, Generator& generator) {
+             const RangeThresholds& thresholds, Source& generator) {
     if (!draws_.start(generator)) {
       return false;
     }
@@ -514,13 +489,14 @@ class RejectionBlocks {
       // drawn beside this one's work.
       const int next_block = block_ < largest_block ? block_ + block_ : block_;
       const int ahead = next_candidate_ + 2 * next_block + 1 - draws_.count();
-      stages_.evaluate(frame_, draws_, ahead, positions_, found, values_, outcomes_);
+      stages_.evaluate(frame_, draws_, ahead, positions_, found, values_, outcomes_, window_);
       // What the loose brackets left undecided (a few in 10^4).
       for (int i = 0; i < found; ++i) {
         if (outcomes_[i] == BlockOutcome::undecided) {
           bool accepted = false;
-          if (!Stages::decide(frame_, draws_[positions_[i]], draws_[positions_[i] + 1], accepted,
-                              values_[i])) {
+          typename Stages::K k = 0;
+          if (!decide_whole(frame_, draws_.uniform(positions_[i]),
+                            draws_.uniform(positions_[i] + 1), k, accepted)) {
             // Not met on the method's domain (range_thresholds.h), but
             // should a word put in range be out of it, the candidates
             // found before it stand and the next one starts after it.
@@ -528,6 +504,7 @@ class RejectionBlocks {
             next_candidate_ = positions_[i] + 1;
             break;
           }
+          values_[i] = deviate_of(k);
           outcomes_[i] = accepted ? BlockOutcome::accepted : BlockOutcome::rejected;
         }
       }
@@ -563,7 +540,7 @@ class RejectionBlocks {
       // Enough words for every candidate still wanted to be in range, and
       // one more so that the last candidate has its uniform.
       const int wanted = next_candidate_ + 2 * (block_ - found) + 1;
-      draws_.fill(wanted < DrawsAhead::capacity ? wanted : DrawsAhead::capacity);
+      draws_.fill(wanted < DrawsAhead<Source>::capacity ? wanted : DrawsAhead<Source>::capacity);
       // Candidates lie before the last word held, so that each has its
       // uniform; the word at next_candidate_ is a candidate.
       const int last = draws_.count() - 1;
@@ -586,10 +563,12 @@ class RejectionBlocks {
           next_candidate_ = first + span + static_cast<int>((candidates >> (span - 1)) & 1U);
         }
       }
-      if (draws_.count() == DrawsAhead::capacity && found < block_) {
+      if (draws_.count() == DrawsAhead<Source>::capacity && found < block_) {
         // The buffer is full: evaluate what there is, or, where it holds
         // nothing but candidates out of range, which the observation now
-        // drawn rejects in any case, forget them.
+        // drawn rejects in any case, forget them. Runs meet it where one
+        // deviate takes more draws than the buffer holds, as the default
+        // methods' deviates of about 10^7 trials do (up to 16,368 draws).
         if (found > 0) {
           break;
         }
@@ -630,20 +609,12 @@ class RejectionBlocks {
   }
 
 #if defined(__SSE2__)
-  // thresholds_.in_range of 64 words as bits from bit 0: w - below >=
-  // from - below unsigned, as a signed comparison of both sides with the
-  // sign bit flipped.
+  // thresholds_.in_range of 64 words as bits from bit 0.
   std::uint64_t in_range_of_64(const std::int32_t* words) const {
-    const __m128i sign = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000U));
-    const __m128i below = _mm_set1_epi32(static_cast<std::int32_t>(thresholds_.below));
-    const __m128i width = _mm_xor_si128(
-        _mm_set1_epi32(static_cast<std::int32_t>(thresholds_.from - thresholds_.below)), sign);
+    const RangeLanes lanes(thresholds_);
     std::uint64_t out = 0;
     for (int j = 0; j < 16; ++j) {
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4 * j));
-      const __m128i out_of_range =
-          _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(w, below), sign), width);
-      out |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(out_of_range))) << (4 * j);
+      out |= static_cast<std::uint64_t>(lanes.out_of_range(words + 4 * j)) << (4 * j);
     }
     return ~out;
   }
@@ -651,7 +622,7 @@ class RejectionBlocks {
 
   // Every member starts at zero, so that a static instance lies in
   // zero-filled storage; start sets what a run starts from.
-  DrawsAhead draws_{};
+  DrawsAhead<Source> draws_{};
   Stages stages_{};
   typename Stages::Frame frame_{};
   RangeThresholds thresholds_{};
@@ -669,6 +640,9 @@ class RejectionBlocks {
   int ends_[largest_block] = {};
   int head_ = 0;
   int tail_ = 0;
+  // Last, past every array that a block goes through: the log-factorial
+  // window of the runs (log_factorial_window.h).
+  typename Stages::Window window_{};
 };
 
 }  // namespace deviates

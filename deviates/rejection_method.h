@@ -287,6 +287,29 @@ inline bool candidate_accepted(const RejectionFrame& frame, const RangeCandidate
   return !(u > t);
 }
 
+// The angle of a candidate from its uniform.
+inline float candidate_angle(float u) { return static_cast<float>(pi * static_cast<double>(u)); }
+
+// A candidate and its acceptance test decided whole by the method's own
+// steps, for the engines that hold the draws ahead: from the candidate's
+// uniform u and the uniform v after it, false where the candidate is out of
+// range (v is then the next candidate's), else its k and whether v accepts
+// it.
+inline bool decide_whole(const RejectionFrame& frame, float u, float v, std::int32_t& k,
+                         bool& accepted) {
+  RangeCandidate candidate{};
+  if (!candidate_in_range(frame, candidate_angle(u), candidate)) {
+    return false;
+  }
+  const float e = acceptance_exponent(frame, candidate.k);
+  accepted = candidate_accepted(frame, candidate, e, v);
+  k = candidate.k;
+  return true;
+}
+
+// The deviate of an accepted k.
+inline float deviate_of(std::int32_t k) { return static_cast<float>(k); }
+
 #if defined(__SSE2__)
 // The acceptance tests of four candidates in range, with the exponents, the
 // exact ys (both ends of y y are y y) and the uniforms in the lanes of
@@ -339,9 +362,6 @@ inline LaneTests acceptance_tests_four(const RejectionFrame& frame, __m128 expon
           _mm_movemask_ps(accepts)};
 }
 #endif
-
-// The angle of a candidate from its uniform.
-inline float candidate_angle(float u) { return static_cast<float>(pi * static_cast<double>(u)); }
 
 #if defined(__SSE2__)
 // The loose bracket of y = single(tan(theta)) for four candidates with the
@@ -412,9 +432,9 @@ inline LooseCandidates loose_candidates_four(const RejectionFrame& frame, __m128
 // The bound is used from 2^16 trials on (tail_bound.h), in a copy of the
 // method of its own, out of line: below, the method is compiled as it
 // would be without the bound.
-template <bool with_tail>
+template <bool with_tail, typename Words>
 inline float rejection_method_of(RejectionState& state, float p, std::int32_t n, float m,
-                                 Draws& draws) {
+                                 Words& draws) {
   const RejectionFrame frame = rejection_frame(state, p, n, m);
   if (!(frame.s == frame.s)) {
     // A NaN p: every comparison fails, so the first candidate is taken and
@@ -444,14 +464,17 @@ inline float rejection_method_of(RejectionState& state, float p, std::int32_t n,
   }
 }
 
+template <typename Words>
 __attribute__((noinline)) inline float rejection_method_with_tail(RejectionState& state, float p,
                                                                   std::int32_t n, float m,
-                                                                  Draws& draws) {
+                                                                  Words& draws) {
   return rejection_method_of<true>(state, p, n, m, draws);
 }
 
+// The method over the draws of a source of words (uniform.h).
+template <typename Words>
 inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
-                              Draws& draws) {
+                              Words& draws) {
   if (n >= tail_smallest_n) {
     return rejection_method_with_tail(state, p, n, m, draws);
   }

@@ -237,6 +237,24 @@ inline bool candidate_accepted_double(const RejectionDoubleFrame& frame,
   return !(u > t);
 }
 
+// The angle of a candidate from its uniform.
+inline double candidate_angle_double(float u) { return pi * static_cast<double>(u); }
+
+// As decide_whole for the single-precision method.
+inline bool decide_whole(const RejectionDoubleFrame& frame, float u, float v, std::int64_t& k,
+                         bool& accepted) {
+  RangeCandidateDouble candidate{};
+  if (!candidate_in_range_double(frame, candidate_angle_double(u), candidate)) {
+    return false;
+  }
+  const double e = acceptance_exponent_double(frame, candidate.k);
+  accepted = candidate_accepted_double(frame, candidate, e, static_cast<double>(v));
+  k = candidate.k;
+  return true;
+}
+
+inline float deviate_of(std::int64_t k) { return static_cast<float>(static_cast<double>(k)); }
+
 #if defined(__SSE2__)
 // The acceptance tests of two candidates in range, with the exponents in the
 // lanes of exponent, the brackets [y_low, y_high] of their ys and their
@@ -273,9 +291,6 @@ inline LaneTests acceptance_tests_two_double(const RejectionDoubleFrame& frame, 
 }
 #endif
 
-// The angle of a candidate from its uniform.
-inline double candidate_angle_double(float u) { return pi * static_cast<double>(u); }
-
 // The rejection method with the same draws in the same order, every working
 // value a double: for n from 2^24 on, and in the accurate methods for every
 // n from 25 with a mean of at least 1. Its log-factorials are good to about
@@ -283,9 +298,9 @@ inline double candidate_angle_double(float u) { return pi * static_cast<double>(
 // and exp are bracketed as in the single-precision method, and candidates
 // beyond the tail limits rejected as there, from 2^16 trials on in a copy
 // of the method of its own, out of line.
-template <bool with_tail>
+template <bool with_tail, typename Words>
 inline float rejection_method_double_of(RejectionDoubleState& state, float p, std::int32_t n,
-                                        Draws& draws) {
+                                        Words& draws) {
   const RejectionDoubleFrame frame = rejection_double_frame(state, p, n);
   if (!(frame.s == frame.s)) {
     // A NaN p: the first candidate is taken and accepted, a NaN.
@@ -313,18 +328,22 @@ inline float rejection_method_double_of(RejectionDoubleState& state, float p, st
 }
 
 // Both copies out of line, as the method was before it had two.
+template <typename Words>
 __attribute__((noinline)) inline float rejection_method_double_with_tail(
-    RejectionDoubleState& state, float p, std::int32_t n, Draws& draws) {
+    RejectionDoubleState& state, float p, std::int32_t n, Words& draws) {
   return rejection_method_double_of<true>(state, p, n, draws);
 }
 
+template <typename Words>
 __attribute__((noinline)) inline float rejection_method_double_without_tail(
-    RejectionDoubleState& state, float p, std::int32_t n, Draws& draws) {
+    RejectionDoubleState& state, float p, std::int32_t n, Words& draws) {
   return rejection_method_double_of<false>(state, p, n, draws);
 }
 
+// The method over the draws of a source of words (uniform.h).
+template <typename Words>
 inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
-                                     Draws& draws) {
+                                     Words& draws) {
   if (n >= tail_smallest_n) {
     return rejection_method_double_with_tail(state, p, n, draws);
   }

@@ -17,34 +17,6 @@ constexpr double scale = 1.0 / modulus;       // the double nearest 1/(2^31 - 1)
 constexpr double cap_threshold = 0.99999988;  // 1 - 1.2e-7
 constexpr float capped_result = 0.99999988F;  // 1 - 2^-23, the largest single below 1
 
-// The generator: the state, the shuffle table of ran1 and the word last
-// taken out of it (0 before the first table is built, so that the first draw
-// builds it). A value: whoever holds one draws from it, and a copy draws the
-// same sequence. All zero is a generator whose first draw builds the table
-// from a state of 1, so a static one lies in zero-filled storage.
-struct Generator {
-  std::int32_t state;
-  std::int32_t word;
-  std::int32_t entries[table_size];
-};
-
-// Rebuilds the shuffle table from the generator's fresh state (ran1.cpp).
-void build_table(Generator& generator);
-
-// One draw, as a uniform in (0, 1) (ran1.cpp): the minimal-standard
-// generator behind a 32-entry shuffle table. A state of zero or below
-// rebuilds the table.
-float ran1(Generator& generator);
-
-// The state and the word after a rebuild of the table of `generator` from
-// `state`, returned by value so that the draws' copies never have their
-// address taken and stay in registers.
-struct Rebuilt {
-  std::int32_t state;
-  std::int32_t word;
-};
-Rebuilt rebuilt_table(Generator& generator, std::int32_t state);
-
 // x <- 16807 x mod (2^31 - 1), for 0 <= x <= 2^31 - 1. The product fits in
 // 46 bits; since 2^31 = 1 (mod 2^31 - 1), its high part above bit 31 adds to
 // its low 31 bits, and one conditional subtraction completes the reduction.
@@ -59,6 +31,91 @@ inline std::int32_t generator_step(std::int32_t x) {
   }
   return static_cast<std::int32_t>(r);
 }
+
+struct Generator;
+
+// The state and the word after a rebuild of the table of `generator` from
+// `state` (ran1.cpp), returned by value so that the draws' copies never
+// have their address taken and stay in registers.
+struct Rebuilt {
+  std::int32_t state;
+  std::int32_t word;
+};
+Rebuilt rebuilt_table(Generator& generator, std::int32_t state);
+
+// The generator: the state, the shuffle table of ran1 and the word last
+// taken out of it (0 before the first table is built, so that the first draw
+// builds it). A value: whoever holds one draws from it, and a copy draws the
+// same sequence. All zero is a generator whose first draw builds the table
+// from a state of 1, so a static one lies in zero-filled storage.
+//
+// Its draws are made on a state and a word that the drawing code holds
+// beside it, in registers, and hands back when it is done (Draws,
+// draws_ahead.h); the table is changed in place. The same four members make
+// any other source of words (a test's list of words) one that the methods
+// and engines draw from in the same way.
+//
+// The word lies after the table, not beside the state: next to each other,
+// the two are handed back from the draws' locals by one 64-bit copy, whose
+// load of the draws' two 32-bit stores cannot be forwarded from them and
+// waits for both to be written (some 15 cycles on every deviate).
+struct Generator {
+  std::int32_t state;
+  std::int32_t entries[table_size];
+  std::int32_t word;
+
+  // The draw step, written here alone: the state steps, the word that the
+  // last word's slot holds is taken out and returned, and the new state
+  // takes its place.
+  std::int32_t step(std::int32_t& s, std::int32_t& w) {
+    s = generator_step(s);
+    const unsigned slot = static_cast<std::uint32_t>(w) >> slot_shift;
+    w = entries[slot];
+    entries[slot] = s;
+    return w;
+  }
+
+  // Undoes the step that took `taken` out after the word `before`: the
+  // word goes back to the slot that `before` names. Steps undone in reverse
+  // order give the table back as it was.
+  void give_back(std::int32_t before, std::int32_t taken) {
+    entries[static_cast<std::uint32_t>(before) >> slot_shift] = taken;
+  }
+
+  // Whether a draw from the state s and word w rebuilds the table first: a
+  // state of zero or below (a seed) or no table yet.
+  static bool rebuilds(std::int32_t s, std::int32_t w) { return s <= 0 || w == 0; }
+  void rebuild(std::int32_t& s, std::int32_t& w) {
+    const Rebuilt fresh = rebuilt_table(*this, s);
+    s = fresh.state;
+    w = fresh.word;
+  }
+
+  // Whether no draw from here on can rebuild the table, so that draws can be
+  // made ahead and undone (draws_ahead.h): a state in [1, 2^31 - 2] (not 0,
+  // a seed, or 2^31 - 1, which steps to 0) and no zero in the table. From a
+  // state in that range every state stays in it, so every word stays
+  // non-zero.
+  bool never_rebuilds() const {
+    if (state <= 0 || state >= modulus || word == 0) {
+      return false;
+    }
+    for (const std::int32_t entry : entries) {
+      if (entry == 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+// Rebuilds the shuffle table from the generator's fresh state (ran1.cpp).
+void build_table(Generator& generator);
+
+// One draw, as a uniform in (0, 1) (ran1.cpp): the minimal-standard
+// generator behind a 32-entry shuffle table. A state of zero or below
+// rebuilds the table.
+float ran1(Generator& generator);
 
 // The uniform of a table word: the word scaled in double, rounded to
 // single, and capped below 1.
@@ -102,45 +159,38 @@ inline std::uint32_t words_below(float p) {
   return low;
 }
 
-// The draws of one deviate from a generator: its state and shuffle word in
-// locals for the length of the deviate, so that the compiler keeps them in
-// registers, written back by finish; the table stays in the generator.
-class Draws {
+// The draws of one deviate from a source of words (a Generator, or a
+// test's words): its state and word in locals for the length of the
+// deviate, so that the compiler keeps them in registers, written back by
+// finish; the table stays in the source.
+template <typename Source>
+class DrawsFrom {
  public:
-  explicit Draws(Generator& generator)
-      : generator_(generator), state_(generator.state), word_(generator.word) {}
-  // Hands the state and the word back to the generator.
+  explicit DrawsFrom(Source& source) : source_(source), state_(source.state), word_(source.word) {}
+  // Hands the state and the word back to the source.
   void finish() const {
-    generator_.state = state_;
-    generator_.word = word_;
+    source_.state = state_;
+    source_.word = word_;
   }
 
   // One draw, as the table word it takes out.
   std::int32_t next_word() {
-    if (__builtin_expect(state_ <= 0 || word_ == 0, 0)) {
-      rebuild();
+    if (__builtin_expect(Source::rebuilds(state_, word_), 0)) {
+      source_.rebuild(state_, word_);
     }
-    state_ = generator_step(state_);
-    const unsigned slot = static_cast<std::uint32_t>(word_) >> slot_shift;
-    word_ = generator_.entries[slot];
-    generator_.entries[slot] = state_;
-    return word_;
+    return source_.step(state_, word_);
   }
 
   // One draw, as ran1 returns it.
   float next() { return uniform_of(next_word()); }
 
  private:
-  void rebuild() {
-    const Rebuilt fresh = rebuilt_table(generator_, state_);
-    state_ = fresh.state;
-    word_ = fresh.word;
-  }
-
-  Generator& generator_;
+  Source& source_;
   std::int32_t state_;
   std::int32_t word_;
 };
+
+using Draws = DrawsFrom<Generator>;
 
 // The accurate methods' start after seeding. Right after build_table the
 // table holds the 32 states before the word in order of age, and the word

@@ -29,7 +29,8 @@ inline float waiting_time_limit(WaitingTimeState& state, float m) {
 
 // Counts the uniforms whose running product stays above exp(-m): the number
 // of events of a Poisson process of rate m in unit time, capped at n.
-inline float waiting_time_method(WaitingTimeState& state, float m, std::int32_t n, Draws& draws) {
+template <typename Words>
+inline float waiting_time_method(WaitingTimeState& state, float m, std::int32_t n, Words& draws) {
   const float g = waiting_time_limit(state, m);
   float t = 1.0F;
   // 64-bit so that j can step past n = 2^31 - 1.

@@ -98,7 +98,7 @@ struct Workspace {
   RejectionDoubleState rejection_double{};
 #if defined(__SSE2__)
   // Rows whose input changes (row_engine.h), and the inputs they meet.
-  RowEngine rows{};
+  RowEngine<> rows{};
   SightedInputs sighted{};
 #endif
   // Runs of one input drawn in blocks (rejection_blocks.h), one engine per

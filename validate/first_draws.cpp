@@ -63,7 +63,7 @@ Summary uniforms_after(int dropped, long seeds, bool random_seeds) {
     const auto seed = random_seeds ? static_cast<std::int32_t>(1 + random.below(2147483646))
                                    : static_cast<std::int32_t>(s);
     // A fresh table (word 0), as a call's first draw builds it.
-    deviates::Generator generator{-seed, 0, {}};
+    deviates::Generator generator{-seed, {}, 0};
     deviates::Draws draws(generator);
     for (int k = 0; k < dropped; ++k) {
       draws.next_word();

@@ -387,7 +387,7 @@ template <typename Case>
 void rejected_share(const char* name, float p, std::int32_t n, int deviates_wanted) {
   const Case cs = Case::make(p, n);
   const deviates::TailLimits limits = deviates::tail_limits_of(cs.frame);
-  deviates::Generator generator{-999, 0, {}};
+  deviates::Generator generator{-999, {}, 0};
   deviates::Draws draws(generator);
   std::int64_t candidates = 0;
   std::int64_t beyond = 0;
