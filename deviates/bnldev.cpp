@@ -43,25 +43,70 @@ constexpr std::int32_t direct_method_limit = 25;  // n below this: direct method
 // en), so the rejection method runs in double precision there.
 constexpr std::int32_t double_precision_limit = 1 << 24;
 
-// The default methods' frame: the reflection and the choice of method, for
-// the methods of `methods`, which draw one deviate at a time (DrawnMethods)
-// or from the draws made ahead for rows of changing inputs (RowMethods).
-template <typename Methods>
-inline float default_frame(float pp, std::int32_t n, Methods& methods) {
-  // Work with a probability of at most one half and reflect the result back.
-  // A NaN probability takes the reflected branch.
+// The methods an input can take, in either set.
+enum class Method { direct, waiting_time, inversion, rejection, rejection_double };
+
+// Which method and precision an input takes, with the probability it is
+// drawn with: the reflected p, at most one half, the deviate being n less
+// the method's where p differs from pp (a NaN pp takes the reflected
+// branch), and for the default methods their mean n p in single.
+struct MethodChoice {
+  Method method;
+  float p;
+  float m;
+};
+
+// The one choice of method, for both sets: the direct method below 25
+// trials; for a mean below 1 the waiting time (default, the mean in
+// single) or inversion (accurate, the mean in double); else the rejection
+// method, in single precision below 2^24 trials in the default methods
+// and in double precision from there and in the accurate methods. A NaN p
+// fails every comparison and takes a rejection method, whose result is
+// that NaN.
+template <bool accurate>
+inline MethodChoice choose_method(float pp, std::int32_t n) {
   const float p =
       static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   const float m = static_cast<float>(n) * p;
-  float b = 0.0F;
   if (n < direct_method_limit) {
-    b = methods.direct(p, n);
-  } else if (static_cast<double>(m) < 1.0) {
-    b = methods.waiting_time(m, n);
-  } else if (n < double_precision_limit) {
-    b = methods.rejection(p, n, m);
-  } else {
-    b = methods.rejection_double(p, n);
+    return {Method::direct, p, m};
+  }
+  if (accurate) {
+    return {static_cast<double>(n) * static_cast<double>(p) < 1.0 ? Method::inversion
+                                                                  : Method::rejection_double,
+            p, m};
+  }
+  if (static_cast<double>(m) < 1.0) {
+    return {Method::waiting_time, p, m};
+  }
+  return {n < double_precision_limit ? Method::rejection : Method::rejection_double, p, m};
+}
+
+// The frame of both sets of methods: the choice of method and the
+// reflection, for the methods of `methods`, which draw one deviate at a
+// time (DrawnMethods) or from the draws made ahead for rows of changing
+// inputs (RowMethods, default methods only).
+template <bool accurate, typename Methods>
+inline float method_frame(float pp, std::int32_t n, Methods& methods) {
+  const MethodChoice choice = choose_method<accurate>(pp, n);
+  const float p = choice.p;
+  float b = 0.0F;
+  switch (choice.method) {
+    case Method::direct:
+      b = methods.direct(p, n);
+      break;
+    case Method::waiting_time:
+      b = methods.waiting_time(choice.m, n);
+      break;
+    case Method::inversion:
+      b = methods.inversion(p, n);
+      break;
+    case Method::rejection:
+      b = methods.rejection(p, n, choice.m);
+      break;
+    case Method::rejection_double:
+      b = methods.rejection_double(p, n);
+      break;
   }
   if (p != pp) {
     b = static_cast<float>(n) - b;
@@ -82,33 +127,19 @@ struct DrawnMethods {
   float rejection_double(float p, std::int32_t n) {
     return rejection_method_double(workspace.rejection_double, p, n, draws);
   }
+  float inversion(float p, std::int32_t n) {
+    return inversion_method(workspace.inversion, p, n, draws);
+  }
 };
 
 inline float default_drawn(Workspace& workspace, float pp, std::int32_t n, Draws& draws) {
   DrawnMethods methods{workspace, draws};
-  return default_frame(pp, n, methods);
+  return method_frame<false>(pp, n, methods);
 }
 
-// The accurate methods' frame.
 inline float accurate_drawn(Workspace& workspace, float pp, std::int32_t n, Draws& draws) {
-  // The same reflection as above.
-  const float p =
-      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
-  // The mean in double, as the double-precision rejection method forms it;
-  // a NaN p takes the rejection method, whose result is that NaN.
-  const double m = static_cast<double>(n) * static_cast<double>(p);
-  float b = 0.0F;
-  if (n < direct_method_limit) {
-    b = direct_method(workspace.direct, p, n, draws);
-  } else if (m < 1.0) {
-    b = inversion_method(workspace.inversion, p, n, draws);
-  } else {
-    b = rejection_method_double(workspace.rejection_double, p, n, draws);
-  }
-  if (p != pp) {
-    b = static_cast<float>(n) - b;
-  }
-  return b;
+  DrawnMethods methods{workspace, draws};
+  return method_frame<true>(pp, n, methods);
 }
 
 }  // namespace
@@ -160,7 +191,7 @@ __attribute__((noinline)) float stream_deviate(Workspace& workspace, float pp, s
 // Rows whose input changes from one row to the next, in the default
 // methods, drawn from the row engine's draws made ahead while it is active
 // (row_engine.h; with SSE2, which every x86 target has; elsewhere one
-// deviate at a time). Its rows take the methods of default_frame with the
+// deviate at a time). Its rows take the methods of method_frame with the
 // uniforms drawn ahead; what it does not serve, the double-precision
 // rejection method and a NaN p, is drawn one deviate at a time from the
 // generator handed back.
@@ -191,6 +222,14 @@ struct RowMethods {
     return thresholds != nullptr ? workspace.rows.rejection(frame, *thresholds)
                                  : workspace.rows.rejection(frame);
   }
+  // Not met: the accurate methods' rows are drawn one deviate at a time.
+  float inversion(float p, std::int32_t n) {
+    workspace.rows.finish();
+    Draws draws(workspace.generator);
+    const float b = inversion_method(workspace.inversion, p, n, draws);
+    draws.finish();
+    return b;
+  }
   float rejection_double(float p, std::int32_t n) {
     workspace.rows.finish();
     Draws draws(workspace.generator);
@@ -211,7 +250,7 @@ __attribute__((noinline)) float row_deviate(Workspace& workspace, float pp, std:
     return b;
   }
   RowMethods methods{workspace};
-  return default_frame(pp, n, methods);
+  return method_frame<false>(pp, n, methods);
 }
 inline bool rows_active(const Workspace& workspace) { return workspace.rows.active(); }
 #else
@@ -244,25 +283,24 @@ bool start_run(Workspace& workspace, Engine& engine, ThresholdTable& table, cons
   return engine.start(frame, p != pp, n, entry.thresholds, workspace.generator);
 }
 
-// Which rejection method, if any, an input takes, as default_deviate and
-// accurate_deviate choose: with the reflected probability p a number, the
-// single-precision method for n from 25 to 2^24 - 1 and a mean (in single)
-// of at least 1 in the default methods, the double-precision one from 2^24
-// on there and for a mean (in double) of at least 1 in the accurate ones.
+// Which rejection method, if any, an input takes (choose_method), with the
+// reflected p and the mean: the runs of one input drawn in blocks are those
+// of the rejection methods with a number p.
 DeviateStream::Run rejection_run(bool accurate, float pp, std::int32_t n, float& p, float& m) {
-  p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
-  m = static_cast<float>(n) * p;
-  if (!(p == p) || n < direct_method_limit) {
+  const MethodChoice choice = accurate ? choose_method<true>(pp, n) : choose_method<false>(pp, n);
+  p = choice.p;
+  m = choice.m;
+  if (!(p == p)) {
     return DeviateStream::Run::none;
   }
-  if (accurate) {
-    return static_cast<double>(n) * static_cast<double>(p) < 1.0 ? DeviateStream::Run::none
-                                                                 : DeviateStream::Run::double_;
+  switch (choice.method) {
+    case Method::rejection:
+      return DeviateStream::Run::single;
+    case Method::rejection_double:
+      return DeviateStream::Run::double_;
+    default:
+      return DeviateStream::Run::none;
   }
-  if (static_cast<double>(m) < 1.0) {
-    return DeviateStream::Run::none;
-  }
-  return n < double_precision_limit ? DeviateStream::Run::single : DeviateStream::Run::double_;
 }
 
 }  // namespace
