@@ -266,21 +266,34 @@ inline bool rows_active(const Workspace&) { return false; }
 constexpr int repeats_with_thresholds = 2;
 constexpr int repeats_to_find_thresholds = 15;
 
-// Starts the run of the engine whose thresholds an entry holds, finding
-// them first where the entry holds another input's and the run is long
-// enough; false where it does not start.
-template <typename Frame, typename Engine>
-bool start_run(Workspace& workspace, Engine& engine, ThresholdTable& table, const Frame& frame,
-               float pp, float p, std::int32_t n, int repeats) {
-  ThresholdTable::Entry& entry = table.entry(p, n);
-  if (entry.p_bits != bits_of(p) || entry.n != n) {
-    if (repeats < repeats_to_find_thresholds) {
+// A run's input as the engine starts from it: the frame of its (n, p),
+// whether its deviates are n less the method's (pp reflected to p), and
+// whether the run is long enough for its range thresholds to be found.
+template <typename Frame>
+struct RunStart {
+  Frame frame;
+  float p;
+  std::int32_t n;
+  bool reflected;
+  bool long_enough;
+};
+
+// Starts a run in the engine of `runs`, with the input's thresholds from
+// its table, found first where the table holds another input's and the run
+// is long enough; the row engine hands the generator back first. False
+// where the run does not start.
+template <typename Stages>
+bool start_run(Workspace& workspace, BlockRuns<Stages>& runs,
+               const RunStart<typename Stages::Frame>& run) {
+  ThresholdTable::Entry& entry = runs.thresholds.entry(run.p, run.n);
+  if (entry.p_bits != bits_of(run.p) || entry.n != run.n) {
+    if (!run.long_enough) {
       return false;
     }
-    entry = {bits_of(p), n, range_thresholds(frame)};
+    entry = {bits_of(run.p), run.n, range_thresholds(run.frame)};
   }
   hand_back_rows(workspace);
-  return engine.start(frame, p != pp, n, entry.thresholds, workspace.generator);
+  return runs.blocks.start(run.frame, run.reflected, run.n, entry.thresholds, workspace.generator);
 }
 
 // Which rejection method, if any, an input takes (choose_method), with the
@@ -331,8 +344,8 @@ float deviates::DeviateStream::next(float pp, std::int32_t n) {
   const std::uint32_t pp_bits = bits_of(pp);
   if (pp_bits == last_pp_bits_ && n == last_n_) {
     if (in_run_) {
-      return run_ == Run::single ? workspace_.single_blocks.next()
-                                 : workspace_.double_blocks.next();
+      return run_ == Run::single ? workspace_.single_runs.blocks.next()
+                                 : workspace_.double_runs.blocks.next();
     }
     if (run_ == Run::none) {
       return repeat_deviate(pp, n);
@@ -399,13 +412,16 @@ __attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, s
   }
   if (run_ != Run::none && repeats_ >= repeats_with_thresholds) {
     Workspace& w = workspace_;
+    const bool reflected = p != pp;
+    const bool long_enough = repeats_ >= repeats_to_find_thresholds;
     in_run_ = run_ == Run::single
-                  ? start_run(w, w.single_blocks, w.single_thresholds,
-                              rejection_frame(w.rejection, p, n, m), pp, p, n, repeats_)
-                  : start_run(w, w.double_blocks, w.double_thresholds,
-                              rejection_double_frame(w.rejection_double, p, n), pp, p, n, repeats_);
+                  ? start_run(w, w.single_runs,
+                              {rejection_frame(w.rejection, p, n, m), p, n, reflected, long_enough})
+                  : start_run(w, w.double_runs,
+                              {rejection_double_frame(w.rejection_double, p, n), p, n, reflected,
+                               long_enough});
     if (in_run_) {
-      return run_ == Run::single ? w.single_blocks.next() : w.double_blocks.next();
+      return run_ == Run::single ? w.single_runs.blocks.next() : w.double_runs.blocks.next();
     }
   }
   return one_deviate(pp, n);
@@ -413,9 +429,9 @@ __attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, s
 
 void deviates::DeviateStream::finish_run() {
   if (run_ == Run::single) {
-    workspace_.single_blocks.finish();
+    workspace_.single_runs.blocks.finish();
   } else {
-    workspace_.double_blocks.finish();
+    workspace_.double_runs.blocks.finish();
   }
   in_run_ = false;
 }

@@ -85,6 +85,14 @@ struct SightedInputs {
   }
 };
 
+// The runs of one input drawn in blocks by one rejection method: the
+// engine, and the range thresholds of the inputs it has drawn.
+template <typename Stages>
+struct BlockRuns {
+  RejectionBlocks<Stages> blocks{};
+  ThresholdTable thresholds{};
+};
+
 struct Workspace {
   // The generator's shuffle table and word; its state is the caller's,
   // loaded at the start of a call and handed back at its end.
@@ -102,11 +110,9 @@ struct Workspace {
   SightedInputs sighted{};
 #endif
   // Runs of one input drawn in blocks (rejection_blocks.h), one engine per
-  // rejection method, and the range thresholds of their inputs.
-  RejectionBlocks<SingleStages> single_blocks{};
-  RejectionBlocks<DoubleStages> double_blocks{};
-  ThresholdTable single_thresholds{};
-  ThresholdTable double_thresholds{};
+  // rejection method.
+  BlockRuns<SingleStages> single_runs{};
+  BlockRuns<DoubleStages> double_runs{};
 };
 
 // One deviate from the workspace's generator, as binomial_deviate and
