@@ -211,29 +211,32 @@ struct RowMethods {
   }
   float rejection(float p, std::int32_t n, float m) {
     if (!(p == p)) {
-      workspace.rows.finish();
-      Draws draws(workspace.generator);
-      const float b = rejection_method(workspace.rejection, p, n, m, draws);
-      draws.finish();
-      return b;
+      return handed_back(
+          [&](Draws& draws) { return rejection_method(workspace.rejection, p, n, m, draws); });
     }
     const RejectionFrame frame = rejection_frame(workspace.rejection, p, n, m);
     const RangeThresholds* thresholds = workspace.sighted.thresholds(frame, p, n);
     return thresholds != nullptr ? workspace.rows.rejection(frame, *thresholds)
                                  : workspace.rows.rejection(frame);
   }
+  float rejection_double(float p, std::int32_t n) {
+    return handed_back([&](Draws& draws) {
+      return rejection_method_double(workspace.rejection_double, p, n, draws);
+    });
+  }
   // Not met: the accurate methods' rows are drawn one deviate at a time.
   float inversion(float p, std::int32_t n) {
-    workspace.rows.finish();
-    Draws draws(workspace.generator);
-    const float b = inversion_method(workspace.inversion, p, n, draws);
-    draws.finish();
-    return b;
+    return handed_back(
+        [&](Draws& draws) { return inversion_method(workspace.inversion, p, n, draws); });
   }
-  float rejection_double(float p, std::int32_t n) {
+
+  // A row that the row engine does not serve, drawn one deviate at a time
+  // by `method` from the generator that the engine hands back.
+  template <typename Method>
+  float handed_back(Method method) {
     workspace.rows.finish();
     Draws draws(workspace.generator);
-    const float b = rejection_method_double(workspace.rejection_double, p, n, draws);
+    const float b = method(draws);
     draws.finish();
     return b;
   }

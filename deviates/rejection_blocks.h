@@ -54,71 +54,56 @@ inline BlockOutcome block_outcome(bool known, bool accepts) {
 constexpr int first_block = 4;
 constexpr int largest_block = 256;
 
-// The stages of the single-precision method over a block of candidates:
-// each candidate's y from the loose bracket of tan, its exponent, and its
-// acceptance test with the loose bracket of exp, each a loop of its own,
-// two candidates at a time; what they leave undecided, decide_whole() redoes by
-// the deviate-at-a-time steps.
-class SingleStages {
+// What the stages of both methods share: the run's tail limits, each
+// candidate's k, whether its loose bracket of tan decided it (known) and
+// whether it lies beyond the tail limits, the exponents, and the order in
+// which a block goes through the stages: the bracket of tan and k, the
+// exponent, the acceptance test with the loose bracket of exp (the first
+// and last in the method's own precision and lanes, Derived's
+// bracket_block and test_block), the rejection of the candidates beyond
+// the tail limits and the deviates. What they leave undecided the engine
+// redoes whole (decide_whole).
+template <typename Derived, typename Frame_, typename K_, typename Real>
+class BlockStages {
  public:
-  using Frame = RejectionFrame;
-  using K = std::int32_t;
-  using Window = LogFactorialWindow<float>;
+  using Frame = Frame_;
+  using K = K_;
+  using Window = LogFactorialWindow<Real>;
 
   // The run's tail limits (tail_bound.h), found once at its start from 2^16
   // trials on.
   void start(const Frame& frame) {
     tail_ = frame.n >= tail_smallest_n;
-    tail_centre_ = static_cast<std::int32_t>(frame.m);
+    tail_centre_ = static_cast<K>(frame.m);
     if (tail_) {
       const TailLimits limits = tail_limits_of(frame);
-      tail_low_ = static_cast<std::int32_t>(limits.low);
-      tail_high_ = static_cast<std::int32_t>(limits.high);
+      tail_low_ = static_cast<K>(limits.low);
+      tail_high_ = static_cast<K>(limits.high);
     }
   }
 
-  // Draws up to `ahead` words beside the work, for the blocks to come.
+  // The block of the `found` candidates at `positions`, each followed by
+  // its acceptance uniform: the deviate of each and what the loose brackets
+  // tell of it. Draws up to `ahead` words beside the work, for the blocks
+  // to come.
   template <typename Ahead>
   void evaluate(const Frame& frame, Ahead& draws, int ahead, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes, Window& window) {
     typename Ahead::Cursor cursor = draws.cursor(ahead);
-#if defined(__SSE2__)
-    // Four at a time, here and in the tests: the lanes past the block take
-    // the positions left from earlier blocks, words of the buffer, and
-    // their results are not read.
-    static_assert(largest_block % 4 == 0, "the blocks' arrays hold whole fours");
-    for (int i = 0; i < found; i += 4) {
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      bracket_four(frame, i,
-                   _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
-                               draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
-    }
-#else
-    // Two at a time; an odd block's last candidate goes in both lanes.
-    const int last = found - 1;
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
-      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
-    }
-#endif
+    derived().bracket_block(frame, draws, cursor, positions, found);
     // Aimed for every block: nothing else draws while a block is evaluated.
     window.aim(frame.n, tail_centre_);
     const auto part = [&frame](std::int64_t k) {
-      return log_factorial_part(frame, static_cast<std::int32_t>(k));
+      return log_factorial_part(frame, static_cast<K>(k));
     };
     if (tail_) {
       // A candidate beyond the tail limits looks up the mean's entries,
       // which are in the tables, and is rejected whatever its exponent.
       for (int i = 0; i < found; ++i) {
-        const std::int32_t k = ks_[i];
-        const std::int32_t beyond = static_cast<std::int32_t>(k < tail_low_) | (k > tail_high_);
+        const K k = ks_[i];
+        const K beyond = static_cast<K>(k < tail_low_) | (k > tail_high_);
         beyond_[i] = beyond != 0;
-        const std::int32_t looked_up = k ^ ((k ^ tail_centre_) & -beyond);
+        const K looked_up = k ^ ((k ^ tail_centre_) & -beyond);
         exponents_[i] = acceptance_exponent(frame, looked_up, window.part(looked_up, part));
       }
     } else {
@@ -126,37 +111,110 @@ class SingleStages {
         exponents_[i] = acceptance_exponent(frame, ks_[i], window.part(ks_[i], part));
       }
     }
-#if defined(__SSE2__)
-    for (int i = 0; i < found; i += 4) {
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      test_four(
-          frame, i,
-          _mm_setr_ps(draws.uniform(positions[i] + 1), draws.uniform(positions[i + 1] + 1),
-                      draws.uniform(positions[i + 2] + 1), draws.uniform(positions[i + 3] + 1)),
-          outcomes);
-    }
-#else
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
-      test_two(frame, i, second, draws.uniform(positions[i] + 1),
-               draws.uniform(positions[second] + 1), outcomes);
-    }
-#endif
+    derived().test_block(frame, draws, cursor, positions, found, outcomes);
     draws.done(cursor);
     if (tail_) {
       reject_beyond(found, outcomes);
     }
     for (int i = 0; i < found; ++i) {
-      deviates[i] = static_cast<float>(ks_[i]);
+      deviates[i] = deviate_of(ks_[i]);
     }
   }
 
+ protected:
+  // Calls each(i, second) for the block's candidates two at a time (an odd
+  // block's last one in both lanes), and each(i) four at a time, after as
+  // many draws of the cursor.
+  template <typename Ahead, typename Each>
+  static void in_twos(Ahead& draws, typename Ahead::Cursor& cursor, int found, Each each) {
+    const int last = found - 1;
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      draws.step(cursor);
+      draws.step(cursor);
+      each(i, second);
+    }
+  }
+
+  template <typename Ahead, typename Each>
+  static void in_fours(Ahead& draws, typename Ahead::Cursor& cursor, int found, Each each) {
+    for (int i = 0; i < found; i += 4) {
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      each(i);
+    }
+  }
+
+  K ks_[largest_block] = {};
+  bool known_[largest_block] = {};
+  bool beyond_[largest_block] = {};
+  Real exponents_[largest_block] = {};
+
  private:
+  Derived& derived() { return static_cast<Derived&>(*this); }
+
+  // A known candidate beyond the tail limits is rejected, whatever its test
+  // gave; a candidate not known is decided whole.
+  void reject_beyond(int found, BlockOutcome* outcomes) const {
+    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
+    for (int i = 0; i < found; ++i) {
+      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
+      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
+    }
+  }
+
+  bool tail_ = false;
+  K tail_low_ = 0;
+  K tail_high_ = 0;
+  K tail_centre_ = 0;
+};
+
+// The stages of the single-precision method: with SSE2 four candidates at
+// a time, elsewhere two.
+class SingleStages : public BlockStages<SingleStages, RejectionFrame, std::int32_t, float> {
+  friend BlockStages;
+
+  template <typename Ahead>
+  void bracket_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
+                     const int* positions, int found) {
+#if defined(__SSE2__)
+    // Four at a time, here and in the tests: the lanes past the block take
+    // the positions left from earlier blocks, words of the buffer, and
+    // their results are not read.
+    static_assert(largest_block % 4 == 0, "the blocks' arrays hold whole fours");
+    in_fours(draws, cursor, found, [&](int i) {
+      bracket_four(frame, i,
+                   _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
+                               draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
+    });
+#else
+    in_twos(draws, cursor, found, [&](int i, int second) {
+      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
+    });
+#endif
+  }
+
+  template <typename Ahead>
+  void test_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
+                  const int* positions, int found, BlockOutcome* outcomes) {
+#if defined(__SSE2__)
+    in_fours(draws, cursor, found, [&](int i) {
+      test_four(
+          frame, i,
+          _mm_setr_ps(draws.uniform(positions[i] + 1), draws.uniform(positions[i + 1] + 1),
+                      draws.uniform(positions[i + 2] + 1), draws.uniform(positions[i + 3] + 1)),
+          outcomes);
+    });
+#else
+    in_twos(draws, cursor, found, [&](int i, int second) {
+      test_two(frame, i, second, draws.uniform(positions[i] + 1),
+               draws.uniform(positions[second] + 1), outcomes);
+    });
+#endif
+  }
+
   // y and k where the loose bracket of tan rounds to one single y, as
   // candidate_in_range decides them then: with SSE2 for four candidates
   // from i on in the lanes of two registers, elsewhere for the candidates
@@ -238,90 +296,32 @@ class SingleStages {
   }
 #endif
 
-  // A known candidate beyond the tail limits is rejected, whatever its test
-  // gave; a candidate not known is decided whole.
-  void reject_beyond(int found, BlockOutcome* outcomes) const {
-    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
-    for (int i = 0; i < found; ++i) {
-      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
-      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
-    }
-  }
-
   float ys_[largest_block] = {};
-  std::int32_t ks_[largest_block] = {};
-  bool known_[largest_block] = {};
-  bool beyond_[largest_block] = {};
-  float exponents_[largest_block] = {};
-  bool tail_ = false;
-  std::int32_t tail_low_ = 0;
-  std::int32_t tail_high_ = 0;
-  std::int32_t tail_centre_ = 0;
 };
 
 // The same stages for the double-precision method, where y is not rounded:
 // a candidate is known where both ends of its bracket give the same k, and
-// its test takes both ends of y y.
-class DoubleStages {
- public:
-  using Frame = RejectionDoubleFrame;
-  using K = std::int64_t;
-  using Window = LogFactorialWindow<double>;
+// its test takes both ends of y y. Two candidates at a time.
+class DoubleStages : public BlockStages<DoubleStages, RejectionDoubleFrame, std::int64_t, double> {
+  friend BlockStages;
 
-  void start(const Frame& frame) {
-    tail_ = frame.n >= tail_smallest_n;
-    tail_centre_ = static_cast<std::int64_t>(frame.m);
-    if (tail_) {
-      const TailLimits limits = tail_limits_of(frame);
-      tail_low_ = limits.low;
-      tail_high_ = limits.high;
-    }
+  template <typename Ahead>
+  void bracket_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
+                     const int* positions, int found) {
+    in_twos(draws, cursor, found, [&](int i, int second) {
+      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
+    });
   }
 
   template <typename Ahead>
-  void evaluate(const Frame& frame, Ahead& draws, int ahead, const int* positions, int found,
-                float* deviates, BlockOutcome* outcomes, Window& window) {
-    typename Ahead::Cursor cursor = draws.cursor(ahead);
-    const int last = found - 1;
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
-      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
-    }
-    // Aimed for every block: nothing else draws while a block is evaluated.
-    window.aim(frame.n, tail_centre_);
-    const auto part = [&frame](std::int64_t k) { return log_factorial_part_double(frame, k); };
-    if (tail_) {
-      for (int i = 0; i < found; ++i) {
-        const std::int64_t k = ks_[i];
-        const std::int64_t beyond = static_cast<std::int64_t>(k < tail_low_) | (k > tail_high_);
-        beyond_[i] = beyond != 0;
-        const std::int64_t looked_up = k ^ ((k ^ tail_centre_) & -beyond);
-        exponents_[i] = acceptance_exponent_double(frame, looked_up, window.part(looked_up, part));
-      }
-    } else {
-      for (int i = 0; i < found; ++i) {
-        exponents_[i] = acceptance_exponent_double(frame, ks_[i], window.part(ks_[i], part));
-      }
-    }
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
+  void test_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
+                  const int* positions, int found, BlockOutcome* outcomes) {
+    in_twos(draws, cursor, found, [&](int i, int second) {
       test_two(frame, i, second, draws.uniform(positions[i] + 1),
                draws.uniform(positions[second] + 1), outcomes);
-    }
-    draws.done(cursor);
-    if (tail_) {
-      reject_beyond(found, outcomes);
-    }
-    for (int i = 0; i < found; ++i) {
-      deviates[i] = static_cast<float>(static_cast<double>(ks_[i]));
-    }
+    });
   }
 
- private:
   // y's loose bracket and k where both its ends give it, as
   // candidate_from_double decides it, for the candidates i and second with
   // the uniforms u and v; the angle lies in (0, 3.1416). Out of range,
@@ -416,25 +416,8 @@ class DoubleStages {
   }
 #endif
 
-  // As SingleStages::reject_beyond.
-  void reject_beyond(int found, BlockOutcome* outcomes) const {
-    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
-    for (int i = 0; i < found; ++i) {
-      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
-      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
-    }
-  }
-
   double y_lows_[largest_block] = {};
   double y_highs_[largest_block] = {};
-  std::int64_t ks_[largest_block] = {};
-  bool known_[largest_block] = {};
-  bool beyond_[largest_block] = {};
-  double exponents_[largest_block] = {};
-  bool tail_ = false;
-  std::int64_t tail_low_ = 0;
-  std::int64_t tail_high_ = 0;
-  std::int64_t tail_centre_ = 0;
 };
 
 template <typename Stages, typename Source = Generator>

@@ -183,6 +183,15 @@ inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std:
   return acceptance_exponent_double(frame, k, log_factorial_part_double(frame, k));
 }
 
+// The two under the single-precision method's names, for the code that is
+// written once for both methods (rejection_blocks.h).
+inline double log_factorial_part(const RejectionDoubleFrame& frame, std::int64_t k) {
+  return log_factorial_part_double(frame, k);
+}
+inline double acceptance_exponent(const RejectionDoubleFrame& frame, std::int64_t k, double e2) {
+  return acceptance_exponent_double(frame, k, e2);
+}
+
 // The least and the greatest of y y for y in [y_low, y_high]: the squares
 // of the least and the greatest |y| there, max(y_low, -y_high, 0) and
 // max(y_high, -y_low). As maxima rather than a choice by the signs, which
