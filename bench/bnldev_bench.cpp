@@ -19,10 +19,10 @@
 
 #include "bnldev.h"
 #include "emulated_host.h"
-#include "internal.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
 #include "regimes.h"
 #include "replay.h"
-#include "uniform.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "internal.h"
 #include "maths/exact_maths.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
 
 namespace bench {
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "methods/generator.h"
 #include "regimes.h"
-#include "uniform.h"
 
 namespace bench {
 

@@ -17,15 +17,15 @@
 
 #include <cstdint>
 
-#include "direct_method.h"
-#include "inversion_method.h"
-#include "range_thresholds.h"
-#include "rejection_blocks.h"
-#include "rejection_method.h"
-#include "rejection_method_double.h"
-#include "row_engine.h"
-#include "uniform.h"
-#include "waiting_time_method.h"
+#include "engines/range_thresholds.h"
+#include "engines/rejection_blocks.h"
+#include "engines/row_engine.h"
+#include "methods/direct_method.h"
+#include "methods/generator.h"
+#include "methods/inversion_method.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_method_double.h"
+#include "methods/waiting_time_method.h"
 
 namespace deviates {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bnldev.h"
-#include "internal.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
 #include "workspace.h"
 
 namespace {

@@ -20,12 +20,12 @@
 
 #include "bit_cast.h"
 #include "bnldev.h"
-#include "internal.h"
-#include "log_factorial_window.h"
-#include "method_common.h"
-#include "range_thresholds.h"
-#include "tail_bound.h"
-#include "uniform.h"
+#include "engines/log_factorial_window.h"
+#include "engines/range_thresholds.h"
+#include "engines/tail_bound.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
+#include "methods/rejection_shared.h"
 #include "workspace.h"
 
 namespace {
@@ -160,8 +160,8 @@ TEST(Ran1, GeneratorStepMeetsThePublishedCheck) {
   EXPECT_EQ(state, 1043618065);
 }
 
-// The generator step as ran1 makes it (inline, from uniform.h), against Schrage's factorisation in
-// 32-bit arithmetic, for every state from 0 to 2^31 - 1.
+// The generator step as ran1 makes it (inline, from generator.h), against Schrage's factorisation
+// in 32-bit arithmetic, for every state from 0 to 2^31 - 1.
 TEST(Ran1, GeneratorStepEqualsSchragesFactorisationForEveryState) {
   // Unsigned 32-bit arithmetic, which for these non-negative states gives
   // the same words as the signed form and lets the loop vectorise.

@@ -25,9 +25,9 @@
 
 #include "bit_cast.h"
 #include "bnldev.h"
+#include "methods/generator.h"
 #include "reference.h"
 #include "splitmix64.h"
-#include "uniform.h"
 #include "workspace.h"
 
 namespace {

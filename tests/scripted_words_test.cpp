@@ -10,19 +10,19 @@
 #include <memory>
 #include <vector>
 
+#include "engines/range_thresholds.h"
+#include "engines/rejection_blocks.h"
+#include "engines/row_engine.h"
 #include "maths/exact_maths.h"
 #include "maths/tan_bracket.h"
-#include "range_thresholds.h"
-#include "rejection_blocks.h"
-#include "rejection_method.h"
-#include "row_engine.h"
-#include "uniform.h"
-#include "waiting_time_method.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
+#include "methods/waiting_time_method.h"
 
 namespace {
 
 // A source of words that hands out a script, in the Generator's shape
-// (uniform.h): the state is the position of the next word, and a word given
+// (generator.h): the state is the position of the next word, and a word given
 // back leaves nothing to restore. drawn counts the words drawn, which the
 // engines draw ahead of the ones they take.
 struct ScriptedWords {

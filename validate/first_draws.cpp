@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "bnldev.h"
+#include "methods/generator.h"
 #include "splitmix64.h"
-#include "uniform.h"
 #include "workspace.h"
 
 namespace {

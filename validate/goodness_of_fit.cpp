@@ -47,7 +47,7 @@
 #include "bnldev.h"
 #include "draw_counting.h"
 #include "emulated_host.h"
-#include "uniform.h"
+#include "methods/generator.h"
 #include "workspace.h"
 
 namespace {

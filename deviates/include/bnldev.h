@@ -24,7 +24,7 @@ float binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 // methods above use from 2^24 trials on. Its own stream: for the same state
 // it gives other deviates than binomial_deviate for 25 to 2^24 - 1 trials
 // and for means below 1, and where the state reseeds the generator it drops
-// the first 128 draws after the rebuilt table (start_accurate in uniform.h),
+// the first 128 draws after the rebuilt table (start_accurate in generator.h),
 // whose first uniforms lean low, so that even a call's first deviate
 // follows the law.
 float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
@@ -46,9 +46,9 @@ float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 //   one at a time  the workspace's generator holds it; every deviate is
 //                  drawn on its own, as one call per deviate draws it.
 //   rows           the row engine holds it, with words drawn ahead
-//                  (default methods, x86 only; deviates/row_engine.h).
+//                  (default methods, x86 only; deviates/engines/row_engine.h).
 //   run            a blocks engine holds it, single or double precision
-//                  (run_), with words drawn ahead (deviates/rejection_blocks.h).
+//                  (run_), with words drawn ahead (deviates/engines/rejection_blocks.h).
 //
 // start(state) puts the state in the generator and begins one at a time
 // (a row engine left holding a generator by a stream never finished is let

@@ -1,8 +1,8 @@
 // The uniform generator as the deviate routines use it: the generator as a
 // value, and its draws inside one deviate. The sequence is that of ran1,
 // draw for draw.
-#ifndef BNLDEV_DEVIATES_UNIFORM_H
-#define BNLDEV_DEVIATES_UNIFORM_H
+#ifndef BNLDEV_DEVIATES_METHODS_GENERATOR_H
+#define BNLDEV_DEVIATES_METHODS_GENERATOR_H
 
 #include <cstdint>
 

@@ -1,14 +1,14 @@
 // Minimal-standard multiplicative congruential generator (multiplier 16807,
 // modulus 2^31 - 1) behind a 32-entry Bays-Durham shuffle table. The draw
-// itself is in uniform.h, so that the deviate routines make it inline.
+// itself is in generator.h, so that the deviate routines make it inline.
 //
 // Stability rule: the sequence of uniforms produced from a seed is frozen.
 // No change here may alter a single bit of it.
 
 #include <cstdint>
 
-#include "internal.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
 
 namespace deviates {
 namespace {

@@ -46,12 +46,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-#include "draws_ahead.h"
+#include "engines/draws_ahead.h"
+#include "engines/range_thresholds.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
-#include "range_thresholds.h"
-#include "rejection_method.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
 
 namespace deviates {
 
@@ -98,7 +98,7 @@ constexpr WindowTable window_table{};
 
 }  // namespace row_detail
 
-// Over a source of words: the Generator, or a test's words (uniform.h).
+// Over a source of words: the Generator, or a test's words (generator.h).
 template <typename Source = Generator>
 class RowEngine {
  public:

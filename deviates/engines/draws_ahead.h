@@ -16,11 +16,11 @@
 
 #include <cstdint>
 
-#include "uniform.h"
+#include "methods/generator.h"
 
 namespace deviates {
 
-// Over a source of words: the Generator, or a test's words (uniform.h).
+// Over a source of words: the Generator, or a test's words (generator.h).
 template <typename Source = Generator>
 class DrawsAhead {
  public:

@@ -10,14 +10,14 @@
 #include <emmintrin.h>
 #endif
 
-#include "decision_counts.h"
+#include "engines/tail_bound.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
 #include "maths/log_bracket.h"
 #include "maths/tan_bracket.h"
-#include "method_common.h"
-#include "tail_bound.h"
-#include "uniform.h"
+#include "methods/decision_counts.h"
+#include "methods/generator.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 
@@ -26,7 +26,7 @@ namespace deviates {
 // of the probability group for the last few probabilities, in a small table
 // indexed by a hash of the bits of p, so that probabilities that alternate
 // from one observation to the next do not recompute two logarithms each
-// time, and the method's table of log-factorials (internal.h). NaN is never
+// time, and the method's table of log-factorials (log_gamma.h). NaN is never
 // kept in the table. Every member starts at zero, and the keys of zero
 // never match: n is at least 25 here and p positive (its entry of bits 0,
 // p = +0, never matches either).
@@ -80,7 +80,7 @@ struct RejectionFrame {
   double upper;   // en + 1
   double spread;  // 1.2 s
   // The shift of the upper side's log-factorials in their table
-  // (method_common.h), 0 for a NaN p.
+  // (rejection_shared.h), 0 for a NaN p.
   std::uint32_t upper_shift;
   // The method's table of log-factorials, in its state.
   GammalnTable* log_gamma;
@@ -471,7 +471,7 @@ __attribute__((noinline)) inline float rejection_method_with_tail(RejectionState
   return rejection_method_of<true>(state, p, n, m, draws);
 }
 
-// The method over the draws of a source of words (uniform.h).
+// The method over the draws of a source of words (generator.h).
 template <typename Words>
 inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
                               Words& draws) {

@@ -1,7 +1,7 @@
 // Routines of the deviate module that are private to it: not exported from
 // the plug-in, declared here so that tests can reach them.
-#ifndef BNLDEV_DEVIATES_INTERNAL_H
-#define BNLDEV_DEVIATES_INTERNAL_H
+#ifndef BNLDEV_DEVIATES_METHODS_LOG_GAMMA_H
+#define BNLDEV_DEVIATES_METHODS_LOG_GAMMA_H
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@ double gammaln_double(double x);
 // marks an empty entry, so that an all-zero table is empty): an argument k
 // is looked for in slot (k + shift) mod 2^17 alone, and a shift of 0 serves
 // every caller but the upper side of the rejection methods
-// (method_common.h), whose arguments it moves to the other half of the
+// (rejection_shared.h), whose arguments it moves to the other half of the
 // table. 1 MiB and 2 MiB; each rejection method's state holds its own.
 constexpr unsigned gammaln_table_bits = 17;
 constexpr std::uint32_t gammaln_table_mask = (1U << gammaln_table_bits) - 1;

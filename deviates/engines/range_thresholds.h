@@ -8,7 +8,7 @@
 // theta = pi u, y = tan theta and c = s y + m in double. For fixed (n, p)
 // the words of candidates in range are exactly those with w < below or
 // w >= from (docs/maths.md, The range test in the table word, and
-// deviates/maths/range_proof.cpp, which checks it): every step is
+// deviates/proofs/range_proof.cpp, which checks it): every step is
 // non-decreasing in w on each side of the word where theta passes pi/2;
 // below it y > 0 and c >= m > 0, so only c >= en + 1 rejects, and above it
 // y < 0 and c <= m < en + 1, so only c < 0 does.
@@ -27,9 +27,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "rejection_method.h"
-#include "rejection_method_double.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_method_double.h"
 
 namespace deviates {
 

@@ -2,13 +2,13 @@
 // rejection methods, the bits of a single, the log-factorials of whole
 // arguments and the decisions taken from brackets. Included by the method
 // headers, which the deviate routines (bnldev.cpp) include in one unit.
-#ifndef BNLDEV_DEVIATES_METHOD_COMMON_H
-#define BNLDEV_DEVIATES_METHOD_COMMON_H
+#ifndef BNLDEV_DEVIATES_METHODS_REJECTION_SHARED_H
+#define BNLDEV_DEVIATES_METHODS_REJECTION_SHARED_H
 
 #include <cstdint>
 
 #include "bit_cast.h"
-#include "internal.h"
+#include "methods/log_gamma.h"
 
 namespace deviates {
 
@@ -19,7 +19,7 @@ constexpr double envelope_factor = 1.2;
 inline std::uint32_t bits_of(float value) { return bit_cast<std::uint32_t>(value); }
 
 // ln(k!) as gammaln(k + 1) and ln((n - k)!) as gammaln(n - k + 1) for the
-// rejection methods, through the tables of internal.h; the arguments are
+// rejection methods, through the tables of log_gamma.h; the arguments are
 // whole and from 1 to 2^24 (single) or 2^32 - 1 (double). The lower
 // arguments k + 1 cluster about m + 1 and the upper ones n - k + 1 about
 // n - m + 1. Where these centres lie 2^16 or more apart, the upper side is

@@ -2,7 +2,7 @@
 // n, held densely for the k about the run's mean.
 //
 // The exponent of a candidate k begins (ln n! - ln k!) - ln (n - k)!, the
-// same operations on the same values of the tables of internal.h, and that
+// same operations on the same values of the tables of log_gamma.h, and that
 // part depends on n and k alone. Looked up in those tables it takes two
 // tagged entries (16 bytes each in double) in two clusters; at 10^6 trials
 // and more the candidates of a run ask for so many that the lookups miss

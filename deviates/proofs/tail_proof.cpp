@@ -1,5 +1,5 @@
 // The check of the premises of the rejection methods' tail bound
-// (deviates/tail_bound.h; the argument is in docs/maths.md, The tail bound),
+// (deviates/engines/tail_bound.h; the argument is in docs/maths.md, The tail bound),
 // and of the limits against the methods' own acceptance test.
 //
 //   uniform   the smallest uniform: uniform_of is non-decreasing in the word
@@ -43,12 +43,12 @@
 #include <vector>
 
 #include "bit_cast.h"
-#include "exact_maths.h"
-#include "internal.h"
-#include "rejection_method.h"
-#include "rejection_method_double.h"
-#include "tail_bound.h"
-#include "uniform.h"
+#include "engines/tail_bound.h"
+#include "maths/exact_maths.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_method_double.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // Stability rule: the values returned are frozen; the coefficients, the
 // constants and the order of every operation below are part of the results.
 
-#include "internal.h"
 #include "maths/exact_maths.h"
 #include "maths/log_bracket.h"
+#include "methods/log_gamma.h"
 
 namespace deviates {
 namespace {
@@ -73,7 +73,7 @@ double gammaln_double(double x) { return lanczos(x); }
 
 }  // namespace deviates
 
-// The tables of internal.h: filled on the first use of each argument.
+// The tables of log_gamma.h: filled on the first use of each argument.
 namespace deviates {
 
 float gammaln_fill(GammalnTable& table, std::uint32_t k, std::uint32_t slot) {

@@ -28,14 +28,14 @@
 #include <emmintrin.h>
 #endif
 
-#include "draws_ahead.h"
-#include "log_factorial_window.h"
+#include "engines/draws_ahead.h"
+#include "engines/log_factorial_window.h"
+#include "engines/range_thresholds.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
-#include "range_thresholds.h"
-#include "rejection_method.h"
-#include "rejection_method_double.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_method_double.h"
 
 namespace deviates {
 

@@ -11,13 +11,13 @@
 #include <emmintrin.h>
 #endif
 
-#include "decision_counts.h"
+#include "engines/tail_bound.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
-#include "method_common.h"
-#include "tail_bound.h"
-#include "uniform.h"
+#include "methods/decision_counts.h"
+#include "methods/generator.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 
@@ -52,7 +52,7 @@ struct RejectionDoubleFrame {
   double upper;
   double spread;
   // The shift of the upper side's log-factorials in their table
-  // (method_common.h), 0 for a NaN p.
+  // (rejection_shared.h), 0 for a NaN p.
   std::uint32_t upper_shift;
   // The method's table of log-factorials, in its state.
   GammalnDoubleTable* log_gamma;
@@ -349,7 +349,7 @@ __attribute__((noinline)) inline float rejection_method_double_without_tail(
   return rejection_method_double_of<false>(state, p, n, draws);
 }
 
-// The method over the draws of a source of words (uniform.h).
+// The method over the draws of a source of words (generator.h).
 template <typename Words>
 inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
                                      Words& draws) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "maths/exact_maths.h"
-#include "method_common.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 

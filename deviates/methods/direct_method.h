@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "method_common.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 
