@@ -16,6 +16,7 @@
 #include "bnldev.h"
 #include "methods/generator.h"
 #include "methods/log_gamma.h"
+#include "own_generator.h"
 #include "workspace.h"
 
 namespace {
@@ -23,15 +24,7 @@ namespace {
 using deviates::accurate_binomial_deviate;
 using deviates::binomial_deviate;
 
-// One draw from a generator of the tests' own, whose table carries over
-// from one draw to the next as the caller's state does.
-float ran1(std::int32_t& state) {
-  static deviates::Generator generator{};
-  generator.state = state;
-  const float u = deviates::ran1(generator);
-  state = generator.state;
-  return u;
-}
+using test_support::ran1;
 
 // The state after `draws` uniforms from `seed`.
 std::int32_t state_after(std::int32_t seed, int draws) {

@@ -26,21 +26,14 @@
 #include "methods/generator.h"
 #include "methods/log_gamma.h"
 #include "methods/rejection_shared.h"
+#include "own_generator.h"
 #include "workspace.h"
 
 namespace {
 
 using deviates::gammaln;
 
-// One draw from a generator of the tests' own, whose table carries over
-// from one draw to the next as the caller's state does.
-float ran1(std::int32_t& state) {
-  static deviates::Generator generator{};
-  generator.state = state;
-  const float u = deviates::ran1(generator);
-  state = generator.state;
-  return u;
-}
+using test_support::ran1;
 
 // A workspace of a test's own, zero-filled as the static one is.
 std::unique_ptr<deviates::Workspace> new_workspace() {
