@@ -26,10 +26,10 @@
 #include "bnldev.h"
 #include "draw_counting.h"
 #include "emulated_host.h"
-#include "internal.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
 #include "regimes.h"
 #include "replay.h"
-#include "uniform.h"
 
 namespace {
 
@@ -276,12 +276,12 @@ void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing, 
 // One uniform draw as the deviate routines make it: inline, the state and
 // the shuffle word in registers.
 void uniform_alone(benchmark::State& state) {
-  deviates::Draws draws(-999);
+  deviates::Generator generator{-999, {}, 0};
+  deviates::Draws draws(generator);
   for (auto _ : state) {
     benchmark::DoNotOptimize(draws.next());
   }
-  std::int32_t end = 0;
-  draws.finish(end);
+  draws.finish();
 }
 
 // The generator's chain alone, per word: the deviates' draw step, the
@@ -289,21 +289,21 @@ void uniform_alone(benchmark::State& state) {
 // and no uniform made. What a deviate that takes w words costs at least,
 // w times over.
 void chain_alone(benchmark::State& state) {
-  deviates::Draws draws(-999);
+  deviates::Generator generator{-999, {}, 0};
+  deviates::Draws draws(generator);
   std::uint64_t sum = 0;
   for (auto _ : state) {
     sum += static_cast<std::uint32_t>(draws.next_word());
   }
   benchmark::DoNotOptimize(sum);
-  std::int32_t end = 0;
-  draws.finish(end);
+  draws.finish();
 }
 
 // One call of ran1, the generator's own entry point (not inlined).
 void ran1_call(benchmark::State& state) {
-  std::int32_t seed = -999;
+  deviates::Generator generator{-999, {}, 0};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(deviates::ran1(seed));
+    benchmark::DoNotOptimize(deviates::ran1(generator));
   }
 }
 
