@@ -59,12 +59,10 @@ constexpr int largest_block = 256;
 // whether it lies beyond the tail limits, the exponents, and the order in
 // which a block goes through the stages: the bracket of tan and k, the
 // exponent, the acceptance test with the loose bracket of exp (the first
-// and last in the method's own precision, Derived::lanes candidates at a
-// time by Derived's bracket_lanes and test_lanes), the rejection of the
-// candidates beyond the tail limits and the deviates. The draws made beside
-// the stages stay in this function, so that the cursor's address is never
-// taken (which would bring the stack protector where it is on). What they leave undecided the
-// engine redoes whole (decide_whole).
+// and last in the method's own precision and lanes, Derived's
+// bracket_block and test_block), the rejection of the candidates beyond
+// the tail limits and the deviates. What they leave undecided the engine
+// redoes whole (decide_whole).
 template <typename Derived, typename Frame_, typename K_, typename Real>
 class BlockStages {
  public:
@@ -92,12 +90,7 @@ class BlockStages {
   void evaluate(const Frame& frame, Ahead& draws, int ahead, const int* positions, int found,
                 float* deviates, BlockOutcome* outcomes, Window& window) {
     typename Ahead::Cursor cursor = draws.cursor(ahead);
-    for (int i = 0; i < found; i += Derived::lanes) {
-      for (int j = 0; j < Derived::lanes; ++j) {
-        draws.step(cursor);
-      }
-      derived().bracket_lanes(frame, draws, positions, i, found);
-    }
+    derived().bracket_block(frame, draws, cursor, positions, found);
     // Aimed for every block: nothing else draws while a block is evaluated.
     window.aim(frame.n, tail_centre_);
     const auto part = [&frame](std::int64_t k) {
@@ -118,12 +111,7 @@ class BlockStages {
         exponents_[i] = acceptance_exponent(frame, ks_[i], window.part(ks_[i], part));
       }
     }
-    for (int i = 0; i < found; i += Derived::lanes) {
-      for (int j = 0; j < Derived::lanes; ++j) {
-        draws.step(cursor);
-      }
-      derived().test_lanes(frame, draws, positions, i, found, outcomes);
-    }
+    derived().test_block(frame, draws, cursor, positions, found, outcomes);
     draws.done(cursor);
     if (tail_) {
       reject_beyond(found, outcomes);
@@ -134,27 +122,34 @@ class BlockStages {
   }
 
  protected:
-  // Two candidates at a time, by Derived's bracket_two and test_two, unless
-  // Derived has lanes of its own: the one at i in the first lane and the
-  // next in the second, or an odd block's last one in both.
-  static constexpr int lanes = 2;
-
-  static int second_of(int i, int found) { return i < found - 1 ? i + 1 : i; }
-
-  template <typename Ahead>
-  void bracket_lanes(const Frame& frame, const Ahead& draws, const int* positions, int i,
-                     int found) {
-    const int second = second_of(i, found);
-    derived().bracket_two(frame, i, second, draws.uniform(positions[i]),
-                          draws.uniform(positions[second]));
+  // Calls each(i, second) for the block's candidates two at a time (an odd
+  // block's last one in both lanes), and each(i) four at a time, after as
+  // many draws of the cursor. Inlined always, with the stages that call
+  // them, so that the cursor's address is never taken: clang would put the
+  // stack protector on a function that passes it on, whose imports the
+  // macOS plug-ins do not have.
+  template <typename Ahead, typename Each>
+  __attribute__((always_inline)) static void in_twos(Ahead& draws, typename Ahead::Cursor& cursor,
+                                                     int found, Each each) {
+    const int last = found - 1;
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      draws.step(cursor);
+      draws.step(cursor);
+      each(i, second);
+    }
   }
 
-  template <typename Ahead>
-  void test_lanes(const Frame& frame, const Ahead& draws, const int* positions, int i, int found,
-                  BlockOutcome* outcomes) {
-    const int second = second_of(i, found);
-    derived().test_two(frame, i, second, draws.uniform(positions[i] + 1),
-                       draws.uniform(positions[second] + 1), outcomes);
+  template <typename Ahead, typename Each>
+  __attribute__((always_inline)) static void in_fours(Ahead& draws, typename Ahead::Cursor& cursor,
+                                                      int found, Each each) {
+    for (int i = 0; i < found; i += 4) {
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      each(i);
+    }
   }
 
   K ks_[largest_block] = {};
@@ -186,29 +181,53 @@ class BlockStages {
 class SingleStages : public BlockStages<SingleStages, RejectionFrame, std::int32_t, float> {
   friend BlockStages;
 
-#if defined(__SSE2__)
-  // Four at a time, here and in the tests: the lanes past the block take
-  // the positions left from earlier blocks, words of the buffer, and their
-  // results are not read.
-  static constexpr int lanes = 4;
-  static_assert(largest_block % lanes == 0, "the blocks' arrays hold whole fours");
-
   template <typename Ahead>
-  void bracket_lanes(const Frame& frame, const Ahead& draws, const int* positions, int i, int) {
-    bracket_four(frame, i,
-                 _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
-                             draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
+  __attribute__((always_inline)) void bracket_block(const Frame& frame, Ahead& draws,
+                                                    typename Ahead::Cursor& cursor,
+                                                    const int* positions, int found) {
+#if defined(__SSE2__)
+    // Four at a time, here and in the tests: the lanes past the block take
+    // the positions left from earlier blocks, words of the buffer, and
+    // their results are not read.
+    static_assert(largest_block % 4 == 0, "the blocks' arrays hold whole fours");
+    in_fours(
+        draws, cursor, found, [&](int i) __attribute__((always_inline)) {
+          bracket_four(
+              frame, i,
+              _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
+                          draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
+        });
+#else
+    in_twos(
+        draws, cursor, found, [&](int i, int second) __attribute__((always_inline)) {
+          bracket_two(frame, i, second, draws.uniform(positions[i]),
+                      draws.uniform(positions[second]));
+        });
+#endif
   }
 
   template <typename Ahead>
-  void test_lanes(const Frame& frame, const Ahead& draws, const int* positions, int i, int,
-                  BlockOutcome* outcomes) {
-    test_four(frame, i,
+  __attribute__((always_inline)) void test_block(const Frame& frame, Ahead& draws,
+                                                 typename Ahead::Cursor& cursor,
+                                                 const int* positions, int found,
+                                                 BlockOutcome* outcomes) {
+#if defined(__SSE2__)
+    in_fours(
+        draws, cursor, found, [&](int i) __attribute__((always_inline)) {
+          test_four(
+              frame, i,
               _mm_setr_ps(draws.uniform(positions[i] + 1), draws.uniform(positions[i + 1] + 1),
                           draws.uniform(positions[i + 2] + 1), draws.uniform(positions[i + 3] + 1)),
               outcomes);
-  }
+        });
+#else
+    in_twos(
+        draws, cursor, found, [&](int i, int second) __attribute__((always_inline)) {
+          test_two(frame, i, second, draws.uniform(positions[i] + 1),
+                   draws.uniform(positions[second] + 1), outcomes);
+        });
 #endif
+  }
 
   // y and k where the loose bracket of tan rounds to one single y, as
   // candidate_in_range decides them then: with SSE2 for four candidates
@@ -299,6 +318,29 @@ class SingleStages : public BlockStages<SingleStages, RejectionFrame, std::int32
 // its test takes both ends of y y. Two candidates at a time.
 class DoubleStages : public BlockStages<DoubleStages, RejectionDoubleFrame, std::int64_t, double> {
   friend BlockStages;
+
+  template <typename Ahead>
+  __attribute__((always_inline)) void bracket_block(const Frame& frame, Ahead& draws,
+                                                    typename Ahead::Cursor& cursor,
+                                                    const int* positions, int found) {
+    in_twos(
+        draws, cursor, found, [&](int i, int second) __attribute__((always_inline)) {
+          bracket_two(frame, i, second, draws.uniform(positions[i]),
+                      draws.uniform(positions[second]));
+        });
+  }
+
+  template <typename Ahead>
+  __attribute__((always_inline)) void test_block(const Frame& frame, Ahead& draws,
+                                                 typename Ahead::Cursor& cursor,
+                                                 const int* positions, int found,
+                                                 BlockOutcome* outcomes) {
+    in_twos(
+        draws, cursor, found, [&](int i, int second) __attribute__((always_inline)) {
+          test_two(frame, i, second, draws.uniform(positions[i] + 1),
+                   draws.uniform(positions[second] + 1), outcomes);
+        });
+  }
 
   // y's loose bracket and k where both its ends give it, as
   // candidate_from_double decides it, for the candidates i and second with
