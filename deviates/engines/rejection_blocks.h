@@ -124,9 +124,13 @@ class BlockStages {
  protected:
   // Calls each(i, second) for the block's candidates two at a time (an odd
   // block's last one in both lanes), and each(i) four at a time, after as
-  // many draws of the cursor.
+  // many draws of the cursor. Inlined always, with the stages that call
+  // them, so that the cursor's address is never taken: clang would put the
+  // stack protector on a function that passes it on, whose imports the
+  // macOS plug-ins do not have.
   template <typename Ahead, typename Each>
-  static void in_twos(Ahead& draws, typename Ahead::Cursor& cursor, int found, Each each) {
+  __attribute__((always_inline)) static void in_twos(Ahead& draws, typename Ahead::Cursor& cursor,
+                                                     int found, Each each) {
     const int last = found - 1;
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
@@ -137,7 +141,8 @@ class BlockStages {
   }
 
   template <typename Ahead, typename Each>
-  static void in_fours(Ahead& draws, typename Ahead::Cursor& cursor, int found, Each each) {
+  __attribute__((always_inline)) static void in_fours(Ahead& draws, typename Ahead::Cursor& cursor,
+                                                      int found, Each each) {
     for (int i = 0; i < found; i += 4) {
       draws.step(cursor);
       draws.step(cursor);
@@ -177,41 +182,50 @@ class SingleStages : public BlockStages<SingleStages, RejectionFrame, std::int32
   friend BlockStages;
 
   template <typename Ahead>
-  void bracket_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
-                     const int* positions, int found) {
+  __attribute__((always_inline)) void bracket_block(const Frame& frame, Ahead& draws,
+                                                    typename Ahead::Cursor& cursor,
+                                                    const int* positions, int found) {
 #if defined(__SSE2__)
     // Four at a time, here and in the tests: the lanes past the block take
     // the positions left from earlier blocks, words of the buffer, and
     // their results are not read.
     static_assert(largest_block % 4 == 0, "the blocks' arrays hold whole fours");
-    in_fours(draws, cursor, found, [&](int i) {
-      bracket_four(frame, i,
-                   _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
-                               draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
-    });
+    in_fours(
+        draws, cursor, found, [&](int i) __attribute__((always_inline)) {
+          bracket_four(
+              frame, i,
+              _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
+                          draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
+        });
 #else
-    in_twos(draws, cursor, found, [&](int i, int second) {
-      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
-    });
+    in_twos(
+        draws, cursor, found, [&](int i, int second) __attribute__((always_inline)) {
+          bracket_two(frame, i, second, draws.uniform(positions[i]),
+                      draws.uniform(positions[second]));
+        });
 #endif
   }
 
   template <typename Ahead>
-  void test_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
-                  const int* positions, int found, BlockOutcome* outcomes) {
+  __attribute__((always_inline)) void test_block(const Frame& frame, Ahead& draws,
+                                                 typename Ahead::Cursor& cursor,
+                                                 const int* positions, int found,
+                                                 BlockOutcome* outcomes) {
 #if defined(__SSE2__)
-    in_fours(draws, cursor, found, [&](int i) {
-      test_four(
-          frame, i,
-          _mm_setr_ps(draws.uniform(positions[i] + 1), draws.uniform(positions[i + 1] + 1),
-                      draws.uniform(positions[i + 2] + 1), draws.uniform(positions[i + 3] + 1)),
-          outcomes);
-    });
+    in_fours(
+        draws, cursor, found, [&](int i) __attribute__((always_inline)) {
+          test_four(
+              frame, i,
+              _mm_setr_ps(draws.uniform(positions[i] + 1), draws.uniform(positions[i + 1] + 1),
+                          draws.uniform(positions[i + 2] + 1), draws.uniform(positions[i + 3] + 1)),
+              outcomes);
+        });
 #else
-    in_twos(draws, cursor, found, [&](int i, int second) {
-      test_two(frame, i, second, draws.uniform(positions[i] + 1),
-               draws.uniform(positions[second] + 1), outcomes);
-    });
+    in_twos(
+        draws, cursor, found, [&](int i, int second) __attribute__((always_inline)) {
+          test_two(frame, i, second, draws.uniform(positions[i] + 1),
+                   draws.uniform(positions[second] + 1), outcomes);
+        });
 #endif
   }
 
@@ -306,20 +320,26 @@ class DoubleStages : public BlockStages<DoubleStages, RejectionDoubleFrame, std:
   friend BlockStages;
 
   template <typename Ahead>
-  void bracket_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
-                     const int* positions, int found) {
-    in_twos(draws, cursor, found, [&](int i, int second) {
-      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
-    });
+  __attribute__((always_inline)) void bracket_block(const Frame& frame, Ahead& draws,
+                                                    typename Ahead::Cursor& cursor,
+                                                    const int* positions, int found) {
+    in_twos(
+        draws, cursor, found, [&](int i, int second) __attribute__((always_inline)) {
+          bracket_two(frame, i, second, draws.uniform(positions[i]),
+                      draws.uniform(positions[second]));
+        });
   }
 
   template <typename Ahead>
-  void test_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
-                  const int* positions, int found, BlockOutcome* outcomes) {
-    in_twos(draws, cursor, found, [&](int i, int second) {
-      test_two(frame, i, second, draws.uniform(positions[i] + 1),
-               draws.uniform(positions[second] + 1), outcomes);
-    });
+  __attribute__((always_inline)) void test_block(const Frame& frame, Ahead& draws,
+                                                 typename Ahead::Cursor& cursor,
+                                                 const int* positions, int found,
+                                                 BlockOutcome* outcomes) {
+    in_twos(
+        draws, cursor, found, [&](int i, int second) __attribute__((always_inline)) {
+          test_two(frame, i, second, draws.uniform(positions[i] + 1),
+                   draws.uniform(positions[second] + 1), outcomes);
+        });
   }
 
   // y's loose bracket and k where both its ends give it, as
