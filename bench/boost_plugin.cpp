@@ -2,7 +2,7 @@
 // Boost.Random's binomial distribution: a shared library with the same
 // entry points (pginit, stata_call and the record pointer _stata_), loaded
 // and called by the emulated host as the host loads and calls ours, and the
-// same observation loop through the host record. It lets the benchmark
+// same observation loop through the host record (observation_loop.h). It lets the benchmark
 // time a peer's generator behind the same host interface as the plug-in,
 // so that the two calls differ only in how the deviates are drawn. A
 // benchmark fixture: never built into the package.
@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "host_record.h"
+#include "observation_loop.h"
 
 #define BOOST_PLUGIN_EXPORT __attribute__((visibility("default")))
 
@@ -60,43 +61,17 @@ std::int32_t stata_call(std::int32_t argc, char* argv[]) {
   bool made = false;
   double made_p = 0.0;
   std::int32_t made_n = 0;
-  std::uint32_t obs = static_cast<std::uint32_t>(_stata_->first_observation());
-  while (obs <= static_cast<std::uint32_t>(_stata_->last_observation())) {
-    const auto observation = static_cast<std::int32_t>(obs);
-    if (_stata_->observation_selected(observation) != 0) {
-      double p = 0.0;
-      double n = 0.0;
-      std::int32_t rc = _stata_->read_value(1, observation, &p);
-      if (rc != 0) {
-        return rc;
-      }
-      rc = _stata_->read_value(2, observation, &n);
-      if (rc != 0) {
-        return rc;
-      }
-      // Both tests every time, as the plug-in makes them.
-      const bool p_missing = _stata_->is_missing_value(p) != 0;
-      const bool n_missing = _stata_->is_missing_value(n) != 0;
-      double result = _stata_->missing_value;
-      if (!p_missing && !n_missing && in_domain(p, n)) {
-        const auto trials = static_cast<std::int32_t>(n);
-        if (!made || trials != made_n || p != made_p) {
-          deviate = distribution(trials, p);
-          made = true;
-          made_n = trials;
-          made_p = p;
-        }
-        result = static_cast<double>(deviate(engine));
-      }
-      rc = _stata_->store_value(_stata_->variable_count(), observation, result);
-      if (rc != 0) {
-        return rc;
-      }
+  return observation_loop(*_stata_, [&](double p, double n) {
+    if (!in_domain(p, n)) {
+      return _stata_->missing_value;
     }
-    if (obs == UINT32_MAX) {
-      break;
+    const auto trials = static_cast<std::int32_t>(n);
+    if (!made || trials != made_n || p != made_p) {
+      deviate = distribution(trials, p);
+      made = true;
+      made_n = trials;
+      made_p = p;
     }
-    ++obs;
-  }
-  return 0;
+    return static_cast<double>(deviate(engine));
+  });
 }

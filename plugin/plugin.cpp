@@ -8,6 +8,7 @@
 #include "bnldev.h"
 #include "export.h"
 #include "host_record.h"
+#include "observation_loop.h"
 
 extern "C" {
 
@@ -250,45 +251,10 @@ double stored_deviate(float deviate) {
 
 // The observations of a call, one after another, each deviate drawn from
 // the stream. Returns the host's code of the first failing host call, or 0.
-std::int32_t observation_loop(deviates::DeviateStream& stream) {
-  // Observation numbers compare as unsigned 32-bit values, as the host
-  // numbers them.
-  std::uint32_t obs = static_cast<std::uint32_t>(_stata_->first_observation());
-  while (obs <= static_cast<std::uint32_t>(_stata_->last_observation())) {
-    const auto observation = static_cast<std::int32_t>(obs);
-    if (_stata_->observation_selected(observation) != 0) {
-      double probability = 0.0;
-      double trials = 0.0;
-      std::int32_t rc = _stata_->read_value(1, observation, &probability);
-      if (rc != 0) {
-        return rc;
-      }
-      rc = _stata_->read_value(2, observation, &trials);
-      if (rc != 0) {
-        return rc;
-      }
-      // Both tests are made every time, in this order.
-      const bool probability_missing = _stata_->is_missing_value(probability) != 0;
-      const bool trials_missing = _stata_->is_missing_value(trials) != 0;
-      double result = 0.0;
-      if (probability_missing || trials_missing) {
-        result = _stata_->missing_value;
-      } else {
-        result =
-            stored_deviate(stream.next(static_cast<float>(probability), saturating_int32(trials)));
-      }
-      rc = _stata_->store_value(_stata_->variable_count(), observation, result);
-      if (rc != 0) {
-        return rc;
-      }
-    }
-    // The last number a range can end on; stepping past it would wrap.
-    if (obs == UINT32_MAX) {
-      break;
-    }
-    ++obs;
-  }
-  return 0;
+std::int32_t draw_observations(deviates::DeviateStream& stream) {
+  return observation_loop(*_stata_, [&stream](double probability, double trials) {
+    return stored_deviate(stream.next(static_cast<float>(probability), saturating_int32(trials)));
+  });
 }
 
 }  // namespace
@@ -300,7 +266,7 @@ std::int32_t stata_call(std::int32_t argc, char* argv[]) {
     return wrong_variable_count;
   }
   stream.start(state);
-  const std::int32_t rc = observation_loop(stream);
+  const std::int32_t rc = draw_observations(stream);
   // Finished whether or not a host call failed, so that the generator's
   // table is left as the deviates drawn so far leave it. The state itself
   // ends with the call.
