@@ -22,6 +22,7 @@
 #include "rejection_method.h"
 #include "rejection_method_double.h"
 #include "row_engine.h"
+#include "table_stages.h"
 #include "uniform.h"
 #include "waiting_time_method.h"
 
@@ -254,7 +255,7 @@ inline bool rows_active() { return false; }
 // at a time), one engine per rejection method, and the range thresholds of
 // the last few inputs run so, which take some sixty range tests to find: a
 // hash of p and n picks the entry.
-RejectionBlocks<SingleStages> single_blocks;
+RejectionBlocks<TableStages> single_blocks;
 RejectionBlocks<DoubleStages> double_blocks;
 
 struct ThresholdEntry {

@@ -168,7 +168,7 @@ class SingleStages {
     return true;
   }
 
- private:
+ protected:
   // y and k where the loose bracket of tan rounds to one single y, as
   // candidate_in_range decides them then: with SSE2 for four candidates
   // from i on in the lanes of two registers, elsewhere for the candidates
