@@ -186,6 +186,7 @@ inline float acceptance_bound(const RejectionFrame& frame, float y, double exp_e
 // from (y_near of least |y|, y_far of greatest), for the proof.
 struct AcceptanceBounds {
   AcceptanceEntry entry;
+  bool empty;  // no single y gives k
   float y_first;
   float y_last;
   float y_near;
@@ -205,6 +206,7 @@ inline AcceptanceBounds acceptance_bounds(const RejectionFrame& frame, std::int3
   if (last < first) {
     // No y gives k: no candidate will ask, but should one, every word is
     // left to the exact form.
+    out.empty = true;
     out.entry.accept_below = 0;
     out.entry.reject_span = 0;
     return out;
@@ -233,7 +235,7 @@ inline AcceptanceBounds acceptance_bounds(const RejectionFrame& frame, std::int3
 class AcceptanceTable {
  public:
   static constexpr std::int32_t size = 1 << 16;
-  static constexpr std::uint16_t fill_at = 4;
+  static constexpr std::uint16_t fill_at = 1;
 
   // Aims the table at the frame's k about centre (0 <= centre <= n): kept
   // where the frame is the one it holds, else cleared.
