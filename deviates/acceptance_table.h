@@ -235,7 +235,7 @@ inline AcceptanceBounds acceptance_bounds(const RejectionFrame& frame, std::int3
 class AcceptanceTable {
  public:
   static constexpr std::int32_t size = 1 << 16;
-  static constexpr std::uint16_t fill_at = 1;
+  static constexpr std::uint16_t fill_at = 4;
 
   // Aims the table at the frame's k about centre (0 <= centre <= n): kept
   // where the frame is the one it holds, else cleared.
