@@ -1,8 +1,10 @@
 // Long runs of one input each through DeviateStream, as the plug-in's
 // observation loop draws them, so that every run is drawn in blocks: the
-// benchmark's rejection regimes and the edges of the single-precision
-// method's domain. For each input it prints a digest of the deviates and of
-// the generator's state at the end of the run, and one digest over all of
+// benchmark's rejection regimes, the edges of the single-precision
+// method's domain and the double-precision method's, and runs of the
+// accurate methods, which take the double-precision method from 25
+// trials. For each input it prints a digest of the deviates and of the
+// generator's state at the end of the run, and one digest over all of
 // them; built with BNLDEV_DECISION_COUNTS (table_shares) it prints instead
 // how the blocks' acceptance tests were decided. The digests do not depend
 // on the build, so two builds that draw the same deviates print the same
@@ -26,25 +28,33 @@ struct Input {
   std::int32_t n;
   float p;
   const char* what;
+  bool accurate;
 };
 
 // 0x1.47ae14p-5 is the least single p with single(25 p) >= 1, the mean's
 // edge of the method at 25 trials; 0x1.000002p-24 that of 2^24 - 1 trials.
 const Input inputs[] = {
-    {100, 0.3F, "n=100,p=0.3"},
-    {1000, 0.5F, "n=1000,p=0.5"},
-    {1000, 0.9F, "n=1000,p=0.9"},
-    {1000000, 0.5F, "n=1e6,p=0.5"},
-    {10000000, 0.3F, "n=1e7,p=0.3"},
-    {25, 0x1.47ae14p-5F, "n=25, least p of mean 1"},
-    {25, 0.5F, "n=25,p=0.5"},
-    {26, 0.5F - 0x1p-25F, "n=26, p below 0.5"},
-    {10000, 0.5F, "n=1e4,p=0.5"},
-    {300000, 0.01F, "n=3e5,p=0.01"},
-    {16777215, 0.5F, "n=2^24-1,p=0.5"},
-    {16777215, 0x1.000002p-24F, "n=2^24-1, least p of mean 1"},
-    {16777216, 0.5F, "n=2^24,p=0.5 (double method)"},
-    {100000000, 0.3F, "n=1e8,p=0.3 (double method)"},
+    {100, 0.3F, "n=100,p=0.3", false},
+    {1000, 0.5F, "n=1000,p=0.5", false},
+    {1000, 0.9F, "n=1000,p=0.9", false},
+    {1000000, 0.5F, "n=1e6,p=0.5", false},
+    {10000000, 0.3F, "n=1e7,p=0.3", false},
+    {25, 0x1.47ae14p-5F, "n=25, least p of mean 1", false},
+    {25, 0.5F, "n=25,p=0.5", false},
+    {26, 0.5F - 0x1p-25F, "n=26, p below 0.5", false},
+    {10000, 0.5F, "n=1e4,p=0.5", false},
+    {300000, 0.01F, "n=3e5,p=0.01", false},
+    {16777215, 0.5F, "n=2^24-1,p=0.5", false},
+    {16777215, 0x1.000002p-24F, "n=2^24-1, least p of mean 1", false},
+    {16777216, 0.5F, "n=2^24,p=0.5 (double method)", false},
+    {100000000, 0.3F, "n=1e8,p=0.3 (double method)", false},
+    {2147483647, 0.5F, "n=2^31-1,p=0.5 (double method)", false},
+    // The accurate methods: the double-precision method from 25 trials.
+    {25, 0x1.47ae16p-5F, "accurate n=25, least p of mean 1", true},
+    {100, 0.3F, "accurate n=100,p=0.3", true},
+    {1000, 0.5F, "accurate n=1000,p=0.5", true},
+    {1000000, 0.5F, "accurate n=1e6,p=0.5", true},
+    {10000000, 0.3F, "accurate n=1e7,p=0.3", true},
 };
 
 // FNV-1a over 32-bit values.
@@ -74,7 +84,7 @@ int main(int argc, char** argv) {
 #if defined(BNLDEV_DECISION_COUNTS)
     deviates::decision_counts = {};
 #endif
-    deviates::DeviateStream stream(false);
+    deviates::DeviateStream stream(in.accurate);
     stream.start(seed--);
     Digest run;
     for (long long i = 0; i < per_input; ++i) {
@@ -87,13 +97,15 @@ int main(int argc, char** argv) {
     total += per_input;
 #if defined(BNLDEV_DECISION_COUNTS)
     const deviates::DecisionCounts& c = deviates::decision_counts;
-    const double tests = static_cast<double>(c.single_block_tests);
+    const std::uint64_t block_tests = c.single_block_tests + c.double_block_tests;
+    const std::uint64_t table_tests = c.single_table_tests + c.double_table_tests;
+    const std::uint64_t between = c.single_table_between + c.double_table_between;
+    const double tests = static_cast<double>(block_tests);
     const double share = tests == 0 ? 0.0 : 1.0 / tests;
-    std::printf("| %s | %.3f | %.4f | %.4f | %.4f |\n", in.what,
-                tests / static_cast<double>(per_input),
-                share * static_cast<double>(c.single_table_tests - c.single_table_between),
-                share * static_cast<double>(c.single_table_between),
-                share * static_cast<double>(c.single_block_tests - c.single_table_tests));
+    std::printf(
+        "| %s | %.3f | %.4f | %.4f | %.4f |\n", in.what, tests / static_cast<double>(per_input),
+        share * static_cast<double>(table_tests - between), share * static_cast<double>(between),
+        share * static_cast<double>(block_tests - table_tests));
 #else
     std::printf("%-34s %lld deviates, digest %016llx\n", in.what, per_input,
                 static_cast<unsigned long long>(run.h));

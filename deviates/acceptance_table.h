@@ -54,6 +54,7 @@
 #include "maths/exact_maths.h"
 #include "method_common.h"
 #include "rejection_method.h"
+#include "rejection_method_double.h"
 #include "uniform.h"
 
 namespace deviates {
@@ -70,16 +71,25 @@ std::int64_t first_reaching(std::int64_t lowest, std::int64_t highest, std::int6
                             Reaches reaches) {
   guess = guess < lowest ? lowest : guess > highest ? highest : guess;
   // reaches(low) false or low = lowest - 1; reaches(high) or high = highest + 1.
+  // Distances in unsigned arithmetic, which holds any two keys' difference.
+  const auto distance = [](std::int64_t from, std::int64_t to) {
+    return static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
+  };
+  const auto moved = [](std::int64_t from, std::uint64_t by, bool up) {
+    const auto start = static_cast<std::uint64_t>(from);
+    return static_cast<std::int64_t>(up ? start + by : start - by);
+  };
+  constexpr std::uint64_t longest_step = std::uint64_t{1} << 62;
   std::int64_t low = guess;
   std::int64_t high = guess;
-  std::int64_t step = 1;
+  std::uint64_t step = 1;
   if (reaches(guess)) {
     for (;;) {
-      low = guess - step;
-      if (low < lowest) {
+      if (step > distance(lowest, high) || step > longest_step) {
         low = lowest - 1;
         break;
       }
+      low = moved(high, step, false);
       if (!reaches(low)) {
         break;
       }
@@ -88,11 +98,11 @@ std::int64_t first_reaching(std::int64_t lowest, std::int64_t highest, std::int6
     }
   } else {
     for (;;) {
-      high = guess + step;
-      if (high > highest) {
+      if (step > distance(low, highest) || step > longest_step) {
         high = highest + 1;
         break;
       }
+      high = moved(low, step, true);
       if (reaches(high)) {
         break;
       }
@@ -100,15 +110,18 @@ std::int64_t first_reaching(std::int64_t lowest, std::int64_t highest, std::int6
       step += step;
     }
   }
-  while (high - low > 1) {
-    const std::int64_t middle = low + (high - low) / 2;
+  for (;;) {
+    const std::uint64_t width = distance(low, high);
+    if (width <= 1) {
+      return high;
+    }
+    const std::int64_t middle = moved(low, width / 2, true);
     if (reaches(middle)) {
       high = middle;
     } else {
       low = middle;
     }
   }
-  return high;
 }
 
 // The finite singles in the order of their values as integers: the key of
@@ -159,6 +172,44 @@ inline std::uint32_t first_word_above(float t) {
   }));
 }
 
+// The same for the double-precision method: the finite doubles in order as
+// integers, the first double y whose candidate s y + m (in double) is at
+// least bound (0 <= bound <= 2^31), and the first word whose uniform lies
+// above a double t.
+inline std::int64_t key_of(double y) {
+  const auto bits = bit_cast<std::uint64_t>(y);
+  return (bits >> 63) != 0 ? -static_cast<std::int64_t>(bits & 0x7fffffffffffffffULL)
+                           : static_cast<std::int64_t>(bits);
+}
+
+inline double double_of_key(std::int64_t key) {
+  return key >= 0 ? bit_cast<double>(static_cast<std::uint64_t>(key))
+                  : bit_cast<double>(0x8000000000000000ULL | static_cast<std::uint64_t>(-key));
+}
+
+constexpr std::int64_t highest_double_key = 0x7fefffffffffffffLL;  // the largest finite double
+
+inline std::int64_t first_y_key(const RejectionDoubleFrame& frame, double bound) {
+  const double guess = (bound - frame.m) / frame.s;
+  return first_reaching(-highest_double_key, highest_double_key, key_of(guess),
+                        [&frame, bound](std::int64_t key) {
+                          const double sy = frame.s * double_of_key(key);
+                          const double c = sy + frame.m;
+                          return c >= bound;
+                        });
+}
+
+inline std::uint32_t first_word_above_double(double t) {
+  const double guess = t * static_cast<double>(modulus);
+  const std::int64_t start = guess < 0.0 ? 0
+                             : guess >= static_cast<double>(words_end)
+                                 ? words_end - 1
+                                 : static_cast<std::int64_t>(guess);
+  return static_cast<std::uint32_t>(first_reaching(0, words_end - 1, start, [t](std::int64_t w) {
+    return static_cast<double>(uniform_of(static_cast<std::int32_t>(w))) > t;
+  }));
+}
+
 }  // namespace acceptance_detail
 
 // What an entry holds for a candidate k of the frame: a word w below
@@ -195,7 +246,7 @@ struct AcceptanceBounds {
   float t_high;
 };
 
-inline AcceptanceBounds acceptance_bounds(const RejectionFrame& frame, std::int32_t k, float e) {
+inline AcceptanceBounds acceptance_bounds(const RejectionFrame& frame, std::int64_t k, float e) {
   using acceptance_detail::first_y_key;
   using acceptance_detail::single_of_key;
   AcceptanceBounds out{};
@@ -230,18 +281,77 @@ inline AcceptanceBounds acceptance_bounds(const RejectionFrame& frame, std::int3
   return out;
 }
 
+// The double-precision method's bound t from y and exp(e), as
+// candidate_accepted_double's exact form makes it, and the entry of its
+// candidate k with exponent e, with the extreme ys it was made from.
+inline double acceptance_bound(const RejectionDoubleFrame& frame, double y, double exp_e) {
+  const double yy = y * y;
+  const double lorentz = 1.0 + yy;
+  return (frame.spread * lorentz) * exp_e;
+}
+
+struct AcceptanceBoundsDouble {
+  AcceptanceEntry entry;
+  bool empty;
+  double y_first;
+  double y_last;
+  double y_near;
+  double y_far;
+  double t_low;
+  double t_high;
+};
+
+inline AcceptanceBoundsDouble acceptance_bounds(const RejectionDoubleFrame& frame, std::int64_t k,
+                                                double e) {
+  using acceptance_detail::double_of_key;
+  using acceptance_detail::first_y_key;
+  AcceptanceBoundsDouble out{};
+  out.entry.exp_e = maths::exp(e);
+  // k and k + 1 are whole doubles: c has the floor k iff k <= c < k + 1.
+  const std::int64_t first = first_y_key(frame, static_cast<double>(k));
+  const std::int64_t last = first_y_key(frame, static_cast<double>(k + 1)) - 1;
+  if (last < first) {
+    out.empty = true;
+    out.entry.accept_below = 0;
+    out.entry.reject_span = 0;
+    return out;
+  }
+  out.y_first = double_of_key(first);
+  out.y_last = double_of_key(last);
+  const std::int64_t abs_first = first < 0 ? -first : first;
+  const std::int64_t abs_last = last < 0 ? -last : last;
+  const std::int64_t near = first <= 0 && last >= 0 ? 0
+                            : abs_first < abs_last  ? abs_first
+                                                    : abs_last;
+  const std::int64_t far = abs_first > abs_last ? abs_first : abs_last;
+  out.y_near = double_of_key(near);
+  out.y_far = double_of_key(far);
+  out.t_low = acceptance_bound(frame, out.y_near, out.entry.exp_e);
+  out.t_high = acceptance_bound(frame, out.y_far, out.entry.exp_e);
+  out.entry.accept_below = acceptance_detail::first_word_above_double(out.t_low);
+  out.entry.reject_span = static_cast<std::uint32_t>(acceptance_detail::words_end) -
+                          acceptance_detail::first_word_above_double(out.t_high);
+  return out;
+}
+
+// The bits of a frame's value, for the table's key.
+inline std::uint64_t key_bits(float value) { return bits_of(value); }
+inline std::uint64_t key_bits(double value) { return bit_cast<std::uint64_t>(value); }
+
 // The entries of one frame for the k about its mean, made for a k once it
-// has been met fill_at times without one.
-class AcceptanceTable {
+// has been met fill_at times without one: Frame is the method's frame and
+// Real its exponent's type.
+template <typename Frame, typename Real>
+class AcceptanceTableOf {
  public:
   static constexpr std::int32_t size = 1 << 16;
   static constexpr std::uint16_t fill_at = 4;
 
   // Aims the table at the frame's k about centre (0 <= centre <= n): kept
   // where the frame is the one it holds, else cleared.
-  void aim(const RejectionFrame& frame, std::int32_t centre) {
-    const Key key{frame.n, bits_of(frame.m), bits_of(frame.s), bits_of(frame.plog),
-                  bits_of(frame.pclog)};
+  void aim(const Frame& frame, std::int64_t centre) {
+    const Key key{frame.n, key_bits(frame.m), key_bits(frame.s), key_bits(frame.plog),
+                  key_bits(frame.pclog)};
     if (key.n == key_.n && key.m == key_.m && key.s == key_.s && key.plog == key_.plog &&
         key.pclog == key_.pclog) {
       return;
@@ -256,16 +366,16 @@ class AcceptanceTable {
   }
 
   // The entry of k: the entry of zeros for a k outside the table.
-  const AcceptanceEntry& entry(std::int32_t k) const {
-    const auto index = static_cast<std::uint32_t>(k - base_);
-    return entries_[index < static_cast<std::uint32_t>(size) ? index : size];
+  const AcceptanceEntry& entry(std::int64_t k) const {
+    const auto index = static_cast<std::uint64_t>(k - base_);
+    return entries_[index < static_cast<std::uint64_t>(size) ? index : size];
   }
 
   // Counts a candidate k whose entry is not made, with its exponent e; the
   // fill_at-th makes it.
-  void visit(const RejectionFrame& frame, std::int32_t k, float e) {
-    const auto index = static_cast<std::uint32_t>(k - base_);
-    if (index >= static_cast<std::uint32_t>(size)) {
+  void visit(const Frame& frame, std::int64_t k, Real e) {
+    const auto index = static_cast<std::uint64_t>(k - base_);
+    if (index >= static_cast<std::uint64_t>(size)) {
       return;
     }
     std::uint16_t& visits = visits_[index];
@@ -279,8 +389,8 @@ class AcceptanceTable {
   }
 
  private:
-  __attribute__((noinline)) void fill(const RejectionFrame& frame, std::int32_t k, float e,
-                                      std::uint32_t index) {
+  __attribute__((noinline)) void fill(const Frame& frame, std::int64_t k, Real e,
+                                      std::uint64_t index) {
     entries_[index] = acceptance_bounds(frame, k, e).entry;
   }
 
@@ -288,22 +398,25 @@ class AcceptanceTable {
   // (en, oldg, upper and spread follow from n and s).
   struct Key {
     std::int32_t n;
-    std::uint32_t m;
-    std::uint32_t s;
-    std::uint32_t plog;
-    std::uint32_t pclog;
+    std::uint64_t m;
+    std::uint64_t s;
+    std::uint64_t plog;
+    std::uint64_t pclog;
   };
 
   // Every member starts at zero: aimed at n = 0, which no run has, with no
   // entry made.
   Key key_{};
-  std::int32_t base_ = 0;
+  std::int64_t base_ = 0;
   int touched_ = 0;  // at most size: each k is touched once per aim
   std::uint16_t touched_at_[size] = {};
   std::uint16_t visits_[size] = {};
   // The last entry stays zeros, for the k outside.
   AcceptanceEntry entries_[size + 1] = {};
 };
+
+using AcceptanceTable = AcceptanceTableOf<RejectionFrame, float>;
+using AcceptanceTableDouble = AcceptanceTableOf<RejectionDoubleFrame, double>;
 
 }  // namespace deviates
 

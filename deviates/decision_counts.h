@@ -27,9 +27,9 @@ struct DecisionCounts {
   // Candidates rejected by the tail bound, without their exponent.
   std::uint64_t single_tail_rejections;
   // In the blocks of a run (x86): the acceptance tests of the candidates
-  // whose y the loose bracket gave; those whose k had an entry in the
-  // acceptance table, and those of them whose word lay between its
-  // thresholds, so that the bound was made from the entry.
+  // whose y the loose bracket gave, within the tail limits; those whose k
+  // had an entry in the acceptance table, and those of them whose word lay
+  // between its thresholds, so that the bound was made from the entry.
   std::uint64_t single_block_tests;
   std::uint64_t single_table_tests;
   std::uint64_t single_table_between;
@@ -41,6 +41,12 @@ struct DecisionCounts {
   std::uint64_t double_cheap_acceptance_fallbacks;
   std::uint64_t double_acceptance_fallbacks;
   std::uint64_t double_tail_rejections;
+  // The same counts of the blocks as the single-precision method's, where
+  // a candidate is known when both ends of its bracket of y give one k,
+  // and a word between the thresholds is decided from t at both ends of it.
+  std::uint64_t double_block_tests;
+  std::uint64_t double_table_tests;
+  std::uint64_t double_table_between;
 };
 
 #if defined(BNLDEV_DECISION_COUNTS)

@@ -28,6 +28,7 @@
 #include "log_factorial_window.h"
 #include "rejection_blocks.h"
 #include "rejection_method.h"
+#include "rejection_method_double.h"
 
 namespace deviates {
 
@@ -227,6 +228,164 @@ class TableStages : public SingleStages {
   }
 
   AcceptanceTable table_;
+  int untabled_at_[largest_block] = {};
+  int untabled_ = 0;
+};
+
+// The same for the double-precision method (DoubleStages), whose y is not
+// rounded: a candidate is known where both ends of its bracket of y give
+// one k, and a word between the thresholds is decided from t at both ends
+// of that bracket with the entry's exp(e), as candidate_accepted_double
+// takes t from a bracket (t is non-decreasing in |y|), or left undecided
+// for decide() where the uniform falls between them. A candidate whose k
+// has no entry yet takes the loose bracket of exp as in DoubleStages.
+class DoubleTableStages : public DoubleStages {
+ public:
+  void start(const Frame& frame) {
+    DoubleStages::start(frame);
+    table_.aim(frame, tail_centre_);
+  }
+
+  void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
+                float* deviates, BlockOutcome* outcomes) {
+    DrawsAhead::Cursor cursor = draws.cursor(ahead);
+    untabled_ = 0;
+    const int last = found - 1;
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      draws.step(cursor);
+      draws.step(cursor);
+      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
+    }
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      draws.step(cursor);
+      draws.step(cursor);
+      test_pair(frame, draws, positions, i, second, outcomes);
+    }
+    if (untabled_ != 0) {
+      test_untabled(frame, draws, positions, outcomes);
+    }
+    draws.done(cursor);
+    for (int i = 0; i < found; ++i) {
+      deviates[i] = static_cast<float>(static_cast<double>(ks_[i]));
+    }
+  }
+
+ private:
+  // The tests of candidates i and second (the same for a lone last one) by
+  // their entries; a known candidate beyond the tail limits is rejected,
+  // one whose entry is not made is listed for test_untabled.
+  void test_pair(const Frame& frame, const DrawsAhead& draws, const int* positions, int i,
+                 int second, BlockOutcome* outcomes) {
+    const AcceptanceEntry& first_entry = table_.entry(ks_[i]);
+    const AcceptanceEntry& second_entry = table_.entry(ks_[second]);
+    const auto w_first = static_cast<std::uint32_t>(draws[positions[i] + 1]);
+    const auto w_second = static_cast<std::uint32_t>(draws[positions[second] + 1]);
+    const auto end = static_cast<std::uint32_t>(acceptance_detail::words_end);
+    const int below = static_cast<int>(w_first < first_entry.accept_below) |
+                      (static_cast<int>(w_second < second_entry.accept_below) << 1);
+    const int before_reject = static_cast<int>(w_first < end - first_entry.reject_span) |
+                              (static_cast<int>(w_second < end - second_entry.reject_span) << 1);
+    const int between = before_reject & ~below;
+#if defined(__SSE2__)
+    const __m128d exp_e = _mm_set_pd(second_entry.exp_e, first_entry.exp_e);
+    const int made = _mm_movemask_pd(_mm_cmpneq_pd(exp_e, _mm_setzero_pd()));
+    // t at both ends of the bracket of y, as acceptance_tests_two_double
+    // forms them, with exp(e) from the entry.
+    const __m128d sign_bit = _mm_set1_pd(-0.0);
+    const __m128d y_low = _mm_set_pd(y_lows_[second], y_lows_[i]);
+    const __m128d y_high = _mm_set_pd(y_highs_[second], y_highs_[i]);
+    const __m128d abs_low =
+        _mm_max_pd(_mm_max_pd(y_low, _mm_xor_pd(y_high, sign_bit)), _mm_setzero_pd());
+    const __m128d abs_high = _mm_max_pd(y_high, _mm_xor_pd(y_low, sign_bit));
+    const __m128d spread = _mm_set1_pd(frame.spread);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d t_low =
+        _mm_mul_pd(_mm_mul_pd(spread, _mm_add_pd(one, _mm_mul_pd(abs_low, abs_low))), exp_e);
+    const __m128d t_high =
+        _mm_mul_pd(_mm_mul_pd(spread, _mm_add_pd(one, _mm_mul_pd(abs_high, abs_high))), exp_e);
+    const __m128d u = _mm_set_pd(static_cast<double>(draws.uniform(positions[second] + 1)),
+                                 static_cast<double>(draws.uniform(positions[i] + 1)));
+    const int accepts_between = _mm_movemask_pd(_mm_cmpngt_pd(u, t_low));
+    const int rejects_between = _mm_movemask_pd(_mm_cmpgt_pd(u, t_high));
+#else
+    const int made = static_cast<int>(first_entry.exp_e != 0.0) |
+                     (static_cast<int>(second_entry.exp_e != 0.0) << 1);
+    // Each lane as the SSE2 lanes make it: t at both ends of the bracket.
+    const auto lane = [&](int c, double exp_e, int& accepts, int& rejects) {
+      const double u = static_cast<double>(draws.uniform(positions[c] + 1));
+      const double t_low = (frame.spread * (1.0 + squares_low(y_lows_[c], y_highs_[c]))) * exp_e;
+      const double t_high = (frame.spread * (1.0 + squares_high(y_lows_[c], y_highs_[c]))) * exp_e;
+      accepts = static_cast<int>(!(u > t_low));
+      rejects = static_cast<int>(u > t_high);
+    };
+    int accepts_first = 0;
+    int rejects_first = 0;
+    int accepts_second = 0;
+    int rejects_second = 0;
+    lane(i, first_entry.exp_e, accepts_first, rejects_first);
+    lane(second, second_entry.exp_e, accepts_second, rejects_second);
+    const int accepts_between = accepts_first | (accepts_second << 1);
+    const int rejects_between = rejects_first | (rejects_second << 1);
+#endif
+    const int decided = ~between | (made & (accepts_between | rejects_between));
+    const int accepted = below | (between & accepts_between);
+    int beyond = 0;
+    if (tail_) {
+      beyond = static_cast<int>((ks_[i] < tail_low_) | (ks_[i] > tail_high_)) |
+               (static_cast<int>((ks_[second] < tail_low_) | (ks_[second] > tail_high_)) << 1);
+    }
+    const int known = static_cast<int>(known_[i]) | (static_cast<int>(known_[second]) << 1);
+    const int untabled = known & between & ~made & ~beyond;
+#if defined(BNLDEV_DECISION_COUNTS)
+    const int tested = known & ~beyond & (second != i ? 3 : 1);
+    decision_counts.double_block_tests += __builtin_popcount(static_cast<unsigned>(tested));
+    decision_counts.double_table_tests +=
+        __builtin_popcount(static_cast<unsigned>(tested & ~untabled));
+    decision_counts.double_table_between +=
+        __builtin_popcount(static_cast<unsigned>(tested & between & made));
+#endif
+    if (untabled != 0) {
+      // A lone last candidate is listed once.
+      if ((untabled & 1) != 0) {
+        untabled_at_[untabled_++] = i;
+      }
+      if ((untabled & 2) != 0 && second != i) {
+        untabled_at_[untabled_++] = second;
+      }
+    }
+    // The second's first, so that a lone candidate keeps the first's.
+    outcomes[second] =
+        block_outcome(((known & (decided | beyond)) >> 1) & 1, ((accepted & ~beyond) >> 1) & 1);
+    outcomes[i] = block_outcome(known & (decided | beyond) & 1, accepted & ~beyond & 1);
+  }
+
+  // The known candidates whose entry is not made: their exponents, a count
+  // towards the entry, and the test as DoubleStages takes it, two at a
+  // time, from the loose bracket of exp; what that leaves undecided
+  // decide() redoes whole.
+  __attribute__((noinline)) void test_untabled(const Frame& frame, const DrawsAhead& draws,
+                                               const int* positions, BlockOutcome* outcomes) {
+    LogFactorialWindow<double>& window = log_factorial_window_double;
+    window.aim(frame.n, tail_centre_);
+    const auto part = [&frame](std::int64_t k) { return log_factorial_part_double(frame, k); };
+    for (int j = 0; j < untabled_; ++j) {
+      const int i = untabled_at_[j];
+      const std::int64_t k = ks_[i];
+      exponents_[i] = acceptance_exponent_double(frame, k, window.part(k, part));
+      table_.visit(frame, k, exponents_[i]);
+    }
+    const int last = untabled_ - 1;
+    for (int j = 0; j < untabled_; j += 2) {
+      const int i = untabled_at_[j];
+      const int second = untabled_at_[j < last ? j + 1 : j];
+      test_two(frame, i, second, draws.uniform(positions[i] + 1),
+               draws.uniform(positions[second] + 1), outcomes);
+    }
+  }
+
+  AcceptanceTableDouble table_;
   int untabled_at_[largest_block] = {};
   int untabled_ = 0;
 };
