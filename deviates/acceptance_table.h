@@ -1,6 +1,8 @@
-// The acceptance test of the single-precision rejection method decided from
-// the acceptance word, for the candidates of a run of one input, by a table
-// over k.
+// The acceptance test of the rejection methods decided from the acceptance
+// word, for the candidates of a run of one input, by a table over k. Told
+// here for the single-precision method; the double-precision one is the
+// same with doubles for singles, y and t unrounded (y y, 1 + x and the
+// products in double, compared with the uniform as a double).
 //
 // A candidate k with y (a single) is accepted unless u > t, where
 // u = uniform_of(w) for its acceptance word w and

@@ -1,7 +1,7 @@
 // The check of the acceptance table (deviates/acceptance_table.h,
 // docs/maths.md, The acceptance test in the acceptance word): its entries'
-// decisions against the single-precision method's own acceptance test,
-// candidate_accepted, the judge.
+// decisions against each rejection method's own acceptance test,
+// candidate_accepted and candidate_accepted_double, the judges.
 //
 // For a candidate k of a frame, an entry says: acceptance word w < A
 // accepts, w >= R rejects, and in between t is made from y and the entry's
@@ -9,15 +9,15 @@
 // interval [y_first, y_last] the entry was made from, and the method's t is
 // least at the interval's y of least |y| and greatest at its y of greatest
 // |y|. Checked here, for every k of each input's table window (--quick: the
-// k within 300 of the mean and at the window's ends and 300 random ones):
+// k within 300 of the mean, the window's ends and 300 random ones):
 //
 //   interval  c(y_first) >= k > c(y before y_first), c(y_last) < k + 1 <=
-//             c(y after y_last), c = single(single(s y) + m) as the method
-//             forms it (a k no single gives is counted, its entry leaving
-//             every word to the exact form);
+//             c(y after y_last), c the method's candidate from y (single
+//             or double); a k no y gives is counted, and its entry must
+//             leave every word to the exact form;
 //   words     at y_first, y_last, the y of least |y| and 4 random y of the
 //             interval, for the words A - 1, A, R - 1, R, the first and the
-//             last word: the entry's decision equals candidate_accepted's;
+//             last word: the entry's decision equals the method's;
 //   tight     at the y of least |y| the method accepts A - 1 and rejects A,
 //             at the y of greatest |y| it accepts R - 1 and rejects R
 //             (where those words exist): the thresholds are the method's
@@ -25,11 +25,15 @@
 //   bounds    t at each checked y lies in [t_low, t_high], and exp_e is the
 //             correctly rounded exp of the method's exponent.
 //
-// The inputs: the benchmark's regimes of the method and the edges of its
-// domain (section "inputs"), then a grid of n from 25 to 2^24 - 1 and p
-// from the least of the domain to 0.5 (section "grid"; every k of the
-// table's window for each pair; --quick: fewer pairs, the k within 64 of
-// the mean, the window's ends and 200 random k).
+// The inputs of each method: the benchmark's regimes that take it and the
+// edges of its domain, then a grid of n log-spaced over the method's range
+// of trials and p log-spaced from the least of the domain to 0.5, with both
+// edges and the single below 0.5 (every k of the table's window for each
+// pair; --quick: fewer pairs, the k within 64 of the mean, the window's
+// ends and 200 random k). The single-precision method: 25 <= n < 2^24,
+// single(single(n) p) >= 1; the double-precision one: 25 <= n <= 2^31 - 1,
+// n p >= 1 (the accurate methods' domain, which holds the default methods'
+// from 2^24 on).
 //
 //   acceptance_proof [--quick] [THREADS]
 //
@@ -60,7 +64,7 @@
 
 namespace {
 
-using deviates::AcceptanceBounds;
+using deviates::RejectionDoubleFrame;
 using deviates::RejectionFrame;
 
 constexpr std::uint32_t first_word = 1;
@@ -88,6 +92,26 @@ RejectionFrame frame_of(std::int32_t n, float pp) {
   const float m = static_cast<float>(n) * p;
   deviates::RejectionState state;
   return deviates::rejection_frame(state, p, n, m);
+}
+
+// The double-precision method's frame of the reflected p.
+RejectionDoubleFrame double_frame_of(std::int32_t n, float pp) {
+  const float p =
+      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
+  deviates::RejectionDoubleState state;
+  return deviates::rejection_double_frame(state, p, n);
+}
+
+// The least single p with n p >= 1 in double, the accurate methods' edge.
+float smallest_p_double(std::int32_t n) {
+  float p = static_cast<float>(1.0 / n);
+  while (static_cast<double>(n) * std::nextafter(p, 0.0F) >= 1.0) {
+    p = std::nextafter(p, 0.0F);
+  }
+  while (static_cast<double>(n) * p < 1.0) {
+    p = std::nextafter(p, 1.0F);
+  }
+  return p;
 }
 
 // The least single p with single(single(n) p) >= 1.
@@ -132,6 +156,53 @@ bool table_accepts(const RejectionFrame& frame, const deviates::AcceptanceEntry&
            deviates::acceptance_bound(frame, y, entry.exp_e));
 }
 
+// The same for the double-precision method, whose judge is
+// candidate_accepted_double (with the uniform as a double).
+double candidate_of(const RejectionDoubleFrame& frame, double y) {
+  const double sy = frame.s * y;
+  return sy + frame.m;
+}
+
+bool method_accepts(const RejectionDoubleFrame& frame, std::int64_t k, double y, double e,
+                    std::uint32_t w) {
+  deviates::RangeCandidateDouble candidate{};
+  candidate.y_low = candidate.y_high = y;
+  candidate.y_exact = true;
+  candidate.k = k;
+  return deviates::candidate_accepted_double(
+      frame, candidate, e, static_cast<double>(deviates::uniform_of(static_cast<std::int32_t>(w))));
+}
+
+bool table_accepts(const RejectionDoubleFrame& frame, const deviates::AcceptanceEntry& entry,
+                   double y, std::uint32_t w) {
+  const std::uint32_t reject_from =
+      static_cast<std::uint32_t>(deviates::acceptance_detail::words_end) - entry.reject_span;
+  if (w < entry.accept_below) {
+    return true;
+  }
+  if (w >= reject_from) {
+    return false;
+  }
+  return !(static_cast<double>(deviates::uniform_of(static_cast<std::int32_t>(w))) >
+           deviates::acceptance_bound(frame, y, entry.exp_e));
+}
+
+float exponent_of(const RejectionFrame& frame, std::int64_t k) {
+  return deviates::acceptance_exponent(frame, static_cast<std::int32_t>(k));
+}
+
+double exponent_of(const RejectionDoubleFrame& frame, std::int64_t k) {
+  return deviates::acceptance_exponent_double(frame, k);
+}
+
+float value_of_key(float, std::int64_t key) {
+  return deviates::acceptance_detail::single_of_key(static_cast<std::int32_t>(key));
+}
+
+double value_of_key(double, std::int64_t key) {
+  return deviates::acceptance_detail::double_of_key(key);
+}
+
 struct Tally {
   std::uint64_t ks = 0;
   std::uint64_t empty = 0;      // k that no single y gives
@@ -155,22 +226,26 @@ struct Tally {
   }
 };
 
-void report_wrong(Tally& t, const RejectionFrame& frame, std::int32_t k, const char* what) {
+template <typename Frame>
+void report_wrong(Tally& t, const Frame& frame, std::int64_t k, const char* what) {
   if (t.wrong < 5) {
-    std::printf("  WRONG: n = %d, s = %a, m = %a, k = %d: %s\n", frame.n,
-                static_cast<double>(frame.s), static_cast<double>(frame.m), k, what);
+    std::printf("  WRONG: n = %d, s = %a, m = %a, k = %lld: %s\n", frame.n,
+                static_cast<double>(frame.s), static_cast<double>(frame.m),
+                static_cast<long long>(k), what);
   }
   ++t.wrong;
 }
 
 // Every check for candidate k of the frame.
-void check_k(const RejectionFrame& frame, std::int32_t k, std::uint64_t seed, Tally& t) {
+template <typename Frame>
+void check_k(const Frame& frame, std::int64_t k, std::uint64_t seed, Tally& t) {
+  using Real = decltype(frame.m);
   using deviates::acceptance_detail::key_of;
-  using deviates::acceptance_detail::single_of_key;
+  const auto at = [](std::int64_t key) { return value_of_key(Real{}, key); };
   ++t.ks;
-  const float e = deviates::acceptance_exponent(frame, k);
+  const auto e = exponent_of(frame, k);
   const auto start = std::chrono::steady_clock::now();
-  const AcceptanceBounds b = deviates::acceptance_bounds(frame, k, e);
+  const auto b = deviates::acceptance_bounds(frame, k, e);
   t.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const deviates::AcceptanceEntry& entry = b.entry;
   if (!(entry.exp_e == deviates::maths::exp(static_cast<double>(e)))) {
@@ -178,14 +253,13 @@ void check_k(const RejectionFrame& frame, std::int32_t k, std::uint64_t seed, Ta
   }
   const std::uint32_t reject_from =
       static_cast<std::uint32_t>(deviates::acceptance_detail::words_end) - entry.reject_span;
-  const float low = static_cast<float>(k);
-  const float high = static_cast<float>(k + 1);
+  const Real low = static_cast<Real>(k);
+  const Real high = static_cast<Real>(k + 1);
   if (b.empty) {
     // No y gives k: the last single below k's first y has a candidate
     // below k, the first single from it one of k + 1 or more.
-    const std::int32_t key = deviates::acceptance_detail::first_y_key(frame, low);
-    if (!(candidate_of(frame, single_of_key(key - 1)) < low &&
-          candidate_of(frame, single_of_key(key)) >= high)) {
+    const std::int64_t key = deviates::acceptance_detail::first_y_key(frame, low);
+    if (!(candidate_of(frame, at(key - 1)) < low && candidate_of(frame, at(key)) >= high)) {
       report_wrong(t, frame, k, "a k said to have no y has one");
     }
     if (!(entry.accept_below == 0 && entry.reject_span == 0)) {
@@ -194,12 +268,12 @@ void check_k(const RejectionFrame& frame, std::int32_t k, std::uint64_t seed, Ta
     ++t.empty;
     return;
   }
-  const std::int32_t first = key_of(b.y_first);
-  const std::int32_t last = key_of(b.y_last);
+  const std::int64_t first = key_of(b.y_first);
+  const std::int64_t last = key_of(b.y_last);
   const bool interval = first <= last && candidate_of(frame, b.y_first) >= low &&
-                        candidate_of(frame, single_of_key(first - 1)) < low &&
+                        candidate_of(frame, at(first - 1)) < low &&
                         candidate_of(frame, b.y_last) < high &&
-                        candidate_of(frame, single_of_key(last + 1)) >= high;
+                        candidate_of(frame, at(last + 1)) >= high;
   if (!interval) {
     report_wrong(t, frame, k, "the interval of y");
   }
@@ -208,12 +282,12 @@ void check_k(const RejectionFrame& frame, std::int32_t k, std::uint64_t seed, Ta
   }
   t.words_between += static_cast<double>(reject_from - entry.accept_below) / 2147483648.0;
   // The ys: the ends, the least |y| and random ones inside.
-  float ys[7] = {b.y_first, b.y_last, b.y_near, b.y_first, b.y_first, b.y_first, b.y_first};
+  Real ys[7] = {b.y_first, b.y_last, b.y_near, b.y_first, b.y_first, b.y_first, b.y_first};
   for (int j = 3; j < 7; ++j) {
-    const auto span = static_cast<std::uint64_t>(std::int64_t{last} - first);
-    ys[j] = single_of_key(static_cast<std::int32_t>(
-        first +
-        static_cast<std::int64_t>(mix(seed * 7 + static_cast<std::uint64_t>(j)) % (span + 1))));
+    const std::uint64_t span = static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first);
+    ys[j] =
+        at(static_cast<std::int64_t>(static_cast<std::uint64_t>(first) +
+                                     mix(seed * 7 + static_cast<std::uint64_t>(j)) % (span + 1)));
   }
   const std::uint32_t candidates[6] = {entry.accept_below - 1,
                                        entry.accept_below,
@@ -221,8 +295,8 @@ void check_k(const RejectionFrame& frame, std::int32_t k, std::uint64_t seed, Ta
                                        reject_from,
                                        first_word,
                                        last_word};
-  for (const float y : ys) {
-    const float t_y = deviates::acceptance_bound(frame, y, entry.exp_e);
+  for (const Real y : ys) {
+    const Real t_y = deviates::acceptance_bound(frame, y, entry.exp_e);
     if (!(b.t_low <= t_y && t_y <= b.t_high)) {
       report_wrong(t, frame, k, "t outside [t_low, t_high]");
     }
@@ -238,7 +312,7 @@ void check_k(const RejectionFrame& frame, std::int32_t k, std::uint64_t seed, Ta
     }
   }
   // Tight: the thresholds are the method's own at the extreme ys.
-  const auto tight = [&](float y, std::uint32_t threshold) {
+  const auto tight = [&](Real y, std::uint32_t threshold) {
     if (threshold > first_word) {
       ++t.tight_of;
       t.tight += method_accepts(frame, k, y, e, threshold - 1);
@@ -254,28 +328,30 @@ void check_k(const RejectionFrame& frame, std::int32_t k, std::uint64_t seed, Ta
 
 // The ks checked for a frame: those of the table's window (clipped to
 // [0, n]), all of them or a sample about the mean.
-std::vector<std::int32_t> ks_of(const RejectionFrame& frame, std::int32_t near, int random,
-                                bool all, std::uint64_t seed) {
-  const std::int32_t centre = static_cast<std::int32_t>(frame.m);
-  const std::int32_t size = deviates::AcceptanceTable::size;
-  const std::int32_t base = centre > size / 2 ? centre - size / 2 : 0;
-  const std::int32_t top = std::min<std::int64_t>(frame.n, std::int64_t{base} + size - 1);
-  std::vector<std::int32_t> ks;
+template <typename Frame>
+std::vector<std::int64_t> ks_of(const Frame& frame, std::int64_t near, int random, bool all,
+                                std::uint64_t seed) {
+  const auto centre = static_cast<std::int64_t>(frame.m);
+  const std::int64_t size = deviates::AcceptanceTable::size;
+  const std::int64_t base = centre > size / 2 ? centre - size / 2 : 0;
+  const std::int64_t top = std::min<std::int64_t>(frame.n, base + size - 1);
+  std::vector<std::int64_t> ks;
   if (all) {
-    for (std::int32_t k = base; k <= top; ++k) {
+    for (std::int64_t k = base; k <= top; ++k) {
       ks.push_back(k);
     }
     return ks;
   }
-  for (std::int32_t k = std::max(base, centre - near); k <= std::min(top, centre + near); ++k) {
+  for (std::int64_t k = std::max(base, centre - near); k <= std::min(top, centre + near); ++k) {
     ks.push_back(k);
   }
-  for (std::int32_t k : {base, base + 1, top - 1, top}) {
+  for (std::int64_t k : {base, base + 1, top - 1, top}) {
     ks.push_back(k);
   }
   for (int j = 0; j < random; ++j) {
-    ks.push_back(base + static_cast<std::int32_t>(mix(seed * 1000003 + j) %
-                                                  static_cast<std::uint64_t>(top - base + 1)));
+    ks.push_back(base +
+                 static_cast<std::int64_t>(mix(seed * 1000003 + static_cast<std::uint64_t>(j)) %
+                                           static_cast<std::uint64_t>(top - base + 1)));
   }
   std::sort(ks.begin(), ks.end());
   ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
@@ -307,7 +383,8 @@ void parallel(unsigned threads, std::size_t count, Body body) {
 }
 
 // The checks of the ks of one frame, in chunks, one tally per chunk.
-Tally check_ks(const RejectionFrame& frame, const std::vector<std::int32_t>& ks, unsigned threads) {
+template <typename Frame>
+Tally check_ks(const Frame& frame, const std::vector<std::int64_t>& ks, unsigned threads) {
   constexpr std::size_t chunk = 256;
   std::vector<Tally> tallies((ks.size() + chunk - 1) / chunk);
   parallel(threads, tallies.size(), [&](std::size_t c) {
@@ -324,12 +401,80 @@ Tally check_ks(const RejectionFrame& frame, const std::vector<std::int32_t>& ks,
 
 void print_tally(const char* indent, const Tally& t) {
   std::printf(
-      "%s%llu k (%llu that no y gives), %llu decisions against candidate_accepted (%llu by a "
+      "%s%llu k (%llu that no y gives), %llu decisions against the method's test (%llu by a "
       "threshold), %llu of %llu threshold checks tight; %llu wrong\n",
       indent, static_cast<unsigned long long>(t.ks), static_cast<unsigned long long>(t.empty),
       static_cast<unsigned long long>(t.decisions), static_cast<unsigned long long>(t.by_table),
       static_cast<unsigned long long>(t.tight), static_cast<unsigned long long>(t.tight_of),
       static_cast<unsigned long long>(t.wrong));
+}
+
+// One method's section: its inputs, every k of the table's window each
+// (--quick: a sample), then its grid of n log-spaced over [n_low, n_high]
+// and p log-spaced from the least of the domain to 0.5, with both edges
+// and the single below 0.5.
+template <typename Frame, typename MakeFrame>
+std::uint64_t method_section(const char* name, const std::vector<Input>& inputs, std::int32_t n_low,
+                             std::int32_t n_high, float (*least_p)(std::int32_t),
+                             MakeFrame make_frame, bool quick, unsigned threads) {
+  std::printf("%s, inputs (%s):\n", name,
+              quick ? "k within 300 of the mean, the window's ends, 300 random"
+                    : "every k of the table's window");
+  Tally inputs_total;
+  for (const Input& in : inputs) {
+    const Frame frame = make_frame(in.n, in.p);
+    const std::vector<std::int64_t> ks =
+        ks_of(frame, 300, 300, !quick, static_cast<std::uint64_t>(in.n));
+    const Tally t = check_ks(frame, ks, threads);
+    std::printf(
+        "  %s: s = %.9g, m = %.9g, k %lld to %lld; %.3g of the words between the thresholds"
+        " on average\n",
+        in.what, static_cast<double>(frame.s), static_cast<double>(frame.m),
+        static_cast<long long>(ks.front()), static_cast<long long>(ks.back()),
+        t.words_between / static_cast<double>(t.ks - t.empty));
+    print_tally("    ", t);
+    inputs_total.merge(t);
+  }
+  const int n_steps = quick ? 8 : 40;
+  const int p_steps = quick ? 4 : 12;
+  std::vector<Frame> grid_frames;
+  for (int i = 0; i <= n_steps; ++i) {
+    const auto n = static_cast<std::int32_t>(std::llround(
+        std::exp(std::log(static_cast<double>(n_low)) +
+                 (std::log(static_cast<double>(n_high)) - std::log(static_cast<double>(n_low))) *
+                     i / n_steps)));
+    const float least = least_p(n);
+    std::vector<float> ps = {least, std::nextafter(least, 1.0F), 0.5F, std::nextafter(0.5F, 0.0F)};
+    for (int j = 1; j < p_steps; ++j) {
+      ps.push_back(static_cast<float>(
+          std::exp(std::log(least) + (std::log(0.5) - std::log(least)) * j / p_steps)));
+    }
+    for (const float p : ps) {
+      grid_frames.push_back(make_frame(n, p));
+    }
+  }
+  // One pair to a thread at a time, its ks in order.
+  std::vector<Tally> grid_tallies(grid_frames.size());
+  parallel(threads, grid_frames.size(), [&](std::size_t i) {
+    const Frame& frame = grid_frames[i];
+    for (const std::int64_t k :
+         ks_of(frame, 64, 200, !quick, i * 7919 + static_cast<std::uint64_t>(frame.n))) {
+      check_k(frame, k, static_cast<std::uint64_t>(k) + 1, grid_tallies[i]);
+    }
+  });
+  Tally grid;
+  for (const Tally& t : grid_tallies) {
+    grid.merge(t);
+  }
+  std::printf("%s, grid (%zu pairs, %d <= n <= %d, p from the least of the domain to 0.5; %s):\n",
+              name, grid_frames.size(), n_low, n_high,
+              quick ? "k within 64 of the mean, the window's ends, 200 random"
+                    : "every k of the table's window");
+  print_tally("  ", grid);
+  std::fprintf(stderr, "%s: an entry took %.2f us on average (inputs), %.2f (grid)\n", name,
+               1e6 * inputs_total.seconds / static_cast<double>(inputs_total.ks),
+               1e6 * grid.seconds / static_cast<double>(grid.ks));
+  return inputs_total.wrong + grid.wrong;
 }
 
 }  // namespace
@@ -350,85 +495,46 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::uint64_t failures = 0;
-
-  const std::vector<Input> inputs = {
-      {100, 0.3F, "n=100,p=0.3"},
-      {1000, 0.5F, "n=1000,p=0.5"},
-      {1000, 0.9F, "n=1000,p=0.9"},
-      {1000000, 0.5F, "n=1e6,p=0.5"},
-      {10000000, 0.3F, "n=1e7,p=0.3"},
-      {25, smallest_p(25), "n=25, least p (m = 1)"},
-      {25, 0.5F, "n=25,p=0.5"},
-      {26, std::nextafter(0.5F, 0.0F), "n=26, the single below 0.5"},
-      {26, std::nextafter(0.5F, 1.0F), "n=26, the single above 0.5"},
-      {10000, 0.5F, "n=1e4,p=0.5"},
-      {300000, 0.01F, "n=3e5,p=0.01"},
-      {16777215, 0.5F, "n=2^24-1,p=0.5"},
-      {16777215, smallest_p(16777215), "n=2^24-1, least p (m = 1)"},
-      {16777214, 0.3F, "n=2^24-2,p=0.3"},
-  };
-  std::printf("inputs (%s):\n", quick ? "k within 300 of the mean, the window's ends, 300 random"
-                                      : "every k of the table's window");
-  Tally inputs_total;
-  for (const Input& in : inputs) {
-    const RejectionFrame frame = frame_of(in.n, in.p);
-    const std::vector<std::int32_t> ks =
-        ks_of(frame, 300, 300, !quick, static_cast<std::uint64_t>(in.n));
-    const Tally t = check_ks(frame, ks, threads);
-    std::printf(
-        "  %s: s = %.9g, m = %.9g, k %d to %d; %.3g of the words between the thresholds"
-        " on average\n",
-        in.what, static_cast<double>(frame.s), static_cast<double>(frame.m), ks.front(), ks.back(),
-        t.words_between / static_cast<double>(t.ks - t.empty));
-    print_tally("    ", t);
-    inputs_total.merge(t);
-  }
-  failures += inputs_total.wrong;
-
-  // The grid: n log-spaced from 25 to 2^24 - 1, p log-spaced from the least
-  // of the domain to 0.5 with both edges and the single below 0.5.
-  const int n_steps = quick ? 8 : 40;
-  const int p_steps = quick ? 4 : 12;
-  std::vector<RejectionFrame> grid_frames;
-  for (int i = 0; i <= n_steps; ++i) {
-    const auto n = static_cast<std::int32_t>(std::llround(
-        std::exp(std::log(25.0) + (std::log(16777215.0) - std::log(25.0)) * i / n_steps)));
-    const float least = smallest_p(n);
-    std::vector<float> ps = {least, std::nextafter(least, 1.0F), 0.5F, std::nextafter(0.5F, 0.0F)};
-    for (int j = 1; j < p_steps; ++j) {
-      ps.push_back(static_cast<float>(
-          std::exp(std::log(least) + (std::log(0.5) - std::log(least)) * j / p_steps)));
-    }
-    for (const float p : ps) {
-      const RejectionFrame frame = frame_of(n, p);
-      if (frame.m >= 1.0F) {
-        grid_frames.push_back(frame);
-      }
-    }
-  }
-  // One pair to a thread at a time, its ks in order.
-  std::vector<Tally> grid_tallies(grid_frames.size());
-  parallel(threads, grid_frames.size(), [&](std::size_t i) {
-    const RejectionFrame& frame = grid_frames[i];
-    for (const std::int32_t k :
-         ks_of(frame, 64, 200, !quick, i * 7919 + static_cast<std::uint64_t>(frame.n))) {
-      check_k(frame, k, static_cast<std::uint64_t>(k) + 1, grid_tallies[i]);
-    }
-  });
-  Tally grid;
-  for (const Tally& t : grid_tallies) {
-    grid.merge(t);
-  }
-  const std::size_t pairs = grid_frames.size();
-  std::printf("grid (%llu pairs, 25 <= n < 2^24, single(n p) >= 1, p <= 0.5; %s):\n",
-              static_cast<unsigned long long>(pairs),
-              quick ? "k within 64 of the mean, the window's ends, 200 random"
-                    : "every k of the table's window");
-  print_tally("  ", grid);
-  failures += grid.wrong;
-  std::fprintf(stderr, "acceptance_bounds: %.2f us per k on average (inputs), %.2f (grid)\n",
-               1e6 * inputs_total.seconds / static_cast<double>(inputs_total.ks),
-               1e6 * grid.seconds / static_cast<double>(grid.ks));
+  // The single-precision method: 25 <= n < 2^24, single(n p) >= 1.
+  failures += method_section<RejectionFrame>(
+      "single method",
+      {
+          {100, 0.3F, "n=100,p=0.3"},
+          {1000, 0.5F, "n=1000,p=0.5"},
+          {1000, 0.9F, "n=1000,p=0.9"},
+          {1000000, 0.5F, "n=1e6,p=0.5"},
+          {10000000, 0.3F, "n=1e7,p=0.3"},
+          {25, smallest_p(25), "n=25, least p (m = 1)"},
+          {25, 0.5F, "n=25,p=0.5"},
+          {26, std::nextafter(0.5F, 0.0F), "n=26, the single below 0.5"},
+          {26, std::nextafter(0.5F, 1.0F), "n=26, the single above 0.5"},
+          {10000, 0.5F, "n=1e4,p=0.5"},
+          {300000, 0.01F, "n=3e5,p=0.01"},
+          {16777215, 0.5F, "n=2^24-1,p=0.5"},
+          {16777215, smallest_p(16777215), "n=2^24-1, least p (m = 1)"},
+          {16777214, 0.3F, "n=2^24-2,p=0.3"},
+      },
+      25, 16777215, smallest_p, frame_of, quick, threads);
+  // The double-precision method: from 2^24 in the default methods
+  // (single(n p) >= 1), from 25 in the accurate ones (n p >= 1).
+  failures += method_section<RejectionDoubleFrame>(
+      "double method",
+      {
+          {16777216, 0.5F, "n=2^24,p=0.5"},
+          {16777216, smallest_p(16777216), "n=2^24, least p (single(n p) = 1)"},
+          {16777217, 0.3F, "n=2^24+1,p=0.3"},
+          {100000000, 0.3F, "n=1e8,p=0.3"},
+          {2147483647, 0.5F, "n=2^31-1,p=0.5"},
+          {2147483647, smallest_p(2147483647), "n=2^31-1, least p (single(n p) = 1)"},
+          {25, smallest_p_double(25), "accurate n=25, least p (n p = 1)"},
+          {25, 0.5F, "accurate n=25,p=0.5"},
+          {100, 0.3F, "accurate n=100,p=0.3"},
+          {1000, 0.5F, "accurate n=1000,p=0.5"},
+          {1000000, 0.5F, "accurate n=1e6,p=0.5"},
+          {10000000, 0.3F, "accurate n=1e7,p=0.3"},
+          {16777215, 0.5F, "accurate n=2^24-1,p=0.5"},
+      },
+      25, 2147483647, smallest_p_double, double_frame_of, quick, threads);
   std::printf("%s\n", failures == 0 ? "every check holds" : "SOME CHECK FAILED");
   return failures == 0 ? 0 : 1;
 }
