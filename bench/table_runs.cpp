@@ -5,12 +5,14 @@
 // accurate methods, which take the double-precision method from 25
 // trials. For each input it prints a digest of the deviates and of the
 // generator's state at the end of the run, and one digest over all of
-// them; built with BNLDEV_DECISION_COUNTS (table_shares) it prints instead
-// how the blocks' acceptance tests were decided. The digests do not depend
-// on the build, so two builds that draw the same deviates print the same
-// lines.
+// them, and on standard error the time per deviate of each run (with the
+// digest's own few operations); built with BNLDEV_DECISION_COUNTS
+// (table_shares) it prints instead how the blocks' acceptance tests were
+// decided. The digests do not depend on the build, so two builds that draw
+// the same deviates print the same lines.
 //
 //   table_runs [DEVIATES_PER_INPUT]     (default 10^7)
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -87,19 +89,24 @@ int main(int argc, char** argv) {
     deviates::DeviateStream stream(in.accurate);
     stream.start(seed--);
     Digest run;
+    const auto start = std::chrono::steady_clock::now();
     for (long long i = 0; i < per_input; ++i) {
       run.add(deviates::bit_cast<std::uint32_t>(stream.next(in.p, in.n)));
     }
     const std::int32_t end = stream.finish();
+    std::fprintf(
+        stderr, "%-34s %.1f ns per deviate\n", in.what,
+        1e9 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+            static_cast<double>(per_input));
     run.add(static_cast<std::uint32_t>(end));
     all.add(static_cast<std::uint32_t>(run.h));
     all.add(static_cast<std::uint32_t>(run.h >> 32));
     total += per_input;
 #if defined(BNLDEV_DECISION_COUNTS)
     const deviates::DecisionCounts& c = deviates::decision_counts;
-    const std::uint64_t block_tests = c.single_block_tests + c.double_block_tests;
-    const std::uint64_t table_tests = c.single_table_tests + c.double_table_tests;
-    const std::uint64_t between = c.single_table_between + c.double_table_between;
+    const std::uint64_t block_tests = c.single_block_tests;
+    const std::uint64_t table_tests = c.single_table_tests;
+    const std::uint64_t between = c.single_table_between;
     const double tests = static_cast<double>(block_tests);
     const double share = tests == 0 ? 0.0 : 1.0 / tests;
     std::printf(

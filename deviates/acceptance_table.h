@@ -1,8 +1,6 @@
-// The acceptance test of the rejection methods decided from the acceptance
-// word, for the candidates of a run of one input, by a table over k. Told
-// here for the single-precision method; the double-precision one is the
-// same with doubles for singles, y and t unrounded (y y, 1 + x and the
-// products in double, compared with the uniform as a double).
+// The acceptance test of the single-precision rejection method decided from
+// the acceptance word, for the candidates of a run of one input, by a table
+// over k.
 //
 // A candidate k with y (a single) is accepted unless u > t, where
 // u = uniform_of(w) for its acceptance word w and
@@ -56,7 +54,6 @@
 #include "maths/exact_maths.h"
 #include "method_common.h"
 #include "rejection_method.h"
-#include "rejection_method_double.h"
 #include "uniform.h"
 
 namespace deviates {
@@ -147,8 +144,17 @@ constexpr std::int32_t highest_key = 0x7f7fffff;  // the largest finite single
 // candidate is at most -max + m < 0, at y = max it is max or infinity, so
 // the key lies inside the finite singles.
 inline std::int32_t first_y_key(const RejectionFrame& frame, float bound) {
-  const double guess =
-      (static_cast<double>(bound) - static_cast<double>(frame.m)) / static_cast<double>(frame.s);
+  // The sum single(x) + m reaches bound from x = bound - m - h on, h half
+  // the gap below bound (to nearest), and single(s y) is within a unit of
+  // s y: so the y of (bound - m - h) / s lies a few singles from the first,
+  // and the search from it takes a few probes where one from (bound - m) / s
+  // would take some thirty near the mean.
+  const double half_gap = bound > 0.0F
+                              ? 0.5 * (static_cast<double>(bound) -
+                                       static_cast<double>(bit_cast<float>(bits_of(bound) - 1U)))
+                              : 0.0;
+  const double guess = (static_cast<double>(bound) - static_cast<double>(frame.m) - half_gap) /
+                       static_cast<double>(frame.s);
   return static_cast<std::int32_t>(
       first_reaching(-highest_key, highest_key, key_of(static_cast<float>(guess)),
                      [&frame, bound](std::int64_t key) {
@@ -163,52 +169,23 @@ constexpr std::int64_t words_end = 2147483647;
 
 // The first word whose uniform lies above t (words_end if none): the words
 // before it are those the acceptance test with bound t accepts.
+// The search starts where scale w reaches the midpoint between above, the
+// least single above t, and the single below it, from which uniform_of
+// rounds to above: a word or two from the first.
+inline std::int64_t word_guess(float above) {
+  const double below = static_cast<double>(bit_cast<float>(bits_of(above) - 1U));
+  const double guess = 0.5 * (static_cast<double>(above) + below) * static_cast<double>(modulus);
+  return guess < 1.0                               ? 0
+         : guess >= static_cast<double>(words_end) ? words_end - 1
+                                                   : static_cast<std::int64_t>(guess);
+}
+
 inline std::uint32_t first_word_above(float t) {
-  const double guess = static_cast<double>(t) * static_cast<double>(modulus);
-  const std::int64_t start = guess < 0.0 ? 0
-                             : guess >= static_cast<double>(words_end)
-                                 ? words_end - 1
-                                 : static_cast<std::int64_t>(guess);
+  const std::int64_t start = t > 0.0F && t < 1.0F ? word_guess(bit_cast<float>(bits_of(t) + 1U))
+                             : t >= 1.0F          ? words_end - 1
+                                                  : 0;
   return static_cast<std::uint32_t>(first_reaching(0, words_end - 1, start, [t](std::int64_t w) {
     return uniform_of(static_cast<std::int32_t>(w)) > t;
-  }));
-}
-
-// The same for the double-precision method: the finite doubles in order as
-// integers, the first double y whose candidate s y + m (in double) is at
-// least bound (0 <= bound <= 2^31), and the first word whose uniform lies
-// above a double t.
-inline std::int64_t key_of(double y) {
-  const auto bits = bit_cast<std::uint64_t>(y);
-  return (bits >> 63) != 0 ? -static_cast<std::int64_t>(bits & 0x7fffffffffffffffULL)
-                           : static_cast<std::int64_t>(bits);
-}
-
-inline double double_of_key(std::int64_t key) {
-  return key >= 0 ? bit_cast<double>(static_cast<std::uint64_t>(key))
-                  : bit_cast<double>(0x8000000000000000ULL | static_cast<std::uint64_t>(-key));
-}
-
-constexpr std::int64_t highest_double_key = 0x7fefffffffffffffLL;  // the largest finite double
-
-inline std::int64_t first_y_key(const RejectionDoubleFrame& frame, double bound) {
-  const double guess = (bound - frame.m) / frame.s;
-  return first_reaching(-highest_double_key, highest_double_key, key_of(guess),
-                        [&frame, bound](std::int64_t key) {
-                          const double sy = frame.s * double_of_key(key);
-                          const double c = sy + frame.m;
-                          return c >= bound;
-                        });
-}
-
-inline std::uint32_t first_word_above_double(double t) {
-  const double guess = t * static_cast<double>(modulus);
-  const std::int64_t start = guess < 0.0 ? 0
-                             : guess >= static_cast<double>(words_end)
-                                 ? words_end - 1
-                                 : static_cast<std::int64_t>(guess);
-  return static_cast<std::uint32_t>(first_reaching(0, words_end - 1, start, [t](std::int64_t w) {
-    return static_cast<double>(uniform_of(static_cast<std::int32_t>(w))) > t;
   }));
 }
 
@@ -283,77 +260,18 @@ inline AcceptanceBounds acceptance_bounds(const RejectionFrame& frame, std::int6
   return out;
 }
 
-// The double-precision method's bound t from y and exp(e), as
-// candidate_accepted_double's exact form makes it, and the entry of its
-// candidate k with exponent e, with the extreme ys it was made from.
-inline double acceptance_bound(const RejectionDoubleFrame& frame, double y, double exp_e) {
-  const double yy = y * y;
-  const double lorentz = 1.0 + yy;
-  return (frame.spread * lorentz) * exp_e;
-}
-
-struct AcceptanceBoundsDouble {
-  AcceptanceEntry entry;
-  bool empty;
-  double y_first;
-  double y_last;
-  double y_near;
-  double y_far;
-  double t_low;
-  double t_high;
-};
-
-inline AcceptanceBoundsDouble acceptance_bounds(const RejectionDoubleFrame& frame, std::int64_t k,
-                                                double e) {
-  using acceptance_detail::double_of_key;
-  using acceptance_detail::first_y_key;
-  AcceptanceBoundsDouble out{};
-  out.entry.exp_e = maths::exp(e);
-  // k and k + 1 are whole doubles: c has the floor k iff k <= c < k + 1.
-  const std::int64_t first = first_y_key(frame, static_cast<double>(k));
-  const std::int64_t last = first_y_key(frame, static_cast<double>(k + 1)) - 1;
-  if (last < first) {
-    out.empty = true;
-    out.entry.accept_below = 0;
-    out.entry.reject_span = 0;
-    return out;
-  }
-  out.y_first = double_of_key(first);
-  out.y_last = double_of_key(last);
-  const std::int64_t abs_first = first < 0 ? -first : first;
-  const std::int64_t abs_last = last < 0 ? -last : last;
-  const std::int64_t near = first <= 0 && last >= 0 ? 0
-                            : abs_first < abs_last  ? abs_first
-                                                    : abs_last;
-  const std::int64_t far = abs_first > abs_last ? abs_first : abs_last;
-  out.y_near = double_of_key(near);
-  out.y_far = double_of_key(far);
-  out.t_low = acceptance_bound(frame, out.y_near, out.entry.exp_e);
-  out.t_high = acceptance_bound(frame, out.y_far, out.entry.exp_e);
-  out.entry.accept_below = acceptance_detail::first_word_above_double(out.t_low);
-  out.entry.reject_span = static_cast<std::uint32_t>(acceptance_detail::words_end) -
-                          acceptance_detail::first_word_above_double(out.t_high);
-  return out;
-}
-
-// The bits of a frame's value, for the table's key.
-inline std::uint64_t key_bits(float value) { return bits_of(value); }
-inline std::uint64_t key_bits(double value) { return bit_cast<std::uint64_t>(value); }
-
 // The entries of one frame for the k about its mean, made for a k once it
-// has been met fill_at times without one: Frame is the method's frame and
-// Real its exponent's type.
-template <typename Frame, typename Real>
-class AcceptanceTableOf {
+// has been met fill_at times without one.
+class AcceptanceTable {
  public:
   static constexpr std::int32_t size = 1 << 16;
   static constexpr std::uint16_t fill_at = 4;
 
   // Aims the table at the frame's k about centre (0 <= centre <= n): kept
   // where the frame is the one it holds, else cleared.
-  void aim(const Frame& frame, std::int64_t centre) {
-    const Key key{frame.n, key_bits(frame.m), key_bits(frame.s), key_bits(frame.plog),
-                  key_bits(frame.pclog)};
+  void aim(const RejectionFrame& frame, std::int64_t centre) {
+    const Key key{frame.n, bits_of(frame.m), bits_of(frame.s), bits_of(frame.plog),
+                  bits_of(frame.pclog)};
     if (key.n == key_.n && key.m == key_.m && key.s == key_.s && key.plog == key_.plog &&
         key.pclog == key_.pclog) {
       return;
@@ -375,7 +293,7 @@ class AcceptanceTableOf {
 
   // Counts a candidate k whose entry is not made, with its exponent e; the
   // fill_at-th makes it.
-  void visit(const Frame& frame, std::int64_t k, Real e) {
+  void visit(const RejectionFrame& frame, std::int64_t k, float e) {
     const auto index = static_cast<std::uint64_t>(k - base_);
     if (index >= static_cast<std::uint64_t>(size)) {
       return;
@@ -391,7 +309,7 @@ class AcceptanceTableOf {
   }
 
  private:
-  __attribute__((noinline)) void fill(const Frame& frame, std::int64_t k, Real e,
+  __attribute__((noinline)) void fill(const RejectionFrame& frame, std::int64_t k, float e,
                                       std::uint64_t index) {
     entries_[index] = acceptance_bounds(frame, k, e).entry;
   }
@@ -400,10 +318,10 @@ class AcceptanceTableOf {
   // (en, oldg, upper and spread follow from n and s).
   struct Key {
     std::int32_t n;
-    std::uint64_t m;
-    std::uint64_t s;
-    std::uint64_t plog;
-    std::uint64_t pclog;
+    std::uint32_t m;
+    std::uint32_t s;
+    std::uint32_t plog;
+    std::uint32_t pclog;
   };
 
   // Every member starts at zero: aimed at n = 0, which no run has, with no
@@ -416,9 +334,6 @@ class AcceptanceTableOf {
   // The last entry stays zeros, for the k outside.
   AcceptanceEntry entries_[size + 1] = {};
 };
-
-using AcceptanceTable = AcceptanceTableOf<RejectionFrame, float>;
-using AcceptanceTableDouble = AcceptanceTableOf<RejectionDoubleFrame, double>;
 
 }  // namespace deviates
 

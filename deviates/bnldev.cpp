@@ -256,7 +256,7 @@ inline bool rows_active() { return false; }
 // the last few inputs run so, which take some sixty range tests to find: a
 // hash of p and n picks the entry.
 RejectionBlocks<TableStages> single_blocks;
-RejectionBlocks<DoubleTableStages> double_blocks;
+RejectionBlocks<DoubleStages> double_blocks;
 
 struct ThresholdEntry {
   std::uint32_t p_bits;

@@ -41,12 +41,6 @@ struct DecisionCounts {
   std::uint64_t double_cheap_acceptance_fallbacks;
   std::uint64_t double_acceptance_fallbacks;
   std::uint64_t double_tail_rejections;
-  // The same counts of the blocks as the single-precision method's, where
-  // a candidate is known when both ends of its bracket of y give one k,
-  // and a word between the thresholds is decided from t at both ends of it.
-  std::uint64_t double_block_tests;
-  std::uint64_t double_table_tests;
-  std::uint64_t double_table_between;
 };
 
 #if defined(BNLDEV_DECISION_COUNTS)

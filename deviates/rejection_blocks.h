@@ -344,7 +344,7 @@ class DoubleStages {
     return true;
   }
 
- protected:
+ private:
   // y's loose bracket and k where both its ends give it, as
   // candidate_from_double decides it, for the candidates i and second with
   // the uniforms u and v; the angle lies in (0, 3.1416). Out of range,

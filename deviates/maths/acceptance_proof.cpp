@@ -1,7 +1,7 @@
 // The check of the acceptance table (deviates/acceptance_table.h,
 // docs/maths.md, The acceptance test in the acceptance word): its entries'
-// decisions against each rejection method's own acceptance test,
-// candidate_accepted and candidate_accepted_double, the judges.
+// decisions against the single-precision method's own acceptance test,
+// candidate_accepted, the judge.
 //
 // For a candidate k of a frame, an entry says: acceptance word w < A
 // accepts, w >= R rejects, and in between t is made from y and the entry's
@@ -12,9 +12,9 @@
 // k within 300 of the mean, the window's ends and 300 random ones):
 //
 //   interval  c(y_first) >= k > c(y before y_first), c(y_last) < k + 1 <=
-//             c(y after y_last), c the method's candidate from y (single
-//             or double); a k no y gives is counted, and its entry must
-//             leave every word to the exact form;
+//             c(y after y_last), c = single(single(s y) + m) as the method
+//             forms it; a k no y gives is counted, and its entry must leave
+//             every word to the exact form;
 //   words     at y_first, y_last, the y of least |y| and 4 random y of the
 //             interval, for the words A - 1, A, R - 1, R, the first and the
 //             last word: the entry's decision equals the method's;
@@ -25,15 +25,12 @@
 //   bounds    t at each checked y lies in [t_low, t_high], and exp_e is the
 //             correctly rounded exp of the method's exponent.
 //
-// The inputs of each method: the benchmark's regimes that take it and the
-// edges of its domain, then a grid of n log-spaced over the method's range
-// of trials and p log-spaced from the least of the domain to 0.5, with both
-// edges and the single below 0.5 (every k of the table's window for each
-// pair; --quick: fewer pairs, the k within 64 of the mean, the window's
-// ends and 200 random k). The single-precision method: 25 <= n < 2^24,
-// single(single(n) p) >= 1; the double-precision one: 25 <= n <= 2^31 - 1,
-// n p >= 1 (the accurate methods' domain, which holds the default methods'
-// from 2^24 on).
+// The inputs: the benchmark's regimes that take the method and the edges of
+// its domain, then a grid of n log-spaced from 25 to 2^24 - 1 and p
+// log-spaced from the least of the domain (single(single(n) p) >= 1) to
+// 0.5, with both edges and the single below 0.5 (every k of the table's
+// window for each pair; --quick: fewer pairs, the k within 64 of the mean,
+// the window's ends and 200 random k).
 //
 //   acceptance_proof [--quick] [THREADS]
 //
@@ -64,7 +61,6 @@
 
 namespace {
 
-using deviates::RejectionDoubleFrame;
 using deviates::RejectionFrame;
 
 constexpr std::uint32_t first_word = 1;
@@ -92,26 +88,6 @@ RejectionFrame frame_of(std::int32_t n, float pp) {
   const float m = static_cast<float>(n) * p;
   deviates::RejectionState state;
   return deviates::rejection_frame(state, p, n, m);
-}
-
-// The double-precision method's frame of the reflected p.
-RejectionDoubleFrame double_frame_of(std::int32_t n, float pp) {
-  const float p =
-      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
-  deviates::RejectionDoubleState state;
-  return deviates::rejection_double_frame(state, p, n);
-}
-
-// The least single p with n p >= 1 in double, the accurate methods' edge.
-float smallest_p_double(std::int32_t n) {
-  float p = static_cast<float>(1.0 / n);
-  while (static_cast<double>(n) * std::nextafter(p, 0.0F) >= 1.0) {
-    p = std::nextafter(p, 0.0F);
-  }
-  while (static_cast<double>(n) * p < 1.0) {
-    p = std::nextafter(p, 1.0F);
-  }
-  return p;
 }
 
 // The least single p with single(single(n) p) >= 1.
@@ -156,51 +132,12 @@ bool table_accepts(const RejectionFrame& frame, const deviates::AcceptanceEntry&
            deviates::acceptance_bound(frame, y, entry.exp_e));
 }
 
-// The same for the double-precision method, whose judge is
-// candidate_accepted_double (with the uniform as a double).
-double candidate_of(const RejectionDoubleFrame& frame, double y) {
-  const double sy = frame.s * y;
-  return sy + frame.m;
-}
-
-bool method_accepts(const RejectionDoubleFrame& frame, std::int64_t k, double y, double e,
-                    std::uint32_t w) {
-  deviates::RangeCandidateDouble candidate{};
-  candidate.y_low = candidate.y_high = y;
-  candidate.y_exact = true;
-  candidate.k = k;
-  return deviates::candidate_accepted_double(
-      frame, candidate, e, static_cast<double>(deviates::uniform_of(static_cast<std::int32_t>(w))));
-}
-
-bool table_accepts(const RejectionDoubleFrame& frame, const deviates::AcceptanceEntry& entry,
-                   double y, std::uint32_t w) {
-  const std::uint32_t reject_from =
-      static_cast<std::uint32_t>(deviates::acceptance_detail::words_end) - entry.reject_span;
-  if (w < entry.accept_below) {
-    return true;
-  }
-  if (w >= reject_from) {
-    return false;
-  }
-  return !(static_cast<double>(deviates::uniform_of(static_cast<std::int32_t>(w))) >
-           deviates::acceptance_bound(frame, y, entry.exp_e));
-}
-
 float exponent_of(const RejectionFrame& frame, std::int64_t k) {
   return deviates::acceptance_exponent(frame, static_cast<std::int32_t>(k));
 }
 
-double exponent_of(const RejectionDoubleFrame& frame, std::int64_t k) {
-  return deviates::acceptance_exponent_double(frame, k);
-}
-
 float value_of_key(float, std::int64_t key) {
   return deviates::acceptance_detail::single_of_key(static_cast<std::int32_t>(key));
-}
-
-double value_of_key(double, std::int64_t key) {
-  return deviates::acceptance_detail::double_of_key(key);
 }
 
 struct Tally {
@@ -515,26 +452,6 @@ int main(int argc, char** argv) {
           {16777214, 0.3F, "n=2^24-2,p=0.3"},
       },
       25, 16777215, smallest_p, frame_of, quick, threads);
-  // The double-precision method: from 2^24 in the default methods
-  // (single(n p) >= 1), from 25 in the accurate ones (n p >= 1).
-  failures += method_section<RejectionDoubleFrame>(
-      "double method",
-      {
-          {16777216, 0.5F, "n=2^24,p=0.5"},
-          {16777216, smallest_p(16777216), "n=2^24, least p (single(n p) = 1)"},
-          {16777217, 0.3F, "n=2^24+1,p=0.3"},
-          {100000000, 0.3F, "n=1e8,p=0.3"},
-          {2147483647, 0.5F, "n=2^31-1,p=0.5"},
-          {2147483647, smallest_p(2147483647), "n=2^31-1, least p (single(n p) = 1)"},
-          {25, smallest_p_double(25), "accurate n=25, least p (n p = 1)"},
-          {25, 0.5F, "accurate n=25,p=0.5"},
-          {100, 0.3F, "accurate n=100,p=0.3"},
-          {1000, 0.5F, "accurate n=1000,p=0.5"},
-          {1000000, 0.5F, "accurate n=1e6,p=0.5"},
-          {10000000, 0.3F, "accurate n=1e7,p=0.3"},
-          {16777215, 0.5F, "accurate n=2^24-1,p=0.5"},
-      },
-      25, 2147483647, smallest_p_double, double_frame_of, quick, threads);
   std::printf("%s\n", failures == 0 ? "every check holds" : "SOME CHECK FAILED");
   return failures == 0 ? 0 : 1;
 }
