@@ -1,9 +1,12 @@
 // Nanoseconds per binomial deviate: the plug-in's bnldev alone, a whole
-// plug-in call through the emulated host per observation, one uniform draw
-// alone, and the C++ peers (the standard library's, Boost.Random's and
-// GSL's binomial generators, each with its own Mersenne Twister) on the
-// same regimes. One iteration is one deviate (or one call over the whole
-// dataset, reported per observation).
+// plug-in call through the emulated host per observation (with the
+// generator words its deviates take), one uniform draw alone, the
+// generator's chain alone per word, the C++ peers (the standard library's,
+// Boost.Random's and GSL's binomial generators, each with its own Mersenne
+// Twister) on the same regimes, and a plug-in of the same shape drawing
+// from Boost's binomial distribution, called through the same host. One
+// iteration is one deviate, one word (or one call over the whole dataset,
+// reported per observation).
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_randist.h>
 #include <gsl/gsl_rng.h>
@@ -11,18 +14,22 @@
 #include <algorithm>
 #include <boost/random/binomial_distribution.hpp>
 #include <boost/random/mersenne_twister.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bnldev.h"
+#include "draw_counting.h"
 #include "emulated_host.h"
-#include "internal.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
 #include "regimes.h"
 #include "replay.h"
-#include "uniform.h"
 
 namespace {
 
@@ -32,6 +39,12 @@ using bnldev_function = float (*)(float, std::int32_t, std::int32_t*);
 
 emulated_host::Plugin& plugin() {
   static emulated_host::Plugin loaded(BNLDEV_PLUGIN_FILE);
+  return loaded;
+}
+
+// The Boost plug-in (bench/boost_plugin.cpp), loaded the same way.
+emulated_host::Plugin& boost_plugin() {
+  static emulated_host::Plugin loaded(BOOST_PLUGIN_FILE);
   return loaded;
 }
 
@@ -145,9 +158,9 @@ void replay(benchmark::State& state, const bench::Regime& r) {
 // A whole plug-in call over a dataset of 10^6 observations, per observation;
 // with `accurate`, the accurate methods (the call's second argument).
 constexpr std::uint32_t dataset_rows = 1000000;
+constexpr std::int32_t call_seed = 12345;
 
-void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing,
-                 bool accurate = false) {
+emulated_host::Dataset regime_dataset(const bench::Regime& r, bool missing) {
   emulated_host::Dataset data(dataset_rows);
   std::vector<double> p;
   std::vector<double> n;
@@ -158,40 +171,139 @@ void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing,
   data.add_column("p", p);
   data.add_column("n", n);
   data.add_column("k");
+  return data;
+}
+
+// The generator words that the call's deviates took, per observation: the
+// same rows drawn from the call's seed through DeviateStream, the stream
+// that the plug-in's loop draws from (the deviate library linked in, built
+// as the plug-in's is), every deviate checked against the one the call
+// stored, and the draws counted from the seed to the state that the stream
+// hands back at its finish, where the draws it made ahead and did not use
+// are undone. Every draw is one generator step and one table word, and the
+// table's build at the seed is not a draw. Negative where a deviate
+// differs from the call's or the state is not reached: the count would
+// then not be the call's.
+double words_per_observation(const bench::Regime& r, const emulated_host::Dataset& data) {
+  const std::vector<double>& stored = data.column("k");
+  deviates::DeviateStream stream(false);
+  stream.start(-call_seed);
+  bool same = true;
+  for (std::uint32_t i = 0; i < dataset_rows; ++i) {
+    const float deviate = stream.next(static_cast<float>(bench::p_at(r, i)), bench::n_at(r, i));
+    same = same && deviate >= 0.0F &&
+           static_cast<double>(static_cast<std::uint32_t>(deviate)) == stored[i];
+  }
+  const std::int32_t end = stream.finish();
+  const std::optional<std::int64_t> draws =
+      draw_counting::draws_between(-call_seed, end, std::int64_t{1} << 31);
+  if (!same || !draws) {
+    return -1.0;
+  }
+  return static_cast<double>(*draws) / dataset_rows;
+}
+
+// A plain check of a peer plug-in's results: every one a whole number from
+// 0 to n, and their sum within 6 standard deviations of the sum of the
+// means. A fault in its loop (a store in the wrong place, a distribution
+// kept across a change of input) shows far beyond that.
+bool plausible(const bench::Regime& r, const emulated_host::Dataset& data) {
+  const std::vector<double>& stored = data.column("k");
+  double sum = 0.0;
+  double mean = 0.0;
+  double variance = 0.0;
+  for (std::uint32_t i = 0; i < dataset_rows; ++i) {
+    const double n = bench::n_at(r, i);
+    const double p = bench::p_at(r, i);
+    const double k = stored[i];
+    if (!(k >= 0.0 && k <= n && k == static_cast<double>(static_cast<std::int64_t>(k)))) {
+      return false;
+    }
+    sum += k;
+    mean += n * p;
+    variance += n * p * (1.0 - p);
+  }
+  return std::abs(sum - mean) <= 6.0 * std::sqrt(variance);
+}
+
+// Which plug-in a call benchmark loads.
+enum class Loaded { ours, boost };
+
+void plugin_call(benchmark::State& state, const bench::Regime& r, bool missing, bool accurate,
+                 Loaded loaded) {
+  emulated_host::Dataset data = regime_dataset(r, missing);
   emulated_host::CallRequest request;
   request.variables = {"p", "n", "k"};
-  request.arguments = {"12345"};
+  request.arguments = {std::to_string(call_seed)};
   if (accurate) {
     request.arguments.push_back("accurate");
   }
+  emulated_host::Plugin& called = loaded == Loaded::ours ? plugin() : boost_plugin();
   for (auto _ : state) {
-    const emulated_host::CallResult result = plugin().call(data, request);
-    if (result.return_code != 0) {
+    const emulated_host::CallResult result = called.call(data, request);
+    if (result.return_code != 0 || result.stores != dataset_rows) {
       state.SkipWithError("the call failed");
       break;
     }
   }
+  if (state.error_occurred()) {
+    return;
+  }
   state.counters["per_observation"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * dataset_rows,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  if (missing || accurate) {
+    return;
+  }
+  if (loaded == Loaded::boost) {
+    if (!plausible(r, data)) {
+      state.SkipWithError("the Boost plug-in's results are not binomial deviates of the inputs");
+    }
+    return;
+  }
+  // Counted once per regime, the same in every repetition.
+  static std::map<std::string, double> counted;
+  const auto found = counted.find(r.name);
+  const double words =
+      found != counted.end() ? found->second : counted[r.name] = words_per_observation(r, data);
+  if (words < 0.0) {
+    state.SkipWithError("the counted stream left the call's deviates");
+    return;
+  }
+  state.counters["words"] = words;
 }
 
 // One uniform draw as the deviate routines make it: inline, the state and
 // the shuffle word in registers.
 void uniform_alone(benchmark::State& state) {
-  deviates::Draws draws(-999);
+  deviates::Generator generator{-999, {}, 0};
+  deviates::Draws draws(generator);
   for (auto _ : state) {
     benchmark::DoNotOptimize(draws.next());
   }
-  std::int32_t end = 0;
-  draws.finish(end);
+  draws.finish();
+}
+
+// The generator's chain alone, per word: the deviates' draw step, the
+// words it takes out of the shuffle table summed so that none is dropped,
+// and no uniform made. What a deviate that takes w words costs at least,
+// w times over.
+void chain_alone(benchmark::State& state) {
+  deviates::Generator generator{-999, {}, 0};
+  deviates::Draws draws(generator);
+  std::uint64_t sum = 0;
+  for (auto _ : state) {
+    sum += static_cast<std::uint32_t>(draws.next_word());
+  }
+  benchmark::DoNotOptimize(sum);
+  draws.finish();
 }
 
 // One call of ran1, the generator's own entry point (not inlined).
 void ran1_call(benchmark::State& state) {
-  std::int32_t seed = -999;
+  deviates::Generator generator{-999, {}, 0};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(deviates::ran1(seed));
+    benchmark::DoNotOptimize(deviates::ran1(generator));
   }
 }
 
@@ -257,6 +369,7 @@ int register_all() {
   }
   benchmark::RegisterBenchmark("uniform", uniform_alone)->Iterations(100000000);
   benchmark::RegisterBenchmark("ran1", ran1_call)->Iterations(100000000);
+  benchmark::RegisterBenchmark("chain", chain_alone)->Iterations(100000000);
   for (const bench::Regime& r : regimes) {
     const std::string name = r.name;
     benchmark::RegisterBenchmark(("bnldev/" + name).c_str(), bnldev_alone, r)
@@ -265,10 +378,16 @@ int register_all() {
         ->Iterations(plugin_deviates_per_run());
     benchmark::RegisterBenchmark(("replay/" + name).c_str(), replay, r)
         ->Iterations(plugin_deviates_per_run());
-    benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false, false)
+    benchmark::RegisterBenchmark(("call/" + name).c_str(), plugin_call, r, false, false,
+                                 Loaded::ours)
         ->Iterations(
             std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
-    benchmark::RegisterBenchmark(("call-accurate/" + name).c_str(), plugin_call, r, false, true)
+    benchmark::RegisterBenchmark(("call-accurate/" + name).c_str(), plugin_call, r, false, true,
+                                 Loaded::ours)
+        ->Iterations(
+            std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
+    benchmark::RegisterBenchmark(("boost-call/" + name).c_str(), plugin_call, r, false, false,
+                                 Loaded::boost)
         ->Iterations(
             std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
     // The standard library's generator takes about 0.3 ms a deviate at
@@ -283,7 +402,8 @@ int register_all() {
         ->Iterations(deviates_per_run);
   }
   // The loop and the host alone: every probability missing, no deviate.
-  benchmark::RegisterBenchmark("call/missing inputs", plugin_call, regimes[0], true, false)
+  benchmark::RegisterBenchmark("call/missing inputs", plugin_call, regimes[0], true, false,
+                               Loaded::ours)
       ->Iterations(
           std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
   return 0;

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "bnldev.h"
-#include "decision_counts.h"
+#include "methods/decision_counts.h"
 #include "regimes.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "internal.h"
 #include "maths/exact_maths.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
 
 namespace bench {
 namespace {
@@ -22,13 +22,18 @@ inline void keep(T value) {
 }
 
 constexpr double pi = 3.141592654;
+
+// The recording's tables of log-factorials.
+deviates::GammalnTable log_gamma;
+deviates::GammalnDoubleTable log_gamma_double;
 constexpr double envelope_factor = 1.2;
 
 // The recording: the rejection method with the exact maths, writing y and t.
 float record_rejection(float p, std::int32_t n, float m, deviates::Draws& draws,
                        std::vector<float>& ys, std::vector<float>& ts) {
   const float en = static_cast<float>(n);
-  const float oldg = deviates::gammaln_whole(static_cast<float>(static_cast<double>(en) + 1.0));
+  const float oldg =
+      deviates::gammaln_whole(log_gamma, static_cast<float>(static_cast<double>(en) + 1.0));
   const float pc = static_cast<float>(1.0 - static_cast<double>(p));
   const float plog = static_cast<float>(deviates::maths::log(p));
   const float pclog = static_cast<float>(deviates::maths::log(pc));
@@ -46,10 +51,12 @@ float record_rejection(float p, std::int32_t n, float m, deviates::Draws& draws,
       c = sy + m;
     } while (c < 0.0F || static_cast<double>(c) >= upper);
     c = static_cast<float>(std::floor(static_cast<double>(c)));
-    const float g1 = deviates::gammaln_whole(static_cast<float>(static_cast<double>(c) + 1.0));
+    const float g1 =
+        deviates::gammaln_whole(log_gamma, static_cast<float>(static_cast<double>(c) + 1.0));
     const float e1 = oldg - g1;
     const float rest = en - c;
-    const float g2 = deviates::gammaln_whole(static_cast<float>(static_cast<double>(rest) + 1.0));
+    const float g2 =
+        deviates::gammaln_whole(log_gamma, static_cast<float>(static_cast<double>(rest) + 1.0));
     const float e2 = e1 - g2;
     const float cplog = c * plog;
     const float e3 = e2 + cplog;
@@ -70,7 +77,7 @@ float record_rejection(float p, std::int32_t n, float m, deviates::Draws& draws,
 float record_rejection_double(float p, std::int32_t n, deviates::Draws& draws,
                               std::vector<double>& ys, std::vector<double>& ts) {
   const double en = n;
-  const double oldg = deviates::gammaln_whole_double(en + 1.0);
+  const double oldg = deviates::gammaln_whole_double(log_gamma_double, en + 1.0);
   const double pc = 1.0 - static_cast<double>(p);
   const double plog = deviates::maths::log(p);
   const double pclog = deviates::maths::log(pc);
@@ -87,10 +94,10 @@ float record_rejection_double(float p, std::int32_t n, deviates::Draws& draws,
       c = s * y + m;
     } while (c < 0.0 || c >= upper);
     c = std::floor(c);
-    const double g1 = deviates::gammaln_whole_double(c + 1.0);
+    const double g1 = deviates::gammaln_whole_double(log_gamma_double, c + 1.0);
     const double e1 = oldg - g1;
     const double rest = en - c;
-    const double g2 = deviates::gammaln_whole_double(rest + 1.0);
+    const double g2 = deviates::gammaln_whole_double(log_gamma_double, rest + 1.0);
     const double e2 = e1 - g2;
     const double e3 = e2 + c * plog;
     const double e = e3 + rest * pclog;
@@ -117,14 +124,14 @@ Replay::Replay(const Regime& regime, std::size_t deviates, std::size_t cycle) {
         static_cast<float>(deviates::maths::exp(-static_cast<double>(static_cast<float>(n) * pr))));
   }
   // The recording run: the straightforward frame with the exact maths.
-  std::int32_t state = -999;
+  deviates::Generator recording{-999, {}, 0};
   for (std::size_t i = 0; i < deviates; ++i) {
     const float pp = p_[i % cycle];
     const std::int32_t n = n_[i % cycle];
     const float p =
         static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
     const float m = static_cast<float>(n) * p;
-    deviates::Draws draws(state);
+    deviates::Draws draws(recording);
     float b = 0.0F;
     if (n < 25) {
       for (std::int32_t j = 0; j < n; ++j) {
@@ -146,7 +153,7 @@ Replay::Replay(const Regime& regime, std::size_t deviates, std::size_t cycle) {
     } else {
       b = record_rejection_double(p, n, draws, y_double_, t_double_);
     }
-    draws.finish(state);
+    draws.finish();
     results_.push_back(p != pp ? static_cast<float>(n) - b : b);
   }
   rewind();
@@ -158,7 +165,7 @@ void Replay::rewind() {
   t_index_ = 0;
   y_double_index_ = 0;
   t_double_index_ = 0;
-  state_ = -999;
+  generator_ = {-999, {}, 0};
 }
 
 float Replay::rejection(float p, std::int32_t n, float m) {
@@ -167,7 +174,7 @@ float Replay::rejection(float p, std::int32_t n, float m) {
   const double m_double = m;
   const float s = static_cast<float>(std::sqrt((m_double + m_double) * pc));
   const double upper = static_cast<double>(en) + 1.0;
-  deviates::Draws draws(state_);
+  deviates::Draws draws(generator_);
   float result = 0.0F;
   for (;;) {
     float c = 0.0F;
@@ -186,7 +193,7 @@ float Replay::rejection(float p, std::int32_t n, float m) {
       break;
     }
   }
-  draws.finish(state_);
+  draws.finish();
   return result;
 }
 
@@ -196,7 +203,7 @@ float Replay::rejection_double(float p, std::int32_t n) {
   const double m = en * static_cast<double>(p);
   const double s = std::sqrt((m + m) * pc);
   const double upper = en + 1.0;
-  deviates::Draws draws(state_);
+  deviates::Draws draws(generator_);
   float result = 0.0F;
   for (;;) {
     double c = 0.0;
@@ -213,7 +220,7 @@ float Replay::rejection_double(float p, std::int32_t n) {
       break;
     }
   }
-  draws.finish(state_);
+  draws.finish();
   return result;
 }
 
@@ -224,16 +231,16 @@ float Replay::deviate(float pp, std::int32_t n) {
   float b = 0.0F;
   const std::size_t input = index_ % p_.size();
   if (n < 25) {
-    deviates::Draws draws(state_);
+    deviates::Draws draws(generator_);
     std::int32_t successes = 0;
     const std::uint32_t words = words_[input];
     for (std::int32_t j = 0; j < n; ++j) {
       successes += static_cast<std::uint32_t>(draws.next_word()) < words ? 1 : 0;
     }
-    draws.finish(state_);
+    draws.finish();
     b = static_cast<float>(successes);
   } else if (static_cast<double>(m) < 1.0) {
-    deviates::Draws draws(state_);
+    deviates::Draws draws(generator_);
     const float g = g_[input];
     float t = 1.0F;
     std::int64_t j = 0;
@@ -243,7 +250,7 @@ float Replay::deviate(float pp, std::int32_t n) {
         break;
       }
     }
-    draws.finish(state_);
+    draws.finish();
     b = static_cast<float>(j <= n ? j : n);
   } else if (n < (1 << 24)) {
     b = rejection(p, n, m);

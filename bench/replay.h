@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "methods/generator.h"
 #include "regimes.h"
 
 namespace bench {
@@ -53,7 +54,7 @@ class Replay {
   std::size_t t_index_ = 0;
   std::size_t y_double_index_ = 0;
   std::size_t t_double_index_ = 0;
-  std::int32_t state_ = -999;
+  deviates::Generator generator_{-999, {}, 0};
 };
 
 }  // namespace bench

@@ -37,6 +37,9 @@ call = {r: ns(f"call/{r}") / ROWS for r in REGIMES}
 call_accurate = {r: ns(f"call-accurate/{r}") / ROWS for r in REGIMES}
 loop_only = ns("call/missing inputs") / ROWS
 draws = {r: medians[f"bnldev/{r}"]["draws"] for r in REGIMES}
+chain = ns("chain")  # the generator's chain alone, per word
+words = {r: medians[f"call/{r}"]["words"] for r in REGIMES}  # taken by the call's deviates
+boost_call = {r: ns(f"boost-call/{r}") / ROWS for r in REGIMES}
 peers = {
     "std + mt19937": {r: ns(f"std/{r}") for r in REGIMES},
     "Boost": {r: ns(f"boost/{r}") for r in REGIMES},
@@ -63,6 +66,29 @@ def cpu_model():
             return line.split(":", 1)[1].strip()
     return platform.processor()
 
+def other_cores_busy():
+    """The mean and the greatest busy share of the cores other than the
+    pinned one between the two snapshots of /proc/stat around the timed
+    runs, and their number."""
+    def snapshot(name):
+        cores = {}
+        for line in open(f"{work}/{name}"):
+            fields = line.split()
+            if fields[0].startswith("cpu") and fields[0] != "cpu":
+                ticks = [int(x) for x in fields[1:]]
+                idle = ticks[3] + ticks[4]  # idle and waiting for input or output
+                cores[int(fields[0][3:])] = (sum(ticks[:8]), idle)
+        return cores
+    before, after = snapshot("stat_before"), snapshot("stat_after")
+    shares = []
+    for core, (total, idle) in after.items():
+        if core == int(cpu) or core not in before:
+            continue
+        elapsed = total - before[core][0]
+        if elapsed > 0:
+            shares.append(1 - (idle - before[core][1]) / elapsed)
+    return sum(shares) / len(shares), max(shares), len(shares)
+
 def f(x):
     if x is None:
         return "-"
@@ -79,6 +105,15 @@ w(f"- Machine: {cpu_model()}, {platform.machine()}, kernel {platform.release()};
   f"load average {load_before} before and {load_after} after the timed runs (other "
   "work on the machine shows up in the times; the instruction counts at the end do not "
   "depend on it).")
+busy_mean, busy_most, other_cores = other_cores_busy()
+if busy_mean >= 0.05:
+    w(f"- Other work was running on the machine's other cores during the timed runs: the "
+      f"{other_cores} cores beside core {cpu} were {100 * busy_mean:.0f} % busy on average "
+      f"(the busiest {100 * busy_most:.0f} %), from /proc/stat before and after them. It "
+      "shares the memory and the last-level cache with the pinned core.")
+else:
+    w(f"- The machine's other cores were idle during the timed runs ({100 * busy_mean:.0f} % "
+      f"busy on average, the busiest {100 * busy_most:.0f} %, from /proc/stat).")
 w(f"- Compiler: g++ {version('g++')}, Release (-O3), -ffp-contract=off. Peers: Boost "
   f"{version('libboost-dev')}, GSL {version('libgsl-dev')}, numpy {numpy['_version']} "
   f"(threadpoolctl: {numpy['_blas']}), R {version('r-base-core')}.")
@@ -105,6 +140,31 @@ for r in REGIMES:
 w("\n(s) is the deviates of (a) from `DeviateStream`, which the plug-in's observation loop "
   "draws from: a run of one input that takes a rejection method is drawn in blocks "
   "(docs/speed.md), so every regime with one (n, p) is a run.")
+
+w("\n## The plug-in call against its generator's chain and against a Boost plug-in\n")
+w("The frozen stream's speed is bounded by its generator: each uniform is one step of the "
+  "minimal-standard generator (16807 x mod 2^31 - 1) and one load from the shuffle table "
+  "at a slot named by the word before, a serial chain that no deviate can shorten. "
+  f"**Chain**: the draw step of the deviates alone, the words summed, {chain:.2f} ns a word; "
+  "chain ns per deviate is that times the words the call's deviates take (counted on the "
+  "call's own 10^6 observations: the same rows drawn from the call's seed through "
+  "`DeviateStream`, every deviate checked against the one the call stored, and the draws "
+  "counted between the generator's states at the seed and at the stream's finish). "
+  "**Boost plug-in**: `bench/boost_plugin.cpp`, a plug-in of the same shape as ours "
+  "(the same entry points, loaded and called by the emulated host the same way, the same "
+  "reads, tests and stores through the host record) whose deviates come from Boost's "
+  "`binomial_distribution` with its mt19937, the distribution kept while (n, p) repeats "
+  "and made again when it changes; its results are checked (whole, from 0 to n, their sum "
+  "within 6 standard deviations of the mean) after the timed calls. Both calls are per "
+  "observation and include the emulated host's loop "
+  f"({loop_only:.1f} ns, above).\n")
+w("| regime | words per deviate | chain ns per deviate | (b) plug-in call | (b) / chain | "
+  "Boost plug-in call | (b) / Boost plug-in |")
+w("|---|---:|---:|---:|---:|---:|---:|")
+for r in REGIMES:
+    limit = chain * words[r]
+    w(f"| {r} | {words[r]:.2f} | {f(limit)} | {f(call[r])} | {call[r] / limit:.2f} | "
+      f"{f(boost_call[r])} | {call[r] / boost_call[r]:.2f} |")
 
 w("\n## The stream (s) against its replay floor and against Boost\n")
 w("The replay floor (`bench/replay.h`) makes the same draws and takes the same branches "

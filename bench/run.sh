@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The speed benchmark in one command: installs the peers (tools/packages.sh
 # bench), builds the plug-in and the benchmark, checks the plug-in against
-# the reference over 2 x 10^7 deviates, runs the plug-in and every peer
-# pinned to one core (with the replay floor of bench/replay.h), counts how
-# often the rejection method falls back to the exact maths
-# (bench/decision_rates), counts instructions per deviate with callgrind, and
-# writes the report. Takes about 6 minutes once the packages are installed.
+# the reference over 2 x 10^7 deviates, runs the plug-in, the generator's
+# chain alone, every peer and the Boost plug-in (bench/boost_plugin.cpp,
+# called through the same emulated host) pinned to one core (with the
+# replay floor of bench/replay.h), counts how often the rejection method
+# falls back to the exact maths (bench/decision_rates), counts instructions
+# per deviate with callgrind, and writes the report. Takes about 6 minutes
+# once the packages are installed.
 #
 #   bench/run.sh [--cpu N] [--repetitions N] [-j JOBS] [--update-results]
 #
@@ -55,6 +57,9 @@ BNLDEV_IDENTITY_SCALE=2 "$build/identity_test" >"$work/identity.txt" 2>&1 ||
   { cat "$work/identity.txt" >&2; exit 1; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+# The cores' counters around the timed runs: the report says how busy the
+# other cores were meanwhile.
+cp /proc/stat "$work/stat_before"
 echo "plug-in and C++ peers on core $cpu" >&2
 taskset -c "$cpu" "$build/bnldev_bench" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/cpp.json"
@@ -65,6 +70,7 @@ env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE taskset -c "$cpu" /usr/bin/python3 
 echo "R" >&2
 taskset -c "$cpu" Rscript bench/peers.R 1e7 "$repetitions" >"$work/r.tsv"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+cp /proc/stat "$work/stat_after"
 echo "decision rates" >&2
 "$build/decision_rates" >"$work/decision_rates.md"
 echo "instruction counts" >&2

@@ -21,7 +21,7 @@
 #include "bit_cast.h"
 #include "bnldev.h"
 #if defined(BNLDEV_DECISION_COUNTS)
-#include "decision_counts.h"
+#include "methods/decision_counts.h"
 #endif
 
 namespace {

@@ -1,8 +1,11 @@
-// Binomial deviates: the reflection frame, the direct method for few trials,
-// the waiting-time method for means below one, and the rejection method with
-// a Lorentzian comparison function for everything else. Beside them, the
+// Binomial deviates, as the plug-in draws them: the entry points of one
+// deviate, and DeviateStream, over the one static workspace. The methods
+// and their frame are in methods/ (the direct method for few trials, the
+// waiting-time method for means below one and the rejection method with a
+// Lorentzian comparison function for everything else; beside them the
 // accurate methods: the same frame and direct method, inversion for means
-// below one and the rejection method in double precision for the rest.
+// below one and the rejection method in double precision for the rest);
+// the engines that draw rows and runs ahead are in engines/.
 //
 // Stability rule: every deviate of both sets of methods is frozen, and so is
 // the number and order of the uniform draws behind it, since they fix the
@@ -14,17 +17,18 @@
 
 #include <cstdint>
 
-#include "decision_counts.h"
-#include "direct_method.h"
-#include "inversion_method.h"
-#include "range_thresholds.h"
-#include "rejection_blocks.h"
-#include "rejection_method.h"
-#include "rejection_method_double.h"
-#include "row_engine.h"
-#include "table_stages.h"
-#include "uniform.h"
-#include "waiting_time_method.h"
+#include "engines/range_thresholds.h"
+#include "engines/rejection_blocks.h"
+#include "engines/row_engine.h"
+#include "methods/decision_counts.h"
+#include "methods/direct_method.h"
+#include "methods/generator.h"
+#include "methods/inversion_method.h"
+#include "methods/method_frame.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_method_double.h"
+#include "methods/waiting_time_method.h"
+#include "workspace.h"
 
 namespace deviates {
 
@@ -34,101 +38,68 @@ DecisionCounts decision_counts;
 
 namespace {
 
-constexpr std::int32_t direct_method_limit = 25;  // n below this: direct method
-// From 2^24 trials on a single no longer counts them (en + 1 rounds back to
-// en), so the rejection method runs in double precision there.
-constexpr std::int32_t double_precision_limit = 1 << 24;
-
-// The state of each method, kept across calls: caches of pure functions of
-// the inputs, which never change a result.
-DirectState direct_state;
-WaitingTimeState waiting_time_state;
-InversionState inversion_state;
-RejectionState rejection_state;
-RejectionDoubleState rejection_double_state;
-
-// The default methods' frame: the reflection and the choice of method, for
-// the methods of `methods`, which draw one deviate at a time (DrawnMethods)
-// or from the draws made ahead for rows of changing inputs (RowMethods).
-template <typename Methods>
-inline float default_frame(float pp, std::int32_t n, Methods& methods) {
-  // Work with a probability of at most one half and reflect the result back.
-  // A NaN probability takes the reflected branch.
-  const float p =
-      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
-  const float m = static_cast<float>(n) * p;
-  float b = 0.0F;
-  if (n < direct_method_limit) {
-    b = methods.direct(p, n);
-  } else if (static_cast<double>(m) < 1.0) {
-    b = methods.waiting_time(m, n);
-  } else if (n < double_precision_limit) {
-    b = methods.rejection(p, n, m);
-  } else {
-    b = methods.rejection_double(p, n);
-  }
-  if (p != pp) {
-    b = static_cast<float>(n) - b;
-  }
-  return b;
-}
+// The workspace of the plug-in's entry points and its streams: the one
+// static instance, in zero-filled storage (workspace.h).
+Workspace static_workspace;
 
 struct DrawnMethods {
+  Workspace& workspace;
   Draws& draws;
-  float direct(float p, std::int32_t n) { return direct_method(direct_state, p, n, draws); }
+  float direct(float p, std::int32_t n) { return direct_method(workspace.direct, p, n, draws); }
   float waiting_time(float m, std::int32_t n) {
-    return waiting_time_method(waiting_time_state, m, n, draws);
+    return waiting_time_method(workspace.waiting_time, m, n, draws);
   }
   float rejection(float p, std::int32_t n, float m) {
-    return rejection_method(rejection_state, p, n, m, draws);
+    return rejection_method(workspace.rejection, p, n, m, draws);
   }
   float rejection_double(float p, std::int32_t n) {
-    return rejection_method_double(rejection_double_state, p, n, draws);
+    return rejection_method_double(workspace.rejection_double, p, n, draws);
+  }
+  float inversion(float p, std::int32_t n) {
+    return inversion_method(workspace.inversion, p, n, draws);
   }
 };
 
-inline float default_deviate(float pp, std::int32_t n, Draws& draws) {
-  DrawnMethods methods{draws};
-  return default_frame(pp, n, methods);
+inline float default_drawn(Workspace& workspace, float pp, std::int32_t n, Draws& draws) {
+  DrawnMethods methods{workspace, draws};
+  return method_frame<false>(pp, n, methods);
 }
 
-// The accurate methods' frame.
-inline float accurate_deviate(float pp, std::int32_t n, Draws& draws) {
-  // The same reflection as above.
-  const float p =
-      static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
-  // The mean in double, as the double-precision rejection method forms it;
-  // a NaN p takes the rejection method, whose result is that NaN.
-  const double m = static_cast<double>(n) * static_cast<double>(p);
-  float b = 0.0F;
-  if (n < direct_method_limit) {
-    b = direct_method(direct_state, p, n, draws);
-  } else if (m < 1.0) {
-    b = inversion_method(inversion_state, p, n, draws);
-  } else {
-    b = rejection_method_double(rejection_double_state, p, n, draws);
-  }
-  if (p != pp) {
-    b = static_cast<float>(n) - b;
-  }
-  return b;
+inline float accurate_drawn(Workspace& workspace, float pp, std::int32_t n, Draws& draws) {
+  DrawnMethods methods{workspace, draws};
+  return method_frame<true>(pp, n, methods);
 }
 
 }  // namespace
+
+float default_deviate(Workspace& workspace, float pp, std::int32_t n) {
+  Draws draws(workspace.generator);
+  const float b = default_drawn(workspace, pp, n, draws);
+  draws.finish();
+  return b;
+}
+
+float accurate_deviate(Workspace& workspace, float pp, std::int32_t n) {
+  start_accurate(workspace.generator);
+  Draws draws(workspace.generator);
+  const float b = accurate_drawn(workspace, pp, n, draws);
+  draws.finish();
+  return b;
+}
+
 }  // namespace deviates
 
 float deviates::binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
-  Draws draws(*state);
-  const float b = default_deviate(pp, n, draws);
-  draws.finish(*state);
+  static_workspace.generator.state = *state;
+  const float b = default_deviate(static_workspace, pp, n);
+  *state = static_workspace.generator.state;
   return b;
 }
 
 float deviates::accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state) {
-  start_accurate(*state, shuffle_table.word);
-  Draws draws(*state);
-  const float b = accurate_deviate(pp, n, draws);
-  draws.finish(*state);
+  static_workspace.generator.state = *state;
+  const float b = accurate_deviate(static_workspace, pp, n);
+  *state = static_workspace.generator.state;
   return b;
 }
 
@@ -137,142 +108,86 @@ namespace {
 
 // One deviate of a stream. The two sets of methods in functions of their
 // own: both inlined into one, the direct method's loop came out slower.
-template <float (*frame)(float, std::int32_t, Draws&)>
-__attribute__((noinline)) float stream_deviate(float pp, std::int32_t n, std::int32_t& state,
-                                               std::int32_t& word) {
-  Draws draws(state, word);
-  const float b = frame(pp, n, draws);
-  draws.finish(state, word);
+template <float (*frame)(Workspace&, float, std::int32_t, Draws&)>
+__attribute__((noinline)) float stream_deviate(Workspace& workspace, float pp, std::int32_t n) {
+  Draws draws(workspace.generator);
+  const float b = frame(workspace, pp, n, draws);
+  draws.finish();
   return b;
 }
 
 // Rows whose input changes from one row to the next, in the default
 // methods, drawn from the row engine's draws made ahead while it is active
 // (row_engine.h; with SSE2, which every x86 target has; elsewhere one
-// deviate at a time). Its rows take the methods of default_frame with the
+// deviate at a time). Its rows take the methods of method_frame with the
 // uniforms drawn ahead; what it does not serve, the double-precision
 // rejection method and a NaN p, is drawn one deviate at a time from the
 // generator handed back.
 #if defined(__SSE2__)
-RowEngine row_engine;
-
-// Hands the generator back to the stream's state and word where the row
-// engine holds it.
-inline void hand_back_rows(std::int32_t& state, std::int32_t& word) {
-  if (row_engine.active()) {
-    row_engine.finish(state, word);
+// Hands the generator back to the workspace where the row engine holds it.
+inline void hand_back_rows(Workspace& workspace) {
+  if (workspace.rows.active()) {
+    workspace.rows.finish();
   }
-}
-
-// The inputs the rejection rows meet, by a hash of p and n, with how often
-// each has been met since it took its entry. An input met often enough, as
-// in a design that cycles through a few (n, p), has its range thresholds
-// found (some 1.5 us) and its rows find their candidates from them; an
-// input met once, or a few times among many others, never pays for them.
-struct SightedInput {
-  std::uint32_t p_bits;  // entries of p = +0, which never comes here, are empty
-  std::int32_t n;
-  int sightings;
-  RangeThresholds thresholds;
-};
-constexpr unsigned sighted_bits = 6;
-constexpr int sightings_to_find_thresholds = 64;
-SightedInput sighted_inputs[1U << sighted_bits] = {};
-
-inline const RangeThresholds* sighted_thresholds(const RejectionFrame& frame, float p,
-                                                 std::int32_t n) {
-  const std::uint32_t p_bits = bits_of(p);
-  SightedInput& entry =
-      sighted_inputs[((p_bits ^ static_cast<std::uint32_t>(n) * 0x85ebca6bU) * 0x9e3779b1U) >>
-                     (32 - sighted_bits)];
-  if (entry.p_bits != p_bits || entry.n != n) {
-    entry = {p_bits, n, 1, {}};
-    return nullptr;
-  }
-  if (entry.sightings < sightings_to_find_thresholds) {
-    if (++entry.sightings < sightings_to_find_thresholds) {
-      return nullptr;
-    }
-    entry.thresholds = range_thresholds(frame);
-  }
-  return &entry.thresholds;
 }
 
 struct RowMethods {
-  std::int32_t& state;
-  std::int32_t& word;
-  float direct(float p, std::int32_t n) { return row_engine.direct(p, n); }
+  Workspace& workspace;
+  float direct(float p, std::int32_t n) { return workspace.rows.direct(p, n); }
   float waiting_time(float m, std::int32_t n) {
-    return row_engine.waiting_time(waiting_time_limit(waiting_time_state, m), n);
+    return workspace.rows.waiting_time(waiting_time_limit(workspace.waiting_time, m), n);
   }
   float rejection(float p, std::int32_t n, float m) {
     if (!(p == p)) {
-      DrawnMethods drawn{handed_back()};
-      const float b = drawn.rejection(p, n, m);
-      drawn.draws.finish(state, word);
-      return b;
+      return handed_back(
+          [&](Draws& draws) { return rejection_method(workspace.rejection, p, n, m, draws); });
     }
-    const RejectionFrame frame = rejection_frame(rejection_state, p, n, m);
-    const RangeThresholds* thresholds = sighted_thresholds(frame, p, n);
-    return thresholds != nullptr ? row_engine.rejection(frame, *thresholds)
-                                 : row_engine.rejection(frame);
+    const RejectionFrame frame = rejection_frame(workspace.rejection, p, n, m);
+    const RangeThresholds* thresholds = workspace.sighted.thresholds(frame, p, n);
+    return thresholds != nullptr ? workspace.rows.rejection(frame, *thresholds)
+                                 : workspace.rows.rejection(frame);
   }
   float rejection_double(float p, std::int32_t n) {
-    DrawnMethods drawn{handed_back()};
-    const float b = drawn.rejection_double(p, n);
-    drawn.draws.finish(state, word);
+    return handed_back([&](Draws& draws) {
+      return rejection_method_double(workspace.rejection_double, p, n, draws);
+    });
+  }
+  // Not met: the accurate methods' rows are drawn one deviate at a time.
+  float inversion(float p, std::int32_t n) {
+    return handed_back(
+        [&](Draws& draws) { return inversion_method(workspace.inversion, p, n, draws); });
+  }
+
+  // A row that the row engine does not serve, drawn one deviate at a time
+  // by `method` from the generator that the engine hands back.
+  template <typename Method>
+  float handed_back(Method method) {
+    workspace.rows.finish();
+    Draws draws(workspace.generator);
+    const float b = method(draws);
+    draws.finish();
     return b;
   }
-  Draws& handed_back() {
-    row_engine.finish(state, word);
-    draws = Draws(state, word);
-    return draws;
-  }
-  Draws draws{0, 0};
 };
 
 // A row of the default methods from the row engine, started where it is
 // not active yet and draws_ahead.h takes the generator; one deviate at a
 // time where it refuses.
-__attribute__((noinline)) float row_deviate(float pp, std::int32_t n, std::int32_t& state,
-                                            std::int32_t& word) {
-  if (!row_engine.active() && !row_engine.start(state, word)) {
-    Draws draws(state, word);
-    const float b = default_deviate(pp, n, draws);
-    draws.finish(state, word);
+__attribute__((noinline)) float row_deviate(Workspace& workspace, float pp, std::int32_t n) {
+  if (!workspace.rows.active() && !workspace.rows.start(workspace.generator)) {
+    Draws draws(workspace.generator);
+    const float b = default_drawn(workspace, pp, n, draws);
+    draws.finish();
     return b;
   }
-  RowMethods methods{state, word};
-  return default_frame(pp, n, methods);
+  RowMethods methods{workspace};
+  return method_frame<false>(pp, n, methods);
 }
-inline bool rows_active() { return row_engine.active(); }
+inline bool rows_active(const Workspace& workspace) { return workspace.rows.active(); }
 #else
-inline void hand_back_rows(std::int32_t&, std::int32_t&) {}
-inline bool rows_active() { return false; }
+inline void hand_back_rows(Workspace&) {}
+inline bool rows_active(const Workspace&) { return false; }
 #endif
-
-// The runs of one input that a stream draws in blocks (one stream is open
-// at a time), one engine per rejection method, and the range thresholds of
-// the last few inputs run so, which take some sixty range tests to find: a
-// hash of p and n picks the entry.
-RejectionBlocks<TableStages> single_blocks;
-RejectionBlocks<DoubleStages> double_blocks;
-
-struct ThresholdEntry {
-  std::uint32_t p_bits;
-  std::int32_t n;
-  RangeThresholds thresholds;
-};
-constexpr unsigned threshold_table_bits = 4;
-ThresholdEntry single_thresholds[1U << threshold_table_bits] = {};
-ThresholdEntry double_thresholds[1U << threshold_table_bits] = {};
-
-// The entry of (p, n); n = -1, which never comes here, marks an empty one.
-ThresholdEntry& threshold_entry(ThresholdEntry* table, float p, std::int32_t n) {
-  const std::uint32_t p_bits = bits_of(p);
-  return table[((p_bits ^ static_cast<std::uint32_t>(n) * 0x85ebca6bU) * 0x9e3779b1U) >>
-               (32 - threshold_table_bits)];
-}
 
 // A run is drawn in blocks from its third observation on where the input's
 // thresholds are at hand, and from its sixteenth where they must be found
@@ -282,60 +197,73 @@ ThresholdEntry& threshold_entry(ThresholdEntry* table, float p, std::int32_t n) 
 constexpr int repeats_with_thresholds = 2;
 constexpr int repeats_to_find_thresholds = 15;
 
-// Starts the run of the engine whose thresholds an entry holds, finding
-// them first where the entry holds another input's and the run is long
-// enough; false where it does not start.
-template <typename Frame, typename Engine>
-bool start_run(Engine& engine, ThresholdEntry* table, const Frame& frame, float pp, float p,
-               std::int32_t n, int repeats, std::int32_t& state, std::int32_t& word) {
-  ThresholdEntry& entry = threshold_entry(table, p, n);
-  if (entry.p_bits != bits_of(p) || entry.n != n) {
-    if (repeats < repeats_to_find_thresholds) {
+// A run's input as the engine starts from it: the frame of its (n, p),
+// whether its deviates are n less the method's (pp reflected to p), and
+// whether the run is long enough for its range thresholds to be found.
+template <typename Frame>
+struct RunStart {
+  Frame frame;
+  float p;
+  std::int32_t n;
+  bool reflected;
+  bool long_enough;
+};
+
+// Starts a run in the engine of `runs`, with the input's thresholds from
+// its table, found first where the table holds another input's and the run
+// is long enough; the row engine hands the generator back first. False
+// where the run does not start.
+template <typename Stages>
+bool start_run(Workspace& workspace, BlockRuns<Stages>& runs,
+               const RunStart<typename Stages::Frame>& run) {
+  ThresholdTable::Entry& entry = runs.thresholds.entry(run.p, run.n);
+  if (entry.p_bits != bits_of(run.p) || entry.n != run.n) {
+    if (!run.long_enough) {
       return false;
     }
-    entry = {bits_of(p), n, range_thresholds(frame)};
+    entry = {bits_of(run.p), run.n, range_thresholds(run.frame)};
   }
-  hand_back_rows(state, word);
-  return engine.start(frame, p != pp, n, entry.thresholds, state, word);
+  hand_back_rows(workspace);
+  return runs.blocks.start(run.frame, run.reflected, run.n, entry.thresholds, workspace.generator);
 }
 
-// Which rejection method, if any, an input takes, as default_deviate and
-// accurate_deviate choose: with the reflected probability p a number, the
-// single-precision method for n from 25 to 2^24 - 1 and a mean (in single)
-// of at least 1 in the default methods, the double-precision one from 2^24
-// on there and for a mean (in double) of at least 1 in the accurate ones.
+// Which rejection method, if any, an input takes (choose_method), with the
+// reflected p and the mean: the runs of one input drawn in blocks are those
+// of the rejection methods with a number p.
 DeviateStream::Run rejection_run(bool accurate, float pp, std::int32_t n, float& p, float& m) {
-  p = static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
-  m = static_cast<float>(n) * p;
-  if (!(p == p) || n < direct_method_limit) {
+  const MethodChoice choice = accurate ? choose_method<true>(pp, n) : choose_method<false>(pp, n);
+  p = choice.p;
+  m = choice.m;
+  if (!(p == p)) {
     return DeviateStream::Run::none;
   }
-  if (accurate) {
-    return static_cast<double>(n) * static_cast<double>(p) < 1.0 ? DeviateStream::Run::none
-                                                                 : DeviateStream::Run::double_;
+  switch (choice.method) {
+    case Method::rejection:
+      return DeviateStream::Run::single;
+    case Method::rejection_double:
+      return DeviateStream::Run::double_;
+    default:
+      return DeviateStream::Run::none;
   }
-  if (static_cast<double>(m) < 1.0) {
-    return DeviateStream::Run::none;
-  }
-  return n < double_precision_limit ? DeviateStream::Run::single : DeviateStream::Run::double_;
 }
 
 }  // namespace
 }  // namespace deviates
 
+deviates::DeviateStream::DeviateStream(bool accurate) : DeviateStream(accurate, static_workspace) {}
+
 void deviates::DeviateStream::start(std::int32_t state) {
-  state_ = state;
-  word_ = shuffle_table.word;
+  workspace_.generator.state = state;
   last_n_ = -1;
   repeats_ = 0;
   run_ = Run::not_yet_known;
   in_run_ = false;
 #if defined(__SSE2__)
   // A stream left unfinished leaves nothing to hand back.
-  row_engine.forget();
+  workspace_.rows.forget();
 #endif
   if (accurate_) {
-    start_accurate(state_, word_);
+    start_accurate(workspace_.generator);
   }
 }
 
@@ -347,7 +275,8 @@ float deviates::DeviateStream::next(float pp, std::int32_t n) {
   const std::uint32_t pp_bits = bits_of(pp);
   if (pp_bits == last_pp_bits_ && n == last_n_) {
     if (in_run_) {
-      return run_ == Run::single ? single_blocks.next() : double_blocks.next();
+      return run_ == Run::single ? workspace_.single_runs.blocks.next()
+                                 : workspace_.double_runs.blocks.next();
     }
     if (run_ == Run::none) {
       return repeat_deviate(pp, n);
@@ -373,12 +302,12 @@ __attribute__((noinline)) float deviates::DeviateStream::next_input(float pp, st
 
 float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
   if (accurate_) {
-    return stream_deviate<accurate_deviate>(pp, n, state_, word_);
+    return stream_deviate<accurate_drawn>(workspace_, pp, n);
   }
 #if defined(__SSE2__)
-  return row_deviate(pp, n, state_, word_);
+  return row_deviate(workspace_, pp, n);
 #else
-  return stream_deviate<default_deviate>(pp, n, state_, word_);
+  return stream_deviate<default_drawn>(workspace_, pp, n);
 #endif
 }
 
@@ -387,18 +316,18 @@ float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
 // thresholds on the words, kept for the probabilities met again, beat the
 // uniforms drawn ahead for a run of one p).
 float deviates::DeviateStream::repeat_deviate(float pp, std::int32_t n) {
-  if (rows_active()) {
+  if (rows_active(workspace_)) {
     return repeat_after_rows(pp, n);
   }
-  return accurate_ ? stream_deviate<accurate_deviate>(pp, n, state_, word_)
-                   : stream_deviate<default_deviate>(pp, n, state_, word_);
+  return accurate_ ? stream_deviate<accurate_drawn>(workspace_, pp, n)
+                   : stream_deviate<default_drawn>(workspace_, pp, n);
 }
 
 // The same where the row engine holds the generator, out of line so that
 // the repeats that follow save no registers.
 __attribute__((noinline)) float deviates::DeviateStream::repeat_after_rows(float pp,
                                                                            std::int32_t n) {
-  hand_back_rows(state_, word_);
+  hand_back_rows(workspace_);
   return repeat_deviate(pp, n);
 }
 
@@ -413,14 +342,17 @@ __attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, s
     ++repeats_;
   }
   if (run_ != Run::none && repeats_ >= repeats_with_thresholds) {
-    in_run_ = run_ == Run::single ? start_run(single_blocks, single_thresholds,
-                                              rejection_frame(rejection_state, p, n, m), pp, p, n,
-                                              repeats_, state_, word_)
-                                  : start_run(double_blocks, double_thresholds,
-                                              rejection_double_frame(rejection_double_state, p, n),
-                                              pp, p, n, repeats_, state_, word_);
+    Workspace& w = workspace_;
+    const bool reflected = p != pp;
+    const bool long_enough = repeats_ >= repeats_to_find_thresholds;
+    in_run_ = run_ == Run::single
+                  ? start_run(w, w.single_runs,
+                              {rejection_frame(w.rejection, p, n, m), p, n, reflected, long_enough})
+                  : start_run(w, w.double_runs,
+                              {rejection_double_frame(w.rejection_double, p, n), p, n, reflected,
+                               long_enough});
     if (in_run_) {
-      return run_ == Run::single ? single_blocks.next() : double_blocks.next();
+      return run_ == Run::single ? w.single_runs.blocks.next() : w.double_runs.blocks.next();
     }
   }
   return one_deviate(pp, n);
@@ -428,9 +360,9 @@ __attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, s
 
 void deviates::DeviateStream::finish_run() {
   if (run_ == Run::single) {
-    single_blocks.finish(state_, word_);
+    workspace_.single_runs.blocks.finish();
   } else {
-    double_blocks.finish(state_, word_);
+    workspace_.double_runs.blocks.finish();
   }
   in_run_ = false;
 }
@@ -439,7 +371,6 @@ std::int32_t deviates::DeviateStream::finish() {
   if (in_run_) {
     finish_run();
   }
-  hand_back_rows(state_, word_);
-  shuffle_table.word = word_;
-  return state_;
+  hand_back_rows(workspace_);
+  return workspace_.generator.state;
 }

@@ -2,7 +2,7 @@
 // when an entry is made, kept and cleared, and that streams whose runs
 // change the table's frame draw what one call per deviate draws. Whether an
 // entry's decisions are the method's is acceptance_proof's to check.
-#include "acceptance_table.h"
+#include "engines/acceptance_table.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,14 @@
 
 #include "bit_cast.h"
 #include "bnldev.h"
-#include "rejection_method.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
+#include "workspace.h"
 
 namespace {
 
-deviates::RejectionFrame frame_of(std::int32_t n, float p) {
-  deviates::RejectionState state;
+// The frame of (n, p) with the state it points into, which the test keeps.
+deviates::RejectionFrame frame_of(deviates::RejectionState& state, std::int32_t n, float p) {
   return deviates::rejection_frame(state, p, n, static_cast<float>(n) * p);
 }
 
@@ -34,10 +35,11 @@ const deviates::AcceptanceEntry none{};
 TEST(AcceptanceTable, MakesAnEntryAtTheFillAtThVisitAndClearsItForAnotherFrame) {
   using Table = deviates::AcceptanceTable;
   const auto table = std::make_unique<Table>();
-  const deviates::RejectionFrame first = frame_of(100000, 0.3F);
+  const auto state = std::make_unique<deviates::RejectionState>();
+  const deviates::RejectionFrame first = frame_of(*state, 100000, 0.3F);
   // The same n and a p one unit apart: an entry of one is wrong for the
   // other.
-  const deviates::RejectionFrame other = frame_of(100000, std::nextafter(0.3F, 1.0F));
+  const deviates::RejectionFrame other = frame_of(*state, 100000, std::nextafter(0.3F, 1.0F));
   const std::int32_t centre = static_cast<std::int32_t>(first.m);
   const std::int32_t k = centre + 17;
   const float e = deviates::acceptance_exponent(first, k);
@@ -87,21 +89,22 @@ TEST(AcceptanceTable, StreamsWhoseRunsChangeTheFrameDrawWhatOneCallPerDeviateDra
   } runs[] = {{0.3F, 1000, 20000},     {0.31F, 1000, 20000}, {0.3F, 1000, 20000},
               {0.7F, 1000, 5000},      {0.3F, 999, 20000},   {0x1.47ae14p-5F, 25, 50000},
               {0.5F, 16777215, 50000}, {0.3F, 1000, 3}};
-  std::int32_t warm = -11;
-  deviates::ran1(warm);
-  const deviates::ShuffleTable before = deviates::shuffle_table;
-  std::int32_t state = warm;
+  // The calls and the stream each in a workspace of their own, from the
+  // same generator.
+  const auto calls = std::unique_ptr<deviates::Workspace>(new deviates::Workspace());
+  const auto streams = std::unique_ptr<deviates::Workspace>(new deviates::Workspace());
+  calls->generator.state = -11;
+  deviates::ran1(calls->generator);
+  streams->generator = calls->generator;
   std::vector<float> expected;
   for (const auto& run : runs) {
     for (int i = 0; i < run.length; ++i) {
-      expected.push_back(deviates::binomial_deviate(run.p, run.n, &state));
+      expected.push_back(deviates::default_deviate(*calls, run.p, run.n));
     }
   }
-  const deviates::ShuffleTable expected_table = deviates::shuffle_table;
 
-  deviates::shuffle_table = before;
-  deviates::DeviateStream stream(false);
-  stream.start(warm);
+  deviates::DeviateStream stream(false, *streams);
+  stream.start(streams->generator.state);
   std::size_t at = 0;
   for (const auto& run : runs) {
     for (int i = 0; i < run.length; ++i, ++at) {
@@ -111,8 +114,8 @@ TEST(AcceptanceTable, StreamsWhoseRunsChangeTheFrameDrawWhatOneCallPerDeviateDra
           << "p " << run.p << ", n " << run.n << ", deviate " << i << " of the run";
     }
   }
-  EXPECT_EQ(stream.finish(), state);
-  EXPECT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table), 0);
+  EXPECT_EQ(stream.finish(), calls->generator.state);
+  EXPECT_EQ(std::memcmp(&streams->generator, &calls->generator, sizeof calls->generator), 0);
 }
 
 }  // namespace

@@ -9,17 +9,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "bnldev.h"
-#include "internal.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
+#include "own_generator.h"
+#include "workspace.h"
 
 namespace {
 
 using deviates::accurate_binomial_deviate;
 using deviates::binomial_deviate;
-using deviates::ran1;
+
+using test_support::ran1;
 
 // The state after `draws` uniforms from `seed`.
 std::int32_t state_after(std::int32_t seed, int draws) {
@@ -226,19 +231,23 @@ TEST(AccurateMethods, SameAsTheDefaultBelow25AndFrom2To24Trials) {
       {1e-7F, 2147483647, true},
       {0.01F, 50, false},     {0.3F, 100000, false},    {0.5F, 10000000, false},
       {0.04F, 25, false} /* single mean 1 (rejection), double mean below 1 (inversion) */};
+  const std::unique_ptr<deviates::Workspace> workspace(new deviates::Workspace());
+  deviates::Generator& generator = workspace->generator;
   for (const Case& c : cases) {
-    // One run after the other: both draw from the one shuffle table.
+    // One run after the other from the seed, the default methods' from
+    // where the accurate methods start.
     std::vector<std::pair<float, std::int32_t>> frozen;
-    std::int32_t state = state_after(-4242, start_draws);
+    generator.state = -4242;
+    deviates::start_accurate(generator);
     for (int i = 0; i < 200; ++i) {
-      const float b = binomial_deviate(c.pp, c.n, &state);
-      frozen.emplace_back(b, state);
+      const float b = deviates::default_deviate(*workspace, c.pp, c.n);
+      frozen.emplace_back(b, generator.state);
     }
-    state = -4242;
+    generator.state = -4242;
     bool all_same = true;
     for (int i = 0; i < 200; ++i) {
-      const float b = accurate_binomial_deviate(c.pp, c.n, &state);
-      all_same = all_same && frozen[i] == std::make_pair(b, state);
+      const float b = deviates::accurate_deviate(*workspace, c.pp, c.n);
+      all_same = all_same && frozen[i] == std::make_pair(b, generator.state);
     }
     EXPECT_EQ(all_same, c.same) << "p = " << c.pp << ", n = " << c.n;
   }

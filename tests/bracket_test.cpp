@@ -19,7 +19,7 @@
 #include "maths/exp_bracket.h"
 #include "maths/log_bracket.h"
 #include "maths/tan_bracket.h"
-#include "uniform.h"
+#include "methods/generator.h"
 
 namespace {
 

@@ -20,17 +20,48 @@
 
 #include "bit_cast.h"
 #include "bnldev.h"
-#include "internal.h"
-#include "log_factorial_window.h"
-#include "method_common.h"
-#include "range_thresholds.h"
-#include "tail_bound.h"
-#include "uniform.h"
+#include "engines/log_factorial_window.h"
+#include "engines/range_thresholds.h"
+#include "engines/tail_bound.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
+#include "methods/rejection_shared.h"
+#include "own_generator.h"
+#include "workspace.h"
 
 namespace {
 
 using deviates::gammaln;
-using deviates::ran1;
+
+using test_support::ran1;
+
+// A workspace of a test's own, zero-filled as the static one is.
+std::unique_ptr<deviates::Workspace> new_workspace() {
+  return std::unique_ptr<deviates::Workspace>(new deviates::Workspace());
+}
+
+// The generator a test starts from: the table of the seed -7 after one
+// draw, with the state `seed`, or where that is 0 the state after that draw
+// (which continues the table).
+deviates::Generator warm_generator(std::int32_t seed) {
+  deviates::Generator generator{};
+  generator.state = -7;
+  deviates::ran1(generator);
+  if (seed != 0) {
+    generator.state = seed;
+  }
+  return generator;
+}
+
+bool same_generator(const deviates::Generator& a, const deviates::Generator& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// One deviate from a workspace's generator, by one call per deviate.
+float one_call(deviates::Workspace& workspace, bool accurate, float p, std::int32_t n) {
+  return accurate ? deviates::accurate_deviate(workspace, p, n)
+                  : deviates::default_deviate(workspace, p, n);
+}
 
 std::uint32_t bits(float value) { return deviates::bit_cast<std::uint32_t>(value); }
 
@@ -122,8 +153,8 @@ TEST(Ran1, GeneratorStepMeetsThePublishedCheck) {
   EXPECT_EQ(state, 1043618065);
 }
 
-// The generator step as ran1 makes it (inline, from uniform.h), against Schrage's factorisation in
-// 32-bit arithmetic, for every state from 0 to 2^31 - 1.
+// The generator step as ran1 makes it (inline, from generator.h), against Schrage's factorisation
+// in 32-bit arithmetic, for every state from 0 to 2^31 - 1.
 TEST(Ran1, GeneratorStepEqualsSchragesFactorisationForEveryState) {
   // Unsigned 32-bit arithmetic, which for these non-negative states gives
   // the same words as the signed form and lets the loop vectorise.
@@ -188,7 +219,9 @@ TEST(Ran1, WordThresholdSplitsTheUniformsAtTheProbability) {
 // times over so that the threshold path runs as well as the first one.
 TEST(Bnldev, DirectMethodCountsNoSuccessForAUniformEqualToP) {
   for (std::int32_t seed = -1; seed > -10000; --seed) {
-    deviates::Draws draws(seed);
+    deviates::Generator generator{};
+    generator.state = seed;
+    deviates::Draws draws(generator);
     for (std::int32_t k = 1; k <= 24; ++k) {
       const std::int32_t w = draws.next_word();
       const float u = deviates::uniform_of(w);
@@ -226,26 +259,23 @@ TEST(DeviateStream, DrawsWhatOneCallPerDeviateDraws) {
                 {-0.5F, 40},     {1.5F, 40},        {0.5F, -3},          {0.2F, 0},    {1e-3F, 500},
                 {0.5F, 1 << 24}, {0.3F, 100000000}, {0.02F, 2000000000}, {0.5F, 1000}, {0.3F, 10}};
   const std::int32_t seeds[] = {-999, -1, -2147483647, 0, INT32_MIN, 12345};
+  const auto calls = new_workspace();
+  const auto streams = new_workspace();
   for (const bool accurate : {false, true}) {
-    const auto one_call =
-        accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
     for (const std::int32_t seed : seeds) {
       // A positive state continues the table of the draw before it.
-      std::int32_t warm = -7;
-      ran1(warm);
-      const deviates::ShuffleTable before = deviates::shuffle_table;
-      std::int32_t state = seed;
+      deviates::Generator before = warm_generator(1);
+      before.state = seed;
+      calls->generator = before;
       std::vector<std::uint32_t> expected;
       for (int round = 0; round < 3; ++round) {
         for (const auto& input : inputs) {
-          expected.push_back(bits(one_call(input.p, input.n, &state)));
+          expected.push_back(bits(one_call(*calls, accurate, input.p, input.n)));
         }
       }
-      const std::int32_t expected_state = state;
-      const deviates::ShuffleTable expected_table = deviates::shuffle_table;
 
-      deviates::shuffle_table = before;
-      deviates::DeviateStream stream(accurate);
+      streams->generator = before;
+      deviates::DeviateStream stream(accurate, *streams);
       stream.start(seed);
       std::vector<std::uint32_t> streamed;
       for (int round = 0; round < 3; ++round) {
@@ -253,9 +283,10 @@ TEST(DeviateStream, DrawsWhatOneCallPerDeviateDraws) {
           streamed.push_back(bits(stream.next(input.p, input.n)));
         }
       }
-      EXPECT_EQ(stream.finish(), expected_state) << "seed " << seed << ", accurate " << accurate;
+      EXPECT_EQ(stream.finish(), calls->generator.state)
+          << "seed " << seed << ", accurate " << accurate;
       EXPECT_EQ(streamed, expected) << "seed " << seed << ", accurate " << accurate;
-      EXPECT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table), 0)
+      EXPECT_TRUE(same_generator(streams->generator, calls->generator))
           << "seed " << seed << ", accurate " << accurate;
     }
   }
@@ -282,28 +313,23 @@ TEST(DeviateStream, RunsOfOneInputDrawWhatOneCallPerDeviateDraws) {
     lengths.push_back(length);
   }
   lengths.insert(lengths.end(), {97, 1000, 5000});
+  const auto calls = new_workspace();
+  const auto streams = new_workspace();
   for (const bool accurate : {false, true}) {
-    const auto one_call =
-        accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
     for (const auto& input : inputs) {
       for (const int length : lengths) {
         for (const std::int32_t seed : {-999, 0}) {
-          std::int32_t warm = -7;
-          ran1(warm);
-          const deviates::ShuffleTable before = deviates::shuffle_table;
-          std::int32_t state = seed == 0 ? warm : seed;
-          const std::int32_t start = state;
+          const deviates::Generator before = warm_generator(seed);
+          calls->generator = before;
           std::vector<std::uint32_t> expected;
           for (int i = 0; i < length; ++i) {
-            expected.push_back(bits(one_call(input.p, input.n, &state)));
+            expected.push_back(bits(one_call(*calls, accurate, input.p, input.n)));
           }
-          expected.push_back(bits(one_call(0.5F, 30, &state)));
-          const std::int32_t expected_state = state;
-          const deviates::ShuffleTable expected_table = deviates::shuffle_table;
+          expected.push_back(bits(one_call(*calls, accurate, 0.5F, 30)));
 
-          deviates::shuffle_table = before;
-          deviates::DeviateStream stream(accurate);
-          stream.start(start);
+          streams->generator = before;
+          deviates::DeviateStream stream(accurate, *streams);
+          stream.start(before.state);
           std::vector<std::uint32_t> streamed;
           for (int i = 0; i < length; ++i) {
             streamed.push_back(bits(stream.next(input.p, input.n)));
@@ -313,11 +339,9 @@ TEST(DeviateStream, RunsOfOneInputDrawWhatOneCallPerDeviateDraws) {
                                     std::to_string(input.n) + ", length " + std::to_string(length) +
                                     ", seed " + std::to_string(seed) +
                                     (accurate ? ", accurate" : "");
-          EXPECT_EQ(stream.finish(), expected_state) << where;
+          EXPECT_EQ(stream.finish(), calls->generator.state) << where;
           ASSERT_EQ(streamed, expected) << where;
-          ASSERT_EQ(std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table),
-                    0)
-              << where;
+          ASSERT_TRUE(same_generator(streams->generator, calls->generator)) << where;
         }
       }
     }
@@ -325,29 +349,25 @@ TEST(DeviateStream, RunsOfOneInputDrawWhatOneCallPerDeviateDraws) {
 }
 
 // One stream over the inputs against one call per deviate from the same
-// generator: the same deviates, state and table. state moves on as the
-// calls move it.
-testing::AssertionResult stream_matches_one_call_per_deviate(const std::vector<float>& ps,
-                                                             const std::vector<std::int32_t>& ns,
-                                                             bool accurate, std::int32_t& state,
-                                                             const std::string& where) {
-  const auto one_call = accurate ? deviates::accurate_binomial_deviate : deviates::binomial_deviate;
-  const deviates::ShuffleTable before = deviates::shuffle_table;
-  const std::int32_t start = state;
+// generator, each in a workspace of its own: the same deviates, state and
+// table. The calls' generator moves on as the calls move it, and the
+// stream's starts from it.
+testing::AssertionResult stream_matches_one_call_per_deviate(
+    const std::vector<float>& ps, const std::vector<std::int32_t>& ns, bool accurate,
+    deviates::Workspace& calls, deviates::Workspace& streams, const std::string& where) {
+  streams.generator = calls.generator;
   std::vector<std::uint32_t> expected;
   for (std::size_t i = 0; i < ps.size(); ++i) {
-    expected.push_back(bits(one_call(ps[i], ns[i], &state)));
+    expected.push_back(bits(one_call(calls, accurate, ps[i], ns[i])));
   }
-  const deviates::ShuffleTable expected_table = deviates::shuffle_table;
 
-  deviates::shuffle_table = before;
-  deviates::DeviateStream stream(accurate);
-  stream.start(start);
+  deviates::DeviateStream stream(accurate, streams);
+  stream.start(streams.generator.state);
   std::vector<std::uint32_t> streamed;
   for (std::size_t i = 0; i < ps.size(); ++i) {
     streamed.push_back(bits(stream.next(ps[i], ns[i])));
   }
-  if (stream.finish() != state) {
+  if (stream.finish() != calls.generator.state) {
     return testing::AssertionFailure() << where << ": the state differs";
   }
   for (std::size_t i = 0; i < ps.size(); ++i) {
@@ -356,7 +376,7 @@ testing::AssertionResult stream_matches_one_call_per_deviate(const std::vector<f
              << where << ": deviate " << i << " (p " << ps[i] << ", n " << ns[i] << ") differs";
     }
   }
-  if (std::memcmp(&deviates::shuffle_table, &expected_table, sizeof expected_table) != 0) {
+  if (!same_generator(streams.generator, calls.generator)) {
     return testing::AssertionFailure() << where << ": the shuffle table differs";
   }
   return testing::AssertionSuccess();
@@ -414,11 +434,11 @@ TEST(DeviateStream, RowsOfChangingInputsDrawWhatOneCallPerDeviateDraws) {
   std::uniform_int_distribution<std::int32_t> trials(25, 2000);
   std::uniform_int_distribution<int> percent(0, 99);
   std::uniform_int_distribution<int> run_length(1, 40);
+  const auto calls = new_workspace();
+  const auto streams = new_workspace();
   for (const bool accurate : {false, true}) {
     for (const std::int32_t seed : {-999, 0}) {
-      std::int32_t warm = -7;
-      ran1(warm);
-      std::int32_t state = seed == 0 ? warm : seed;
+      calls->generator = warm_generator(seed);
       for (int call = 0; call < 24; ++call) {
         // Every eighth call long and without a row that leaves the draws
         // made ahead, which it fills many times over.
@@ -437,7 +457,7 @@ TEST(DeviateStream, RowsOfChangingInputsDrawWhatOneCallPerDeviateDraws) {
             ns.push_back(n);
           }
         }
-        ASSERT_TRUE(stream_matches_one_call_per_deviate(ps, ns, accurate, state,
+        ASSERT_TRUE(stream_matches_one_call_per_deviate(ps, ns, accurate, *calls, *streams,
                                                         "call " + std::to_string(call) + ", seed " +
                                                             std::to_string(seed) +
                                                             (accurate ? ", accurate" : "")));
@@ -458,11 +478,13 @@ TEST(DeviateStream, InputsMetAgainAndAgainDrawWhatOneCallPerDeviateDraws) {
     ps.push_back(ps_cycled[i % 4]);
     ns.push_back(ns_cycled[i % 5]);
   }
-  std::int32_t state = -4321;
-  deviates::binomial_deviate(0.5F, 10, &state);
+  const auto calls = new_workspace();
+  const auto streams = new_workspace();
+  calls->generator.state = -4321;
+  deviates::default_deviate(*calls, 0.5F, 10);
   for (int call = 0; call < 3; ++call) {
-    ASSERT_TRUE(
-        stream_matches_one_call_per_deviate(ps, ns, false, state, "call " + std::to_string(call)));
+    ASSERT_TRUE(stream_matches_one_call_per_deviate(ps, ns, false, *calls, *streams,
+                                                    "call " + std::to_string(call)));
   }
 }
 
@@ -482,10 +504,10 @@ void for_each_rejection_frame(const RejectionInput (&inputs)[count], Body body) 
       if (!double_precision && (input.n >= (1 << 24) || static_cast<double>(m) < 1.0)) {
         continue;
       }
-      deviates::RejectionState single_state;
-      deviates::RejectionDoubleState double_state;
-      body(input, double_precision, deviates::rejection_frame(single_state, input.p, input.n, m),
-           deviates::rejection_double_frame(double_state, input.p, input.n));
+      const auto single_state = std::make_unique<deviates::RejectionState>();
+      const auto double_state = std::make_unique<deviates::RejectionDoubleState>();
+      body(input, double_precision, deviates::rejection_frame(*single_state, input.p, input.n, m),
+           deviates::rejection_double_frame(*double_state, input.p, input.n));
     }
   }
 }
@@ -687,14 +709,19 @@ TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
   // and arguments the caches do not take (fractions, beyond their range)
   // are computed.
   const std::uint32_t stride = 1U << deviates::gammaln_table_bits;
+  const auto single_table = std::make_unique<deviates::GammalnTable>();
+  const auto double_table = std::make_unique<deviates::GammalnDoubleTable>();
+  deviates::GammalnTable& table = *single_table;
+  deviates::GammalnDoubleTable& table_double = *double_table;
   for (int round = 0; round < 2; ++round) {
     for (const float x : {1.0F, 2.0F, 26.0F, 26.0F + stride, 26.0F + 2 * stride, 16777216.0F,
                           16777216.0F - stride, 16777218.0F, 2.5F, 1e9F}) {
-      EXPECT_EQ(bits(deviates::gammaln_whole(x)), bits(gammaln(x))) << x << " round " << round;
+      EXPECT_EQ(bits(deviates::gammaln_whole(table, x)), bits(gammaln(x)))
+          << x << " round " << round;
     }
     for (const double x :
          {1.0, 26.0, 26.0 + stride, 4294967295.0, 4294967295.0 - stride, 4294967296.0, 2.5}) {
-      EXPECT_EQ(deviates::gammaln_whole_double(x), deviates::gammaln_double(x))
+      EXPECT_EQ(deviates::gammaln_whole_double(table_double, x), deviates::gammaln_double(x))
           << x << " round " << round;
     }
     // The rejection methods' upper side with a shift: arguments that meet
@@ -704,15 +731,18 @@ TEST(Gammaln, CachedWholeArgumentsGiveTheSeriesValue) {
       for (const std::uint32_t k : {1U, 26U, 26U + stride - shift, 26U + stride, stride - 1U,
                                     16777216U, 16777216U - shift}) {
         const float single = gammaln(static_cast<float>(k));
-        EXPECT_EQ(bits(deviates::gammaln_of_lower(k)), bits(single)) << k << " shift " << shift;
-        EXPECT_EQ(bits(deviates::gammaln_of_upper(k, shift)), bits(single))
+        EXPECT_EQ(bits(deviates::gammaln_of_lower(table, k)), bits(single))
+            << k << " shift " << shift;
+        EXPECT_EQ(bits(deviates::gammaln_of_upper(table, k, shift)), bits(single))
             << k << " shift " << shift;
       }
       for (const std::uint32_t k :
            {1U, 26U, 26U + stride - shift, 4294967295U, 4294967295U - shift}) {
         const double value = deviates::gammaln_double(k);
-        EXPECT_EQ(deviates::gammaln_of_lower_double(k), value) << k << " shift " << shift;
-        EXPECT_EQ(deviates::gammaln_of_upper_double(k, shift), value) << k << " shift " << shift;
+        EXPECT_EQ(deviates::gammaln_of_lower_double(table_double, k), value)
+            << k << " shift " << shift;
+        EXPECT_EQ(deviates::gammaln_of_upper_double(table_double, k, shift), value)
+            << k << " shift " << shift;
       }
     }
   }

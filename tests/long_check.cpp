@@ -25,9 +25,10 @@
 
 #include "bit_cast.h"
 #include "bnldev.h"
+#include "methods/generator.h"
 #include "reference.h"
 #include "splitmix64.h"
-#include "uniform.h"
+#include "workspace.h"
 
 namespace {
 
@@ -111,12 +112,16 @@ class Inputs {
 
 std::uint32_t bits_of(float value) { return deviates::bit_cast<std::uint32_t>(value); }
 
+// The deviate module's workspace, whose generator's table and word carry
+// over from run to run as the reference's do.
+deviates::Workspace workspace;
+
 bool same_table() {
   std::int32_t word = 0;
   std::int32_t entries[deviates::table_size];
   reference::generator_table(word, entries);
-  return word == deviates::shuffle_table.word &&
-         std::memcmp(entries, deviates::shuffle_table.entries, sizeof entries) == 0;
+  return word == workspace.generator.word &&
+         std::memcmp(entries, workspace.generator.entries, sizeof entries) == 0;
 }
 
 struct Totals {
@@ -188,7 +193,7 @@ int main(int argc, char* argv[]) {
 
     std::int32_t reference_state = seed;
     std::int32_t state = seed;
-    deviates::DeviateStream stream(accurate);
+    deviates::DeviateStream stream(accurate, workspace);
     if (by_stream) {
       stream.start(state);
     }
@@ -202,8 +207,10 @@ int main(int argc, char* argv[]) {
       if (by_stream) {
         got = stream.next(input.p, input.n);
       } else {
-        got = accurate ? deviates::accurate_binomial_deviate(input.p, input.n, &state)
-                       : deviates::binomial_deviate(input.p, input.n, &state);
+        workspace.generator.state = state;
+        got = accurate ? deviates::accurate_deviate(workspace, input.p, input.n)
+                       : deviates::default_deviate(workspace, input.p, input.n);
+        state = workspace.generator.state;
         same_generator = state == reference_state && same_table();
       }
       if (bits_of(got) != bits_of(expected) || !same_generator) {

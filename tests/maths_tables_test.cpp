@@ -15,13 +15,13 @@
 #include <string>
 
 #include "double_bits.h"
-#include "exp_bracket_tables.h"
-#include "exp_tables.h"
-#include "log_tables.h"
+#include "maths/exp_bracket_tables.h"
+#include "maths/exp_tables.h"
+#include "maths/log_tables.h"
+#include "maths/tan_bracket_tables.h"
+#include "maths/tan_tables.h"
 #include "scratch_directory.h"
 #include "table_maker.h"
-#include "tan_bracket_tables.h"
-#include "tan_tables.h"
 #include "text_difference.h"
 
 namespace {

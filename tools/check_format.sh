@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every C++ source of the tree is formatted as .clang-format
 # says, with Debian 12's clang-format (14; other versions format some
-# constructs differently). The tables that deviates/maths/make_tables.cpp
+# constructs differently). The tables that deviates/proofs/make_tables.cpp
 # writes are left as the generator writes them: their test compares them
 # with its output byte for byte.
 #

@@ -25,12 +25,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bnldev.h"
+#include "methods/generator.h"
 #include "splitmix64.h"
-#include "uniform.h"
+#include "workspace.h"
 
 namespace {
 
@@ -61,7 +63,8 @@ Summary uniforms_after(int dropped, long seeds, bool random_seeds) {
     const auto seed = random_seeds ? static_cast<std::int32_t>(1 + random.below(2147483646))
                                    : static_cast<std::int32_t>(s);
     // A fresh table (word 0), as a call's first draw builds it.
-    deviates::Draws draws(-seed, 0);
+    deviates::Generator generator{-seed, {}, 0};
+    deviates::Draws draws(generator);
     for (int k = 0; k < dropped; ++k) {
       draws.next_word();
     }
@@ -121,14 +124,15 @@ struct DeviateOutcome {
 
 // The first deviate of seeds 1 to `seeds`, each from a fresh table.
 DeviateOutcome first_deviates(const DeviateCell& cell, bool accurate, long seeds) {
+  const std::unique_ptr<deviates::Workspace> workspace(new deviates::Workspace());
   double sum = 0.0;
   for (long s = 1; s <= seeds; ++s) {
     // A positive state with no table left would continue; clearing the word
     // makes every seed start from its own fresh table, as a call does.
-    deviates::shuffle_table.word = 0;
-    std::int32_t state = -static_cast<std::int32_t>(s);
-    sum += accurate ? deviates::accurate_binomial_deviate(cell.p, cell.n, &state)
-                    : deviates::binomial_deviate(cell.p, cell.n, &state);
+    workspace->generator.word = 0;
+    workspace->generator.state = -static_cast<std::int32_t>(s);
+    sum += accurate ? deviates::accurate_deviate(*workspace, cell.p, cell.n)
+                    : deviates::default_deviate(*workspace, cell.p, cell.n);
   }
   const double p = cell.p;
   const double n = seeds;

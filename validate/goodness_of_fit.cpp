@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -46,7 +47,8 @@
 #include "bnldev.h"
 #include "draw_counting.h"
 #include "emulated_host.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "workspace.h"
 
 namespace {
 
@@ -306,15 +308,18 @@ void accurate_run(emulated_host::Plugin& plugin, const Cell& cell, std::int64_t 
     std::exit(1);
   }
   const std::vector<double>& stored = data.column("k");
-  std::int32_t state = seed;
-  // The uniforms the accurate methods drop after building the table belong
-  // to the call's start, not to its first deviate.
-  deviates::start_accurate(state, deviates::shuffle_table.word);
+  // A workspace of the run's own, its generator from the seed. The uniforms
+  // the accurate methods drop after building the table belong to the call's
+  // start, not to its first deviate.
+  const std::unique_ptr<deviates::Workspace> workspace(new deviates::Workspace());
+  deviates::Generator& generator = workspace->generator;
+  generator.state = seed;
+  deviates::start_accurate(generator);
   const float p_single = static_cast<float>(cell.p);
   for (std::uint32_t i = 0; i < rows; ++i) {
-    const std::int32_t before = state;
-    const float d = deviates::accurate_binomial_deviate(p_single, cell.n, &state);
-    const std::int64_t draws = draws_between(before, state);
+    const std::int32_t before = generator.state;
+    const float d = deviates::accurate_deviate(*workspace, p_single, cell.n);
+    const std::int64_t draws = draws_between(before, generator.state);
     total_draws += draws;
     max_draws = std::max(max_draws, draws);
     if (static_cast<double>(static_cast<std::uint32_t>(d)) != stored[i]) {

@@ -8,6 +8,10 @@
 
 namespace deviates {
 
+// What the deviate routines keep between deviates and calls (workspace.h,
+// private to the library).
+struct Workspace;
+
 // One binomial deviate: the number of successes in n trials of probability
 // pp, as a single-precision whole number. `state` is the generator state of
 // the caller; a state of zero or below reseeds the generator from it.
@@ -20,7 +24,7 @@ float binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 // methods above use from 2^24 trials on. Its own stream: for the same state
 // it gives other deviates than binomial_deviate for 25 to 2^24 - 1 trials
 // and for means below 1, and where the state reseeds the generator it drops
-// the first 128 draws after the rebuilt table (start_accurate in uniform.h),
+// the first 128 draws after the rebuilt table (start_accurate in generator.h),
 // whose first uniforms lean low, so that even a call's first deviate
 // follows the law.
 float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
@@ -34,9 +38,43 @@ float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 // has handed out and undoes those draws at finish: no other draw may come
 // in between, only one stream may be open at a time, and the stream must be
 // finished before any other draw, even when the run stops early.
+//
+// Inside, the stream is in one of three states, and who holds the
+// generator (its state and shuffle word; the table changes in place)
+// follows from it:
+//
+//   one at a time  the workspace's generator holds it; every deviate is
+//                  drawn on its own, as one call per deviate draws it.
+//   rows           the row engine holds it, with words drawn ahead
+//                  (default methods, x86 only; deviates/engines/row_engine.h).
+//   run            a blocks engine holds it, single or double precision
+//                  (run_), with words drawn ahead (deviates/engines/rejection_blocks.h).
+//
+// start(state) puts the state in the generator and begins one at a time
+// (a row engine left holding a generator by a stream never finished is let
+// go, without undoing; the accurate methods drop their first draws from a
+// seed). next(pp, n) with an input other than the last ends a run (the
+// engine undoes its draws beyond the last deviate served and hands the
+// generator back) and draws the deviate from the row engine, which takes
+// the generator where it is not holding it yet, in the default methods on
+// x86 (rows; one at a time where its draws cannot be made ahead), or one at
+// a time. The same input again: in a run, from the engine; for an input no
+// rejection method takes, one at a time, the row engine handing the
+// generator back first; for one that a rejection method takes, the engine
+// of that method takes the generator from its third observation on where
+// the input's range thresholds are at hand and from its sixteenth where
+// they must be found (run; the row engine hands it back first), else the
+// deviate is drawn as a new input's. finish() ends a run, has the row
+// engine hand the generator back and returns the state. Every hand-back
+// undoes the draws made ahead that no deviate took, so the generator is
+// always where one call per deviate would have left it.
 class DeviateStream {
  public:
-  explicit DeviateStream(bool accurate) : accurate_(accurate) {}
+  // A stream of the library's own workspace, the one binomial_deviate and
+  // accurate_binomial_deviate draw from.
+  explicit DeviateStream(bool accurate);
+  // A stream of the given workspace and its generator.
+  DeviateStream(bool accurate, Workspace& workspace) : workspace_(workspace), accurate_(accurate) {}
   void start(std::int32_t state);
   float next(float pp, std::int32_t n);
   std::int32_t finish();
@@ -53,9 +91,8 @@ class DeviateStream {
   float next_repeat(float pp, std::int32_t n);
   void finish_run();
 
+  Workspace& workspace_;
   bool accurate_;
-  std::int32_t state_ = 0;
-  std::int32_t word_ = 0;  // the shuffle table's word, held here meanwhile
   // The last observation's input and how many observations after it have
   // had it; a run of an input that takes a rejection method (run_) is drawn
   // in blocks once it is long enough, while in_run_.

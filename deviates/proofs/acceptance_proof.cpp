@@ -1,4 +1,4 @@
-// The check of the acceptance table (deviates/acceptance_table.h,
+// The check of the acceptance table (deviates/engines/acceptance_table.h,
 // docs/maths.md, The acceptance test in the acceptance word): its entries'
 // decisions against the single-precision method's own acceptance test,
 // candidate_accepted, the judge.
@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // MinGW's win32 thread model has no std::thread: there the checks run on
@@ -54,10 +55,10 @@
 #define ACCEPTANCE_PROOF_THREADS 0
 #endif
 
-#include "acceptance_table.h"
-#include "exact_maths.h"
-#include "rejection_method.h"
-#include "uniform.h"
+#include "engines/acceptance_table.h"
+#include "maths/exact_maths.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
 
 namespace {
 
@@ -80,14 +81,22 @@ struct Input {
   const char* what;
 };
 
-// The frame the blocks use: p reflected as bnldev.cpp reflects it, m =
-// single(single(n) p), the method's own set-up.
-RejectionFrame frame_of(std::int32_t n, float pp) {
+// The frame the blocks use, with a state of its own that it points into
+// (its log-gamma table, filled as the checks look values up): p reflected
+// as bnldev.cpp reflects it, m = single(single(n) p), the method's own
+// set-up. One per thread, so that no two threads fill one table.
+struct OwnFrame {
+  std::unique_ptr<deviates::RejectionState> state;
+  RejectionFrame frame;
+};
+
+OwnFrame own_frame(std::int32_t n, float pp) {
   const float p =
       static_cast<double>(pp) <= 0.5 ? pp : static_cast<float>(1.0 - static_cast<double>(pp));
   const float m = static_cast<float>(n) * p;
-  deviates::RejectionState state;
-  return deviates::rejection_frame(state, p, n, m);
+  OwnFrame out{std::unique_ptr<deviates::RejectionState>(new deviates::RejectionState()), {}};
+  out.frame = deviates::rejection_frame(*out.state, p, n, m);
+  return out;
 }
 
 // The least single p with single(single(n) p) >= 1.
@@ -320,13 +329,14 @@ void parallel(unsigned threads, std::size_t count, Body body) {
 }
 
 // The checks of the ks of one frame, in chunks, one tally per chunk.
-template <typename Frame>
-Tally check_ks(const Frame& frame, const std::vector<std::int64_t>& ks, unsigned threads) {
+// The checks of the ks of one input, in chunks, one tally per chunk.
+Tally check_ks(std::int32_t n, float p, const std::vector<std::int64_t>& ks, unsigned threads) {
   constexpr std::size_t chunk = 256;
   std::vector<Tally> tallies((ks.size() + chunk - 1) / chunk);
   parallel(threads, tallies.size(), [&](std::size_t c) {
+    const OwnFrame own = own_frame(n, p);
     for (std::size_t i = c * chunk; i < std::min(ks.size(), (c + 1) * chunk); ++i) {
-      check_k(frame, ks[i], i + 1, tallies[c]);
+      check_k(own.frame, ks[i], i + 1, tallies[c]);
     }
   });
   Tally total;
@@ -350,19 +360,19 @@ void print_tally(const char* indent, const Tally& t) {
 // (--quick: a sample), then its grid of n log-spaced over [n_low, n_high]
 // and p log-spaced from the least of the domain to 0.5, with both edges
 // and the single below 0.5.
-template <typename Frame, typename MakeFrame>
 std::uint64_t method_section(const char* name, const std::vector<Input>& inputs, std::int32_t n_low,
-                             std::int32_t n_high, float (*least_p)(std::int32_t),
-                             MakeFrame make_frame, bool quick, unsigned threads) {
+                             std::int32_t n_high, float (*least_p)(std::int32_t), bool quick,
+                             unsigned threads) {
   std::printf("%s, inputs (%s):\n", name,
               quick ? "k within 300 of the mean, the window's ends, 300 random"
                     : "every k of the table's window");
   Tally inputs_total;
   for (const Input& in : inputs) {
-    const Frame frame = make_frame(in.n, in.p);
+    const OwnFrame own = own_frame(in.n, in.p);
+    const RejectionFrame& frame = own.frame;
     const std::vector<std::int64_t> ks =
         ks_of(frame, 300, 300, !quick, static_cast<std::uint64_t>(in.n));
-    const Tally t = check_ks(frame, ks, threads);
+    const Tally t = check_ks(in.n, in.p, ks, threads);
     std::printf(
         "  %s: s = %.9g, m = %.9g, k %lld to %lld; %.3g of the words between the thresholds"
         " on average\n",
@@ -374,7 +384,7 @@ std::uint64_t method_section(const char* name, const std::vector<Input>& inputs,
   }
   const int n_steps = quick ? 8 : 40;
   const int p_steps = quick ? 4 : 12;
-  std::vector<Frame> grid_frames;
+  std::vector<std::pair<std::int32_t, float>> grid_frames;
   for (int i = 0; i <= n_steps; ++i) {
     const auto n = static_cast<std::int32_t>(std::llround(
         std::exp(std::log(static_cast<double>(n_low)) +
@@ -387,13 +397,14 @@ std::uint64_t method_section(const char* name, const std::vector<Input>& inputs,
           std::exp(std::log(least) + (std::log(0.5) - std::log(least)) * j / p_steps)));
     }
     for (const float p : ps) {
-      grid_frames.push_back(make_frame(n, p));
+      grid_frames.emplace_back(n, p);
     }
   }
   // One pair to a thread at a time, its ks in order.
   std::vector<Tally> grid_tallies(grid_frames.size());
   parallel(threads, grid_frames.size(), [&](std::size_t i) {
-    const Frame& frame = grid_frames[i];
+    const OwnFrame own = own_frame(grid_frames[i].first, grid_frames[i].second);
+    const RejectionFrame& frame = own.frame;
     for (const std::int64_t k :
          ks_of(frame, 64, 200, !quick, i * 7919 + static_cast<std::uint64_t>(frame.n))) {
       check_k(frame, k, static_cast<std::uint64_t>(k) + 1, grid_tallies[i]);
@@ -433,25 +444,24 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::uint64_t failures = 0;
   // The single-precision method: 25 <= n < 2^24, single(n p) >= 1.
-  failures += method_section<RejectionFrame>(
-      "single method",
-      {
-          {100, 0.3F, "n=100,p=0.3"},
-          {1000, 0.5F, "n=1000,p=0.5"},
-          {1000, 0.9F, "n=1000,p=0.9"},
-          {1000000, 0.5F, "n=1e6,p=0.5"},
-          {10000000, 0.3F, "n=1e7,p=0.3"},
-          {25, smallest_p(25), "n=25, least p (m = 1)"},
-          {25, 0.5F, "n=25,p=0.5"},
-          {26, std::nextafter(0.5F, 0.0F), "n=26, the single below 0.5"},
-          {26, std::nextafter(0.5F, 1.0F), "n=26, the single above 0.5"},
-          {10000, 0.5F, "n=1e4,p=0.5"},
-          {300000, 0.01F, "n=3e5,p=0.01"},
-          {16777215, 0.5F, "n=2^24-1,p=0.5"},
-          {16777215, smallest_p(16777215), "n=2^24-1, least p (m = 1)"},
-          {16777214, 0.3F, "n=2^24-2,p=0.3"},
-      },
-      25, 16777215, smallest_p, frame_of, quick, threads);
+  failures += method_section("single method",
+                             {
+                                 {100, 0.3F, "n=100,p=0.3"},
+                                 {1000, 0.5F, "n=1000,p=0.5"},
+                                 {1000, 0.9F, "n=1000,p=0.9"},
+                                 {1000000, 0.5F, "n=1e6,p=0.5"},
+                                 {10000000, 0.3F, "n=1e7,p=0.3"},
+                                 {25, smallest_p(25), "n=25, least p (m = 1)"},
+                                 {25, 0.5F, "n=25,p=0.5"},
+                                 {26, std::nextafter(0.5F, 0.0F), "n=26, the single below 0.5"},
+                                 {26, std::nextafter(0.5F, 1.0F), "n=26, the single above 0.5"},
+                                 {10000, 0.5F, "n=1e4,p=0.5"},
+                                 {300000, 0.01F, "n=3e5,p=0.01"},
+                                 {16777215, 0.5F, "n=2^24-1,p=0.5"},
+                                 {16777215, smallest_p(16777215), "n=2^24-1, least p (m = 1)"},
+                                 {16777214, 0.3F, "n=2^24-2,p=0.3"},
+                             },
+                             25, 16777215, smallest_p, quick, threads);
   std::printf("%s\n", failures == 0 ? "every check holds" : "SOME CHECK FAILED");
   return failures == 0 ? 0 : 1;
 }

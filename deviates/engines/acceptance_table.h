@@ -34,7 +34,7 @@
 // to the bit; nothing in them is an estimate. An entry keeps A, R (as the
 // span of words from it) and exp(e): 16 bytes, so that a candidate whose k
 // has one needs neither its exponent (two log-factorial lookups and four
-// operations) nor a bracket of exp. deviates/maths/acceptance_proof.cpp
+// operations) nor a bracket of exp. deviates/proofs/acceptance_proof.cpp
 // checks the entries against candidate_accepted at the extreme y of every
 // k and at the words at and next to both thresholds (docs/maths.md, The
 // acceptance test in the acceptance word).
@@ -52,9 +52,9 @@
 
 #include "bit_cast.h"
 #include "maths/exact_maths.h"
-#include "method_common.h"
-#include "rejection_method.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 

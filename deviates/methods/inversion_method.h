@@ -5,15 +5,16 @@
 #include <cstdint>
 
 #include "maths/exact_maths.h"
-#include "method_common.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 
 // The inversion method's state: (1 - p)^n and p / (1 - p) for the last
-// trial count and probability. The initial key (n = -1) matches no input.
+// trial count and probability. The initial key (n = 0) matches no input:
+// the method takes 25 trials or more.
 struct InversionState {
-  std::int32_t n = -1;
+  std::int32_t n = 0;
   std::uint32_t p_bits = 0;
   double zero = 0.0;
   double odds = 0.0;
@@ -51,7 +52,8 @@ inline double log_one_minus(float p) {
 // decided. With a mean below 1 (so p < 1/25 and P(X = 0) > 1/3) the search
 // takes 1 + mean steps on average, and the tails carry an absolute error of
 // a few units of 2^-53, far below the uniform's spacing. Exactly one draw.
-inline float inversion_method(InversionState& state, float p, std::int32_t n, Draws& draws) {
+template <typename Words>
+inline float inversion_method(InversionState& state, float p, std::int32_t n, Words& draws) {
   const float u = draws.next();
   if (!(p > 0.0F)) {
     // p = 0, or below 0 (the reflection of a probability above 1): no trial

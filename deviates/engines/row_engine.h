@@ -46,12 +46,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-#include "draws_ahead.h"
+#include "engines/draws_ahead.h"
+#include "engines/range_thresholds.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
-#include "range_thresholds.h"
-#include "rejection_method.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
 
 namespace deviates {
 
@@ -98,6 +98,8 @@ constexpr WindowTable window_table{};
 
 }  // namespace row_detail
 
+// Over a source of words: the Generator, or a test's words (generator.h).
+template <typename Source = Generator>
 class RowEngine {
  public:
   static constexpr int window = 8;
@@ -107,14 +109,15 @@ class RowEngine {
   // The words held before the draws start again: few enough for the
   // buffer's words, uniforms and brackets to stay in the first-level cache.
   static constexpr int span = 512;
-  static_assert(span % fill_step == 0 && span <= DrawsAhead::capacity, "the span fits the buffer");
+  static_assert(span % fill_step == 0 && span <= DrawsAhead<Source>::capacity,
+                "the span fits the buffer");
 
   bool active() const { return active_; }
 
   // Takes over the generator; false, with nothing taken, where draws_ahead.h
   // refuses it.
-  bool start(std::int32_t state, std::int32_t word) {
-    if (!draws_.start(state, word)) {
+  bool start(Source& generator) {
+    if (!draws_.start(generator)) {
       return false;
     }
     active_ = true;
@@ -127,8 +130,8 @@ class RowEngine {
   void forget() { active_ = false; }
 
   // Undoes the draws that no row has taken and hands the generator back.
-  void finish(std::int32_t& state, std::int32_t& word) {
-    draws_.finish(position_, state, word);
+  void finish() {
+    draws_.finish(position_);
     active_ = false;
   }
 
@@ -165,7 +168,7 @@ class RowEngine {
         return static_cast<float>(n);
       }
     }
-    Draws draws = take_all();
+    DrawsFrom<Source> draws = take_all();
     for (; j <= n; ++j) {
       t *= draws.next();
       if (t < g) {
@@ -231,27 +234,12 @@ class RowEngine {
   // and the loose bracket of tan is made for the candidates in range only,
   // two at a time, rather than for every word a row looks at.
   float rejection(const RejectionFrame& frame, const RangeThresholds& thresholds) {
-    // w in range: w - below >= from - below unsigned, as a signed
-    // comparison of both sides with the sign bit flipped.
-    const __m128i sign = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000U));
-    const __m128i below = _mm_set1_epi32(static_cast<std::int32_t>(thresholds.below));
-    const __m128i width = _mm_xor_si128(
-        _mm_set1_epi32(static_cast<std::int32_t>(thresholds.from - thresholds.below)), sign);
+    const RangeLanes lanes(thresholds);
     for (;;) {
       ensure(stretch);
       const std::int32_t* words = draws_.words_from(position_);
-      const __m128i out_0 = _mm_cmplt_epi32(
-          _mm_xor_si128(
-              _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)), below), sign),
-          width);
-      const __m128i out_1 = _mm_cmplt_epi32(
-          _mm_xor_si128(
-              _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4)), below),
-              sign),
-          width);
-      const int in_range = ~(_mm_movemask_ps(_mm_castsi128_ps(out_0)) |
-                             (_mm_movemask_ps(_mm_castsi128_ps(out_1)) << 4)) &
-                           0xff;
+      const int in_range =
+          ~(lanes.out_of_range(words) | (lanes.out_of_range(words + 4) << 4)) & 0xff;
       const row_detail::Window& w = row_detail::window_table.entries[in_range];
       if (w.count == 0) {
         position_ += w.next;
@@ -343,18 +331,14 @@ class RowEngine {
 
   // The generator after every word held, for draws made on the spot, and
   // back from them.
-  Draws take_all() {
-    std::int32_t state = 0;
-    std::int32_t word = 0;
-    draws_.take_all(state, word);
-    return Draws(state, word);
+  DrawsFrom<Source> take_all() {
+    draws_.take_all();
+    return DrawsFrom<Source>(draws_.generator());
   }
 
-  void resume(const Draws& draws) {
-    std::int32_t state = 0;
-    std::int32_t word = 0;
-    draws.finish(state, word);
-    draws_.resume(state, word);
+  void resume(const DrawsFrom<Source>& draws) {
+    draws.finish();
+    draws_.resume();
     position_ = 0;
     next_generation();
   }
@@ -367,12 +351,10 @@ class RowEngine {
       return;
     }
     if (wanted > span) {
-      std::int32_t state = 0;
-      std::int32_t word = 0;
-      draws_.finish(position_, state, word);
+      draws_.finish(position_);
       // From a generator that start took once, every state and every word
       // stays valid: this start never refuses.
-      draws_.start(state, word);
+      draws_.start(draws_.generator());
       position_ = 0;
       next_generation();
     }
@@ -410,15 +392,14 @@ class RowEngine {
   // in range and accepted.
   bool scalar_candidate(const RejectionFrame& frame, float& k) {
     const float* u = draws_.uniforms_from(position_);
-    RangeCandidate candidate{};
-    if (!candidate_in_range(frame, candidate_angle(u[0]), candidate)) {
+    std::int32_t candidate = 0;
+    bool accepted = false;
+    if (!decide_whole(frame, u[0], u[1], candidate, accepted)) {
       position_ += 1;
       return false;
     }
-    const float e = acceptance_exponent(frame, candidate.k);
-    const bool accepted = candidate_accepted(frame, candidate, e, u[1]);
     position_ += 2;
-    k = static_cast<float>(candidate.k);
+    k = deviate_of(candidate);
     return accepted;
   }
 
@@ -431,7 +412,7 @@ class RowEngine {
     }
   }
 
-  DrawsAhead draws_;
+  DrawsAhead<Source> draws_{};
   bool active_ = false;
   int position_ = 0;  // the words taken by the rows served
   // The stretches bracketed since the last start carry its generation.

@@ -16,34 +16,34 @@
 
 #include <cstdint>
 
-#include "uniform.h"
+#include "methods/generator.h"
 
 namespace deviates {
 
+// Over a source of words: the Generator, or a test's words (generator.h).
+template <typename Source = Generator>
 class DrawsAhead {
  public:
   static constexpr int capacity = 4096;  // a power of 2, for the ring
 
-  // Takes over the generator (state and shuffle word; the table is the
-  // shared one). False, with nothing taken, where a later draw could
-  // rebuild the table: a state outside [1, 2^31 - 2] (0, a seed, or
-  // 2^31 - 1, which steps to 0) or a zero in the table. From a state in
-  // that range every state stays in it, so every word stays non-zero.
-  bool start(std::int32_t state, std::int32_t word) {
-    if (state <= 0 || state >= modulus || word == 0) {
+  // Takes over the generator: from here until finish (or take_all) its
+  // state and shuffle word are the ones held here, and its table changes
+  // with the draws. False, with nothing taken, where a later draw could
+  // rebuild the table (Generator::never_rebuilds).
+  bool start(Source& generator) {
+    if (!generator.never_rebuilds()) {
       return false;
     }
-    for (const std::int32_t entry : shuffle_table.entries) {
-      if (entry == 0) {
-        return false;
-      }
-    }
-    base_state_ = state_ = state;
-    base_word_ = word_ = word;
+    generator_ = &generator;
+    base_state_ = state_ = generator.state;
+    base_word_ = word_ = generator.word;
     first_ = 0;
     count_ = 0;
     return true;
   }
+
+  // The generator taken over by the last start.
+  Source& generator() const { return *generator_; }
 
   // The words held, the i-th of them and its uniform, uniform_of(word).
   int count() const { return count_; }
@@ -65,11 +65,9 @@ class DrawsAhead {
     }
     std::int32_t state = state_;
     std::int32_t word = word_;
+    Source& generator = *generator_;
     for (int i = count_; i < total; ++i) {
-      state = generator_step(state);
-      const unsigned entry = static_cast<std::uint32_t>(word) >> slot_shift;
-      word = shuffle_table.entries[entry];
-      shuffle_table.entries[entry] = state;
+      generator.step(state, word);
       words_[slot(i)] = word;
       states_[slot(i)] = state;
     }
@@ -100,10 +98,7 @@ class DrawsAhead {
   // One draw by the cursor, unless it is at its end.
   void step(Cursor& c) {
     if (c.next < c.end) {
-      c.state = generator_step(c.state);
-      const unsigned entry = static_cast<std::uint32_t>(c.word) >> slot_shift;
-      c.word = shuffle_table.entries[entry];
-      shuffle_table.entries[entry] = c.state;
+      generator_->step(c.state, c.word);
       words_[slot(c.next)] = c.word;
       states_[slot(c.next)] = c.state;
       ++c.next;
@@ -118,21 +113,21 @@ class DrawsAhead {
     count_ = c.next;
   }
 
-  // Hands over the generator after the last word held, all of which the
-  // caller takes for good, and holds nothing: the caller draws on from
-  // there itself and hands the generator back by resume.
-  void take_all(std::int32_t& state, std::int32_t& word) {
-    state = state_;
-    word = word_;
+  // Hands the generator back as it is after the last word held, all of
+  // which the caller takes for good, and holds nothing: the caller draws on
+  // from there itself and hands the generator back by resume.
+  void take_all() {
+    generator_->state = state_;
+    generator_->word = word_;
     first_ = 0;
     count_ = 0;
   }
 
   // Takes the generator back after the caller's own draws, with no check:
   // from a generator that start took, every later one is one it takes.
-  void resume(std::int32_t state, std::int32_t word) {
-    base_state_ = state_ = state;
-    base_word_ = word_ = word;
+  void resume() {
+    base_state_ = state_ = generator_->state;
+    base_word_ = word_ = generator_->word;
     first_ = 0;
     count_ = 0;
   }
@@ -148,15 +143,14 @@ class DrawsAhead {
     count_ -= taken;
   }
 
-  // Undoes every draw from the `taken`-th on and hands back the state and
-  // the word after the first `taken` draws.
-  void finish(int taken, std::int32_t& state, std::int32_t& word) {
+  // Undoes every draw from the `taken`-th on and hands the generator back
+  // as it is after the first `taken` draws.
+  void finish(int taken) {
     for (int i = count_ - 1; i >= taken; --i) {
-      const std::int32_t before = i == 0 ? base_word_ : words_[slot(i - 1)];
-      shuffle_table.entries[static_cast<std::uint32_t>(before) >> slot_shift] = words_[slot(i)];
+      generator_->give_back(i == 0 ? base_word_ : words_[slot(i - 1)], words_[slot(i)]);
     }
-    state = taken == 0 ? base_state_ : states_[slot(taken - 1)];
-    word = taken == 0 ? base_word_ : words_[slot(taken - 1)];
+    generator_->state = taken == 0 ? base_state_ : states_[slot(taken - 1)];
+    generator_->word = taken == 0 ? base_word_ : words_[slot(taken - 1)];
     count_ = 0;
   }
 
@@ -187,6 +181,7 @@ class DrawsAhead {
   std::int32_t words_[capacity] = {};  // read past the words held, by whole comparisons
   std::int32_t states_[capacity] = {};
   float uniforms_[capacity] = {};
+  Source* generator_ = nullptr;  // the generator taken over, after the arrays
 };
 
 }  // namespace deviates

@@ -10,14 +10,14 @@
 #include <emmintrin.h>
 #endif
 
-#include "decision_counts.h"
+#include "engines/tail_bound.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
 #include "maths/log_bracket.h"
 #include "maths/tan_bracket.h"
-#include "method_common.h"
-#include "tail_bound.h"
-#include "uniform.h"
+#include "methods/decision_counts.h"
+#include "methods/generator.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 
@@ -26,13 +26,15 @@ namespace deviates {
 // of the probability group for the last few probabilities, in a small table
 // indexed by a hash of the bits of p, so that probabilities that alternate
 // from one observation to the next do not recompute two logarithms each
-// time. NaN is never kept in the table. Its entry of bits 0 (p = +0) never
-// matches, since p is positive here.
+// time, and the method's table of log-factorials (log_gamma.h). NaN is never
+// kept in the table. Every member starts at zero, and the keys of zero
+// never match: n is at least 25 here and p positive (its entry of bits 0,
+// p = +0, never matches either).
 struct RejectionState {
-  std::int32_t n = -1;
+  std::int32_t n = 0;
   float en = 0.0F;
   float oldg = 0.0F;
-  float p = -1.0F;
+  float p = 0.0F;
   float pc = 0.0F;
   float plog = 0.0F;
   float pclog = 0.0F;
@@ -46,9 +48,10 @@ struct RejectionState {
   Entry probabilities[1U << table_bits] = {};
   // The tail limits of the (n, p) they were last found for (tail_limits_of),
   // found only once a candidate far from the mean asks for them.
-  std::int32_t tail_n = -1;
-  float tail_p = -1.0F;
+  std::int32_t tail_n = 0;
+  float tail_p = 0.0F;
   TailLimits tail{};
+  GammalnTable log_gamma{};
 };
 
 // single(log x), log correctly rounded: from the cheap bracket where both of
@@ -77,14 +80,17 @@ struct RejectionFrame {
   double upper;   // en + 1
   double spread;  // 1.2 s
   // The shift of the upper side's log-factorials in their table
-  // (method_common.h), 0 for a NaN p.
+  // (rejection_shared.h), 0 for a NaN p.
   std::uint32_t upper_shift;
+  // The method's table of log-factorials, in its state.
+  GammalnTable* log_gamma;
 };
 
 inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32_t n, float m) {
   if (n != state.n) {
     state.en = static_cast<float>(n);
-    state.oldg = gammaln_whole(static_cast<float>(static_cast<double>(state.en) + 1.0));
+    state.oldg =
+        gammaln_whole(state.log_gamma, static_cast<float>(static_cast<double>(state.en) + 1.0));
     state.n = n;
   }
   if (p != state.p) {
@@ -116,7 +122,8 @@ inline RejectionFrame rejection_frame(RejectionState& state, float p, std::int32
           s,
           static_cast<double>(state.en) + 1.0,
           envelope_factor * static_cast<double>(s),
-          s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U};
+          s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U,
+          &state.log_gamma};
 }
 
 // The tail limits of a frame (tail_bound.h).
@@ -218,10 +225,10 @@ inline bool candidate_in_range(const RejectionFrame& frame, float theta, RangeCa
 // begins with the log-factorial part, (ln n! - ln k!) - ln (n - k)!, which
 // depends on n and k alone.
 inline float log_factorial_part(const RejectionFrame& frame, std::int32_t k) {
-  const float g1 = gammaln_of_lower(static_cast<std::uint32_t>(k) + 1U);
+  const float g1 = gammaln_of_lower(*frame.log_gamma, static_cast<std::uint32_t>(k) + 1U);
   const float e1 = frame.oldg - g1;
-  const float g2 =
-      gammaln_of_upper(static_cast<std::uint32_t>(frame.n - k) + 1U, frame.upper_shift);
+  const float g2 = gammaln_of_upper(*frame.log_gamma, static_cast<std::uint32_t>(frame.n - k) + 1U,
+                                    frame.upper_shift);
   return e1 - g2;
 }
 
@@ -280,6 +287,29 @@ inline bool candidate_accepted(const RejectionFrame& frame, const RangeCandidate
   return !(u > t);
 }
 
+// The angle of a candidate from its uniform.
+inline float candidate_angle(float u) { return static_cast<float>(pi * static_cast<double>(u)); }
+
+// A candidate and its acceptance test decided whole by the method's own
+// steps, for the engines that hold the draws ahead: from the candidate's
+// uniform u and the uniform v after it, false where the candidate is out of
+// range (v is then the next candidate's), else its k and whether v accepts
+// it.
+inline bool decide_whole(const RejectionFrame& frame, float u, float v, std::int32_t& k,
+                         bool& accepted) {
+  RangeCandidate candidate{};
+  if (!candidate_in_range(frame, candidate_angle(u), candidate)) {
+    return false;
+  }
+  const float e = acceptance_exponent(frame, candidate.k);
+  accepted = candidate_accepted(frame, candidate, e, v);
+  k = candidate.k;
+  return true;
+}
+
+// The deviate of an accepted k.
+inline float deviate_of(std::int32_t k) { return static_cast<float>(k); }
+
 #if defined(__SSE2__)
 // The acceptance tests of four candidates in range, with the exponents, the
 // exact ys (both ends of y y are y y) and the uniforms in the lanes of
@@ -332,9 +362,6 @@ inline LaneTests acceptance_tests_four(const RejectionFrame& frame, __m128 expon
           _mm_movemask_ps(accepts)};
 }
 #endif
-
-// The angle of a candidate from its uniform.
-inline float candidate_angle(float u) { return static_cast<float>(pi * static_cast<double>(u)); }
 
 #if defined(__SSE2__)
 // The loose bracket of y = single(tan(theta)) for four candidates with the
@@ -405,9 +432,9 @@ inline LooseCandidates loose_candidates_four(const RejectionFrame& frame, __m128
 // The bound is used from 2^16 trials on (tail_bound.h), in a copy of the
 // method of its own, out of line: below, the method is compiled as it
 // would be without the bound.
-template <bool with_tail>
+template <bool with_tail, typename Words>
 inline float rejection_method_of(RejectionState& state, float p, std::int32_t n, float m,
-                                 Draws& draws) {
+                                 Words& draws) {
   const RejectionFrame frame = rejection_frame(state, p, n, m);
   if (!(frame.s == frame.s)) {
     // A NaN p: every comparison fails, so the first candidate is taken and
@@ -437,14 +464,17 @@ inline float rejection_method_of(RejectionState& state, float p, std::int32_t n,
   }
 }
 
+template <typename Words>
 __attribute__((noinline)) inline float rejection_method_with_tail(RejectionState& state, float p,
                                                                   std::int32_t n, float m,
-                                                                  Draws& draws) {
+                                                                  Words& draws) {
   return rejection_method_of<true>(state, p, n, m, draws);
 }
 
+// The method over the draws of a source of words (generator.h).
+template <typename Words>
 inline float rejection_method(RejectionState& state, float p, std::int32_t n, float m,
-                              Draws& draws) {
+                              Words& draws) {
   if (n >= tail_smallest_n) {
     return rejection_method_with_tail(state, p, n, m, draws);
   }

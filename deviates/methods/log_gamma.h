@@ -1,15 +1,11 @@
 // Routines of the deviate module that are private to it: not exported from
 // the plug-in, declared here so that tests can reach them.
-#ifndef BNLDEV_DEVIATES_INTERNAL_H
-#define BNLDEV_DEVIATES_INTERNAL_H
+#ifndef BNLDEV_DEVIATES_METHODS_LOG_GAMMA_H
+#define BNLDEV_DEVIATES_METHODS_LOG_GAMMA_H
 
 #include <cstdint>
 
 namespace deviates {
-
-// Uniform deviate in (0, 1) from the minimal-standard generator behind a
-// 32-entry shuffle table. A state of zero or below rebuilds the table.
-float ran1(std::int32_t& state);
 
 // ln Gamma(x) for x > 0, Lanczos series, evaluated in double and rounded to
 // single.
@@ -28,11 +24,11 @@ double gammaln_double(double x);
 // the rejection methods pass); any other argument is computed as above.
 // The functions are pure, so the tables never change a result. One entry
 // per slot, tagged with the argument it holds (0, which no argument takes,
-// marks an empty entry): an argument k is looked for in slot
-// (k + shift) mod 2^17 alone, and a shift of 0 serves every caller but the
-// upper side of the rejection methods (method_common.h), whose arguments it
-// moves to the other half of the table. 1 MiB and 2 MiB, static
-// (gammaln.cpp).
+// marks an empty entry, so that an all-zero table is empty): an argument k
+// is looked for in slot (k + shift) mod 2^17 alone, and a shift of 0 serves
+// every caller but the upper side of the rejection methods
+// (rejection_shared.h), whose arguments it moves to the other half of the
+// table. 1 MiB and 2 MiB; each rejection method's state holds its own.
 constexpr unsigned gammaln_table_bits = 17;
 constexpr std::uint32_t gammaln_table_mask = (1U << gammaln_table_bits) - 1;
 struct GammalnEntry {
@@ -43,43 +39,48 @@ struct GammalnDoubleEntry {
   std::uint32_t k;
   double value;
 };
-extern GammalnEntry gammaln_table[1U << gammaln_table_bits];
-extern GammalnDoubleEntry gammaln_double_table[1U << gammaln_table_bits];
-float gammaln_fill(std::uint32_t k, std::uint32_t slot);
-double gammaln_double_fill(std::uint32_t k, std::uint32_t slot);
+struct GammalnTable {
+  GammalnEntry entries[1U << gammaln_table_bits] = {};
+};
+struct GammalnDoubleTable {
+  GammalnDoubleEntry entries[1U << gammaln_table_bits] = {};
+};
+float gammaln_fill(GammalnTable& table, std::uint32_t k, std::uint32_t slot);
+double gammaln_double_fill(GammalnDoubleTable& table, std::uint32_t k, std::uint32_t slot);
 
 // gammaln(k) and gammaln_double(k) for a whole k from 1 to 2^24 (2^32 - 1),
 // which the caller knows to be whole and in range, through slot
 // (k + shift) mod 2^17.
-inline float gammaln_of_whole(std::uint32_t k, std::uint32_t shift = 0) {
+inline float gammaln_of_whole(GammalnTable& table, std::uint32_t k, std::uint32_t shift = 0) {
   const std::uint32_t slot = (k + shift) & gammaln_table_mask;
-  const GammalnEntry& entry = gammaln_table[slot];
-  return entry.k == k ? entry.value : gammaln_fill(k, slot);
+  const GammalnEntry& entry = table.entries[slot];
+  return entry.k == k ? entry.value : gammaln_fill(table, k, slot);
 }
 
-inline double gammaln_of_whole_double(std::uint32_t k, std::uint32_t shift = 0) {
+inline double gammaln_of_whole_double(GammalnDoubleTable& table, std::uint32_t k,
+                                      std::uint32_t shift = 0) {
   const std::uint32_t slot = (k + shift) & gammaln_table_mask;
-  const GammalnDoubleEntry& entry = gammaln_double_table[slot];
-  return entry.k == k ? entry.value : gammaln_double_fill(k, slot);
+  const GammalnDoubleEntry& entry = table.entries[slot];
+  return entry.k == k ? entry.value : gammaln_double_fill(table, k, slot);
 }
 
-inline float gammaln_whole(float x) {
+inline float gammaln_whole(GammalnTable& table, float x) {
   // Whole arguments from 1 to 2^24 (all are exact singles); NaN fails.
   if (x >= 1.0F && x <= 16777216.0F) {
     const auto k = static_cast<std::uint32_t>(x);
     if (static_cast<float>(k) == x) {
-      return gammaln_of_whole(k);
+      return gammaln_of_whole(table, k);
     }
   }
   return gammaln(x);
 }
 
-inline double gammaln_whole_double(double x) {
+inline double gammaln_whole_double(GammalnDoubleTable& table, double x) {
   // Whole arguments from 1 to 2^32 - 1.
   if (x >= 1.0 && x <= 4294967295.0) {
     const auto k = static_cast<std::uint32_t>(x);
     if (static_cast<double>(k) == x) {
-      return gammaln_of_whole_double(k);
+      return gammaln_of_whole_double(table, k);
     }
   }
   return gammaln_double(x);

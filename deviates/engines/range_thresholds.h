@@ -8,7 +8,7 @@
 // theta = pi u, y = tan theta and c = s y + m in double. For fixed (n, p)
 // the words of candidates in range are exactly those with w < below or
 // w >= from (docs/maths.md, The range test in the table word, and
-// deviates/maths/range_proof.cpp, which checks it): every step is
+// deviates/proofs/range_proof.cpp, which checks it): every step is
 // non-decreasing in w on each side of the word where theta passes pi/2;
 // below it y > 0 and c >= m > 0, so only c >= en + 1 rejects, and above it
 // y < 0 and c <= m < en + 1, so only c < 0 does.
@@ -23,9 +23,13 @@
 
 #include <cstdint>
 
-#include "rejection_method.h"
-#include "rejection_method_double.h"
-#include "uniform.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_method_double.h"
 
 namespace deviates {
 
@@ -44,6 +48,34 @@ struct RangeThresholds {
     return w - below >= from - below;
   }
 };
+
+#if defined(__SSE2__)
+// RangeThresholds::in_range of four words at a time in the lanes of an SSE2
+// register, for the engines that take the words drawn ahead: w - below >=
+// from - below unsigned, as a signed comparison of both sides with the sign
+// bit flipped.
+class RangeLanes {
+ public:
+  explicit RangeLanes(const RangeThresholds& thresholds)
+      : sign_(_mm_set1_epi32(static_cast<std::int32_t>(0x80000000U))),
+        below_(_mm_set1_epi32(static_cast<std::int32_t>(thresholds.below))),
+        width_(_mm_xor_si128(
+            _mm_set1_epi32(static_cast<std::int32_t>(thresholds.from - thresholds.below)), sign_)) {
+  }
+
+  // The four words from `words` on that are out of range, as bits 0 to 3.
+  int out_of_range(const std::int32_t* words) const {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+    const __m128i out = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(w, below_), sign_), width_);
+    return _mm_movemask_ps(_mm_castsi128_ps(out));
+  }
+
+ private:
+  __m128i sign_;
+  __m128i below_;
+  __m128i width_;
+};
+#endif
 
 namespace range_detail {
 

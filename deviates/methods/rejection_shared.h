@@ -2,13 +2,13 @@
 // rejection methods, the bits of a single, the log-factorials of whole
 // arguments and the decisions taken from brackets. Included by the method
 // headers, which the deviate routines (bnldev.cpp) include in one unit.
-#ifndef BNLDEV_DEVIATES_METHOD_COMMON_H
-#define BNLDEV_DEVIATES_METHOD_COMMON_H
+#ifndef BNLDEV_DEVIATES_METHODS_REJECTION_SHARED_H
+#define BNLDEV_DEVIATES_METHODS_REJECTION_SHARED_H
 
 #include <cstdint>
 
 #include "bit_cast.h"
-#include "internal.h"
+#include "methods/log_gamma.h"
 
 namespace deviates {
 
@@ -19,7 +19,7 @@ constexpr double envelope_factor = 1.2;
 inline std::uint32_t bits_of(float value) { return bit_cast<std::uint32_t>(value); }
 
 // ln(k!) as gammaln(k + 1) and ln((n - k)!) as gammaln(n - k + 1) for the
-// rejection methods, through the tables of internal.h; the arguments are
+// rejection methods, through the tables of log_gamma.h; the arguments are
 // whole and from 1 to 2^24 (single) or 2^32 - 1 (double). The lower
 // arguments k + 1 cluster about m + 1 and the upper ones n - k + 1 about
 // n - m + 1. Where these centres lie 2^16 or more apart, the upper side is
@@ -46,13 +46,18 @@ inline std::uint32_t gammaln_upper_shift(std::int64_t n, std::int64_t mean) {
   return static_cast<std::uint32_t>(gammaln_half_table - apart) & gammaln_table_mask;
 }
 
-inline float gammaln_of_lower(std::uint32_t k) { return gammaln_of_whole(k); }
-inline float gammaln_of_upper(std::uint32_t k, std::uint32_t shift) {
-  return gammaln_of_whole(k, shift);
+inline float gammaln_of_lower(GammalnTable& table, std::uint32_t k) {
+  return gammaln_of_whole(table, k);
 }
-inline double gammaln_of_lower_double(std::uint32_t k) { return gammaln_of_whole_double(k); }
-inline double gammaln_of_upper_double(std::uint32_t k, std::uint32_t shift) {
-  return gammaln_of_whole_double(k, shift);
+inline float gammaln_of_upper(GammalnTable& table, std::uint32_t k, std::uint32_t shift) {
+  return gammaln_of_whole(table, k, shift);
+}
+inline double gammaln_of_lower_double(GammalnDoubleTable& table, std::uint32_t k) {
+  return gammaln_of_whole_double(table, k);
+}
+inline double gammaln_of_upper_double(GammalnDoubleTable& table, std::uint32_t k,
+                                      std::uint32_t shift) {
+  return gammaln_of_whole_double(table, k, shift);
 }
 
 // What a bracket [y_low, y_high] of y tells of the single-precision

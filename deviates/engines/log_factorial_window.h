@@ -2,7 +2,7 @@
 // n, held densely for the k about the run's mean.
 //
 // The exponent of a candidate k begins (ln n! - ln k!) - ln (n - k)!, the
-// same operations on the same values of the tables of internal.h, and that
+// same operations on the same values of the tables of log_gamma.h, and that
 // part depends on n and k alone. Looked up in those tables it takes two
 // tagged entries (16 bytes each in double) in two clusters; at 10^6 trials
 // and more the candidates of a run ask for so many that the lookups miss
@@ -18,9 +18,10 @@
 // an empty entry. Clearing writes 0 to the entries listed as filled, one by
 // one, not as a whole span, which the compiler would make a memset.
 //
-// One window per precision, static: one plug-in call draws from one stream
-// at a time, and a stream that finds the window aimed elsewhere re-aims it,
-// which clears only the entries filled since the last aim.
+// One window per precision, in the blocks' engine of that precision: one
+// stream draws from an engine at a time, and a run that finds the window
+// aimed elsewhere re-aims it, which clears only the entries filled since the
+// last aim.
 #ifndef BNLDEV_DEVIATES_LOG_FACTORIAL_WINDOW_H
 #define BNLDEV_DEVIATES_LOG_FACTORIAL_WINDOW_H
 
@@ -100,10 +101,6 @@ class LogFactorialWindow {
   std::uint16_t filled_at_[size] = {};
   Bits entries_[size] = {};
 };
-
-// gammaln.cpp
-extern LogFactorialWindow<float> log_factorial_window;
-extern LogFactorialWindow<double> log_factorial_window_double;
 
 }  // namespace deviates
 

@@ -1,5 +1,5 @@
 // The check of the premises of the rejection methods' tail bound
-// (deviates/tail_bound.h; the argument is in docs/maths.md, The tail bound),
+// (deviates/engines/tail_bound.h; the argument is in docs/maths.md, The tail bound),
 // and of the limits against the methods' own acceptance test.
 //
 //   uniform   the smallest uniform: uniform_of is non-decreasing in the word
@@ -43,12 +43,12 @@
 #include <vector>
 
 #include "bit_cast.h"
-#include "exact_maths.h"
-#include "internal.h"
-#include "rejection_method.h"
-#include "rejection_method_double.h"
-#include "tail_bound.h"
-#include "uniform.h"
+#include "engines/tail_bound.h"
+#include "maths/exact_maths.h"
+#include "methods/generator.h"
+#include "methods/log_gamma.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_method_double.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ struct SingleCase {
   Frame frame;
   float p;
   static SingleCase make(float p, std::int32_t n) {
-    deviates::RejectionState state;
+    static deviates::RejectionState state;
     const float m = static_cast<float>(n) * p;
     return {deviates::rejection_frame(state, p, n, m), p};
   }
@@ -120,7 +120,7 @@ struct DoubleCase {
   Frame frame;
   float p;
   static DoubleCase make(float p, std::int32_t n) {
-    deviates::RejectionDoubleState state;
+    static deviates::RejectionDoubleState state;
     return {deviates::rejection_double_frame(state, p, n), p};
   }
   double c(double y) const { return frame.s * y + frame.m; }
@@ -387,8 +387,8 @@ template <typename Case>
 void rejected_share(const char* name, float p, std::int32_t n, int deviates_wanted) {
   const Case cs = Case::make(p, n);
   const deviates::TailLimits limits = deviates::tail_limits_of(cs.frame);
-  std::int32_t state = -999;
-  deviates::Draws draws(state);
+  deviates::Generator generator{-999, {}, 0};
+  deviates::Draws draws(generator);
   std::int64_t candidates = 0;
   std::int64_t beyond = 0;
   std::int64_t wrong = 0;
@@ -425,7 +425,7 @@ void rejected_share(const char* name, float p, std::int32_t n, int deviates_want
     }
     d += accepted ? 1 : 0;
   }
-  draws.finish(state);
+  draws.finish();
   if (wrong != 0) {
     fail("a candidate beyond the limits accepted");
   }

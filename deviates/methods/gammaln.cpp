@@ -4,10 +4,9 @@
 // Stability rule: the values returned are frozen; the coefficients, the
 // constants and the order of every operation below are part of the results.
 
-#include "internal.h"
-#include "log_factorial_window.h"
 #include "maths/exact_maths.h"
 #include "maths/log_bracket.h"
+#include "methods/log_gamma.h"
 
 namespace deviates {
 namespace {
@@ -74,23 +73,18 @@ double gammaln_double(double x) { return lanczos(x); }
 
 }  // namespace deviates
 
-// The tables of internal.h: filled on the first use of each argument.
+// The tables of log_gamma.h: filled on the first use of each argument.
 namespace deviates {
 
-GammalnEntry gammaln_table[1U << gammaln_table_bits];
-GammalnDoubleEntry gammaln_double_table[1U << gammaln_table_bits];
-LogFactorialWindow<float> log_factorial_window;
-LogFactorialWindow<double> log_factorial_window_double;
-
-float gammaln_fill(std::uint32_t k, std::uint32_t slot) {
-  GammalnEntry& entry = gammaln_table[slot];
+float gammaln_fill(GammalnTable& table, std::uint32_t k, std::uint32_t slot) {
+  GammalnEntry& entry = table.entries[slot];
   entry.value = gammaln(static_cast<float>(k));
   entry.k = k;
   return entry.value;
 }
 
-double gammaln_double_fill(std::uint32_t k, std::uint32_t slot) {
-  GammalnDoubleEntry& entry = gammaln_double_table[slot];
+double gammaln_double_fill(GammalnDoubleTable& table, std::uint32_t k, std::uint32_t slot) {
+  GammalnDoubleEntry& entry = table.entries[slot];
   entry.value = gammaln_double(static_cast<double>(k));
   entry.k = k;
   return entry.value;

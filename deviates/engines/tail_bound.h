@@ -7,7 +7,7 @@
 // Outside the limits the computed bound t of the acceptance test, with every
 // rounding the methods make, lies below the smallest uniform the generator
 // returns, so u > t for every u (docs/maths.md, The tail bound, and
-// deviates/maths/tail_proof.cpp, which checks its premises). In short:
+// deviates/proofs/tail_proof.cpp, which checks its premises). In short:
 // ln P(k) <= -n KL(k/n || p) for the binomial probability P(k), and
 // KL(q || p) >= (q - p)^2 / (2 max_{x between p and q} x (1 - x)); the
 // computed exponent exceeds ln P(k) by at most a rounding allowance that
@@ -103,7 +103,7 @@ inline TailLimits tail_limits(std::int64_t n, double m, double s, double oldg, d
 
 // The bound is used from 2^16 trials on. Below, every argument of a run's
 // lookups, k + 1 and n - k + 1, lies below 2^16 + 1 and the upper side is
-// not shifted (method_common.h), so no two take the same slot of the 2^17
+// not shifted (rejection_shared.h), so no two take the same slot of the 2^17
 // and every lookup hits once the run has made it: the bound would save a
 // little arithmetic and cost about as much in its tests.
 constexpr std::int64_t tail_smallest_n = std::int64_t{1} << 16;

@@ -11,31 +11,33 @@
 #include <emmintrin.h>
 #endif
 
-#include "decision_counts.h"
+#include "engines/tail_bound.h"
 #include "maths/exact_maths.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
-#include "method_common.h"
-#include "tail_bound.h"
-#include "uniform.h"
+#include "methods/decision_counts.h"
+#include "methods/generator.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 
 // The double-precision rejection method's state: the same caches as the
 // single-precision method's, kept apart so that the two never see each
-// other's values.
+// other's values. Every member starts at zero, and the keys of zero never
+// match: n is at least 25 here and p positive.
 struct RejectionDoubleState {
-  std::int32_t n = -1;
+  std::int32_t n = 0;
   double en = 0.0;
   double oldg = 0.0;
-  float p = -1.0F;
+  float p = 0.0F;
   double pc = 0.0;
   double plog = 0.0;
   double pclog = 0.0;
   // The tail limits of the (n, p) they were last found for.
-  std::int32_t tail_n = -1;
-  float tail_p = -1.0F;
+  std::int32_t tail_n = 0;
+  float tail_p = 0.0F;
   TailLimits tail{};
+  GammalnDoubleTable log_gamma{};
 };
 
 // What every candidate of one (n, p) shares.
@@ -50,15 +52,17 @@ struct RejectionDoubleFrame {
   double upper;
   double spread;
   // The shift of the upper side's log-factorials in their table
-  // (method_common.h), 0 for a NaN p.
+  // (rejection_shared.h), 0 for a NaN p.
   std::uint32_t upper_shift;
+  // The method's table of log-factorials, in its state.
+  GammalnDoubleTable* log_gamma;
 };
 
 inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, float p,
                                                    std::int32_t n) {
   if (n != state.n) {
     state.en = n;
-    state.oldg = gammaln_whole_double(state.en + 1.0);
+    state.oldg = gammaln_whole_double(state.log_gamma, state.en + 1.0);
     state.n = n;
   }
   if (p != state.p) {
@@ -71,8 +75,8 @@ inline RejectionDoubleFrame rejection_double_frame(RejectionDoubleState& state, 
   const double s = __builtin_sqrt((m + m) * state.pc);
   const std::uint32_t upper_shift =
       s == s ? gammaln_upper_shift(n, static_cast<std::int64_t>(m)) : 0U;
-  return {n, state.en, state.oldg,     state.plog,          state.pclog,
-          m, s,        state.en + 1.0, envelope_factor * s, upper_shift};
+  return {n, state.en,       state.oldg,          state.plog,  state.pclog,     m,
+          s, state.en + 1.0, envelope_factor * s, upper_shift, &state.log_gamma};
 }
 
 // The tail limits of a frame (tail_bound.h).
@@ -157,10 +161,10 @@ inline bool candidate_in_range_double(const RejectionDoubleFrame& frame, double 
 // The exponent's log-factorial part, (ln n! - ln k!) - ln (n - k)!, which
 // depends on n and k alone.
 inline double log_factorial_part_double(const RejectionDoubleFrame& frame, std::int64_t k) {
-  const double g1 = gammaln_of_lower_double(static_cast<std::uint32_t>(k + 1));
+  const double g1 = gammaln_of_lower_double(*frame.log_gamma, static_cast<std::uint32_t>(k + 1));
   const double e1 = frame.oldg - g1;
-  const double g2 =
-      gammaln_of_upper_double(static_cast<std::uint32_t>(frame.n - k + 1), frame.upper_shift);
+  const double g2 = gammaln_of_upper_double(
+      *frame.log_gamma, static_cast<std::uint32_t>(frame.n - k + 1), frame.upper_shift);
   return e1 - g2;
 }
 
@@ -177,6 +181,15 @@ inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std:
 
 inline double acceptance_exponent_double(const RejectionDoubleFrame& frame, std::int64_t k) {
   return acceptance_exponent_double(frame, k, log_factorial_part_double(frame, k));
+}
+
+// The two under the single-precision method's names, for the code that is
+// written once for both methods (rejection_blocks.h).
+inline double log_factorial_part(const RejectionDoubleFrame& frame, std::int64_t k) {
+  return log_factorial_part_double(frame, k);
+}
+inline double acceptance_exponent(const RejectionDoubleFrame& frame, std::int64_t k, double e2) {
+  return acceptance_exponent_double(frame, k, e2);
 }
 
 // The least and the greatest of y y for y in [y_low, y_high]: the squares
@@ -233,6 +246,24 @@ inline bool candidate_accepted_double(const RejectionDoubleFrame& frame,
   return !(u > t);
 }
 
+// The angle of a candidate from its uniform.
+inline double candidate_angle_double(float u) { return pi * static_cast<double>(u); }
+
+// As decide_whole for the single-precision method.
+inline bool decide_whole(const RejectionDoubleFrame& frame, float u, float v, std::int64_t& k,
+                         bool& accepted) {
+  RangeCandidateDouble candidate{};
+  if (!candidate_in_range_double(frame, candidate_angle_double(u), candidate)) {
+    return false;
+  }
+  const double e = acceptance_exponent_double(frame, candidate.k);
+  accepted = candidate_accepted_double(frame, candidate, e, static_cast<double>(v));
+  k = candidate.k;
+  return true;
+}
+
+inline float deviate_of(std::int64_t k) { return static_cast<float>(static_cast<double>(k)); }
+
 #if defined(__SSE2__)
 // The acceptance tests of two candidates in range, with the exponents in the
 // lanes of exponent, the brackets [y_low, y_high] of their ys and their
@@ -269,9 +300,6 @@ inline LaneTests acceptance_tests_two_double(const RejectionDoubleFrame& frame, 
 }
 #endif
 
-// The angle of a candidate from its uniform.
-inline double candidate_angle_double(float u) { return pi * static_cast<double>(u); }
-
 // The rejection method with the same draws in the same order, every working
 // value a double: for n from 2^24 on, and in the accurate methods for every
 // n from 25 with a mean of at least 1. Its log-factorials are good to about
@@ -279,9 +307,9 @@ inline double candidate_angle_double(float u) { return pi * static_cast<double>(
 // and exp are bracketed as in the single-precision method, and candidates
 // beyond the tail limits rejected as there, from 2^16 trials on in a copy
 // of the method of its own, out of line.
-template <bool with_tail>
+template <bool with_tail, typename Words>
 inline float rejection_method_double_of(RejectionDoubleState& state, float p, std::int32_t n,
-                                        Draws& draws) {
+                                        Words& draws) {
   const RejectionDoubleFrame frame = rejection_double_frame(state, p, n);
   if (!(frame.s == frame.s)) {
     // A NaN p: the first candidate is taken and accepted, a NaN.
@@ -309,18 +337,22 @@ inline float rejection_method_double_of(RejectionDoubleState& state, float p, st
 }
 
 // Both copies out of line, as the method was before it had two.
+template <typename Words>
 __attribute__((noinline)) inline float rejection_method_double_with_tail(
-    RejectionDoubleState& state, float p, std::int32_t n, Draws& draws) {
+    RejectionDoubleState& state, float p, std::int32_t n, Words& draws) {
   return rejection_method_double_of<true>(state, p, n, draws);
 }
 
+template <typename Words>
 __attribute__((noinline)) inline float rejection_method_double_without_tail(
-    RejectionDoubleState& state, float p, std::int32_t n, Draws& draws) {
+    RejectionDoubleState& state, float p, std::int32_t n, Words& draws) {
   return rejection_method_double_of<false>(state, p, n, draws);
 }
 
+// The method over the draws of a source of words (generator.h).
+template <typename Words>
 inline float rejection_method_double(RejectionDoubleState& state, float p, std::int32_t n,
-                                     Draws& draws) {
+                                     Words& draws) {
   if (n >= tail_smallest_n) {
     return rejection_method_double_with_tail(state, p, n, draws);
   }

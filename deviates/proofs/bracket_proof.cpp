@@ -41,11 +41,11 @@
 #include <vector>
 
 #include "bit_cast.h"
-#include "exact_maths.h"
-#include "exp_bracket.h"
-#include "internal.h"
-#include "log_bracket.h"
-#include "tan_bracket.h"
+#include "maths/exact_maths.h"
+#include "maths/exp_bracket.h"
+#include "maths/log_bracket.h"
+#include "maths/tan_bracket.h"
+#include "methods/log_gamma.h"
 
 namespace {
 

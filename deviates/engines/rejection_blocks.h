@@ -28,14 +28,14 @@
 #include <emmintrin.h>
 #endif
 
-#include "draws_ahead.h"
-#include "log_factorial_window.h"
+#include "engines/draws_ahead.h"
+#include "engines/log_factorial_window.h"
+#include "engines/range_thresholds.h"
 #include "maths/exp_bracket.h"
 #include "maths/tan_bracket.h"
-#include "range_thresholds.h"
-#include "rejection_method.h"
-#include "rejection_method_double.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_method.h"
+#include "methods/rejection_method_double.h"
 
 namespace deviates {
 
@@ -54,69 +54,56 @@ inline BlockOutcome block_outcome(bool known, bool accepts) {
 constexpr int first_block = 4;
 constexpr int largest_block = 256;
 
-// The stages of the single-precision method over a block of candidates:
-// each candidate's y from the loose bracket of tan, its exponent, and its
-// acceptance test with the loose bracket of exp, each a loop of its own,
-// two candidates at a time; what they leave undecided, decide() redoes by
-// the deviate-at-a-time steps.
-class SingleStages {
+// What the stages of both methods share: the run's tail limits, each
+// candidate's k, whether its loose bracket of tan decided it (known) and
+// whether it lies beyond the tail limits, the exponents, and the order in
+// which a block goes through the stages: the bracket of tan and k, the
+// exponent, the acceptance test with the loose bracket of exp (the first
+// and last in the method's own precision and lanes, Derived's
+// bracket_block and test_block), the rejection of the candidates beyond
+// the tail limits and the deviates. What they leave undecided the engine
+// redoes whole (decide_whole).
+template <typename Derived, typename Frame_, typename K_, typename Real>
+class BlockStages {
  public:
-  using Frame = RejectionFrame;
+  using Frame = Frame_;
+  using K = K_;
+  using Window = LogFactorialWindow<Real>;
 
   // The run's tail limits (tail_bound.h), found once at its start from 2^16
   // trials on.
   void start(const Frame& frame) {
     tail_ = frame.n >= tail_smallest_n;
-    tail_centre_ = static_cast<std::int32_t>(frame.m);
+    tail_centre_ = static_cast<K>(frame.m);
     if (tail_) {
       const TailLimits limits = tail_limits_of(frame);
-      tail_low_ = static_cast<std::int32_t>(limits.low);
-      tail_high_ = static_cast<std::int32_t>(limits.high);
+      tail_low_ = static_cast<K>(limits.low);
+      tail_high_ = static_cast<K>(limits.high);
     }
   }
 
-  // Draws up to `ahead` words beside the work, for the blocks to come.
-  void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
-                float* deviates, BlockOutcome* outcomes) {
-    DrawsAhead::Cursor cursor = draws.cursor(ahead);
-#if defined(__SSE2__)
-    // Four at a time, here and in the tests: the lanes past the block take
-    // the positions left from earlier blocks, words of the buffer, and
-    // their results are not read.
-    static_assert(largest_block % 4 == 0, "the blocks' arrays hold whole fours");
-    for (int i = 0; i < found; i += 4) {
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      bracket_four(frame, i,
-                   _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
-                               draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
-    }
-#else
-    // Two at a time; an odd block's last candidate goes in both lanes.
-    const int last = found - 1;
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
-      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
-    }
-#endif
+  // The block of the `found` candidates at `positions`, each followed by
+  // its acceptance uniform: the deviate of each and what the loose brackets
+  // tell of it. Draws up to `ahead` words beside the work, for the blocks
+  // to come.
+  template <typename Ahead>
+  void evaluate(const Frame& frame, Ahead& draws, int ahead, const int* positions, int found,
+                float* deviates, BlockOutcome* outcomes, Window& window) {
+    typename Ahead::Cursor cursor = draws.cursor(ahead);
+    derived().bracket_block(frame, draws, cursor, positions, found);
     // Aimed for every block: nothing else draws while a block is evaluated.
-    LogFactorialWindow<float>& window = log_factorial_window;
     window.aim(frame.n, tail_centre_);
     const auto part = [&frame](std::int64_t k) {
-      return log_factorial_part(frame, static_cast<std::int32_t>(k));
+      return log_factorial_part(frame, static_cast<K>(k));
     };
     if (tail_) {
       // A candidate beyond the tail limits looks up the mean's entries,
       // which are in the tables, and is rejected whatever its exponent.
       for (int i = 0; i < found; ++i) {
-        const std::int32_t k = ks_[i];
-        const std::int32_t beyond = static_cast<std::int32_t>(k < tail_low_) | (k > tail_high_);
+        const K k = ks_[i];
+        const K beyond = static_cast<K>(k < tail_low_) | (k > tail_high_);
         beyond_[i] = beyond != 0;
-        const std::int32_t looked_up = k ^ ((k ^ tail_centre_) & -beyond);
+        const K looked_up = k ^ ((k ^ tail_centre_) & -beyond);
         exponents_[i] = acceptance_exponent(frame, looked_up, window.part(looked_up, part));
       }
     } else {
@@ -124,58 +111,118 @@ class SingleStages {
         exponents_[i] = acceptance_exponent(frame, ks_[i], window.part(ks_[i], part));
       }
     }
-#if defined(__SSE2__)
-    for (int i = 0; i < found; i += 4) {
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      test_four(
-          frame, i,
-          _mm_setr_ps(draws.uniform(positions[i] + 1), draws.uniform(positions[i + 1] + 1),
-                      draws.uniform(positions[i + 2] + 1), draws.uniform(positions[i + 3] + 1)),
-          outcomes);
-    }
-#else
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
-      test_two(frame, i, second, draws.uniform(positions[i] + 1),
-               draws.uniform(positions[second] + 1), outcomes);
-    }
-#endif
+    derived().test_block(frame, draws, cursor, positions, found, outcomes);
     draws.done(cursor);
     if (tail_) {
       reject_beyond(found, outcomes);
     }
     for (int i = 0; i < found; ++i) {
-      deviates[i] = static_cast<float>(ks_[i]);
+      deviates[i] = deviate_of(ks_[i]);
     }
-  }
-
-  // A candidate and its test decided whole: false where the candidate is
-  // out of range.
-  static bool decide(const Frame& frame, std::int32_t word, std::int32_t next_word, bool& accepted,
-                     float& deviate) {
-    RangeCandidate candidate{};
-    if (!candidate_in_range(frame, candidate_angle(uniform_of(word)), candidate)) {
-      return false;
-    }
-    const float e = acceptance_exponent(frame, candidate.k);
-    accepted = candidate_accepted(frame, candidate, e, uniform_of(next_word));
-    deviate = static_cast<float>(candidate.k);
-    return true;
   }
 
  protected:
+  // Calls each(i, second) for the block's candidates two at a time (an odd
+  // block's last one in both lanes), and each(i) four at a time, after as
+  // many draws of the cursor.
+  template <typename Ahead, typename Each>
+  static void in_twos(Ahead& draws, typename Ahead::Cursor& cursor, int found, Each each) {
+    const int last = found - 1;
+    for (int i = 0; i < found; i += 2) {
+      const int second = i < last ? i + 1 : i;
+      draws.step(cursor);
+      draws.step(cursor);
+      each(i, second);
+    }
+  }
+
+  template <typename Ahead, typename Each>
+  static void in_fours(Ahead& draws, typename Ahead::Cursor& cursor, int found, Each each) {
+    for (int i = 0; i < found; i += 4) {
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      draws.step(cursor);
+      each(i);
+    }
+  }
+
+  K ks_[largest_block] = {};
+  bool known_[largest_block] = {};
+  bool beyond_[largest_block] = {};
+  Real exponents_[largest_block] = {};
+
+ protected:
+  Derived& derived() { return static_cast<Derived&>(*this); }
+
+  // A known candidate beyond the tail limits is rejected, whatever its test
+  // gave; a candidate not known is decided whole.
+  void reject_beyond(int found, BlockOutcome* outcomes) const {
+    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
+    for (int i = 0; i < found; ++i) {
+      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
+      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
+    }
+  }
+
+  bool tail_ = false;
+  K tail_low_ = 0;
+  K tail_high_ = 0;
+  K tail_centre_ = 0;
+};
+
+// The stages of the single-precision method: with SSE2 four candidates at
+// a time, elsewhere two.
+class SingleStages : public BlockStages<SingleStages, RejectionFrame, std::int32_t, float> {
+  friend BlockStages;
+
+ protected:
+  template <typename Ahead>
+  void bracket_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
+                     const int* positions, int found) {
+#if defined(__SSE2__)
+    // Four at a time, here and in the tests: the lanes past the block take
+    // the positions left from earlier blocks, words of the buffer, and
+    // their results are not read.
+    static_assert(largest_block % 4 == 0, "the blocks' arrays hold whole fours");
+    in_fours(draws, cursor, found, [&](int i) {
+      bracket_four(frame, i,
+                   _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
+                               draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
+    });
+#else
+    in_twos(draws, cursor, found, [&](int i, int second) {
+      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
+    });
+#endif
+  }
+
+  template <typename Ahead>
+  void test_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
+                  const int* positions, int found, BlockOutcome* outcomes) {
+#if defined(__SSE2__)
+    in_fours(draws, cursor, found, [&](int i) {
+      test_four(
+          frame, i,
+          _mm_setr_ps(draws.uniform(positions[i] + 1), draws.uniform(positions[i + 1] + 1),
+                      draws.uniform(positions[i + 2] + 1), draws.uniform(positions[i + 3] + 1)),
+          outcomes);
+    });
+#else
+    in_twos(draws, cursor, found, [&](int i, int second) {
+      test_two(frame, i, second, draws.uniform(positions[i] + 1),
+               draws.uniform(positions[second] + 1), outcomes);
+    });
+#endif
+  }
+
   // y and k where the loose bracket of tan rounds to one single y, as
   // candidate_in_range decides them then: with SSE2 for four candidates
   // from i on in the lanes of two registers, elsewhere for the candidates
   // i and second with the uniforms u and v. The angle lies in (0, 3.1416),
   // the bracket's domain: the uniform is positive and at most 1 - 2^-23.
   // Out of range, which the thresholds rule out, k is left at 0 and the
-  // candidate to decide().
+  // candidate to decide_whole().
   //
   // The acceptance test as candidate_accepted takes it with the loose
   // bracket of exp (with y known, both ends of y y are y y), for the
@@ -250,106 +297,37 @@ class SingleStages {
   }
 #endif
 
-  // A known candidate beyond the tail limits is rejected, whatever its test
-  // gave; a candidate not known is decided whole.
-  void reject_beyond(int found, BlockOutcome* outcomes) const {
-    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
-    for (int i = 0; i < found; ++i) {
-      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
-      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
-    }
-  }
-
   float ys_[largest_block] = {};
-  std::int32_t ks_[largest_block] = {};
-  bool known_[largest_block] = {};
-  bool beyond_[largest_block] = {};
-  float exponents_[largest_block] = {};
-  bool tail_ = false;
-  std::int32_t tail_low_ = 0;
-  std::int32_t tail_high_ = 0;
-  std::int32_t tail_centre_ = 0;
 };
 
 // The same stages for the double-precision method, where y is not rounded:
 // a candidate is known where both ends of its bracket give the same k, and
-// its test takes both ends of y y.
-class DoubleStages {
- public:
-  using Frame = RejectionDoubleFrame;
+// its test takes both ends of y y. Two candidates at a time.
+class DoubleStages : public BlockStages<DoubleStages, RejectionDoubleFrame, std::int64_t, double> {
+  friend BlockStages;
 
-  void start(const Frame& frame) {
-    tail_ = frame.n >= tail_smallest_n;
-    tail_centre_ = static_cast<std::int64_t>(frame.m);
-    if (tail_) {
-      const TailLimits limits = tail_limits_of(frame);
-      tail_low_ = limits.low;
-      tail_high_ = limits.high;
-    }
+  template <typename Ahead>
+  void bracket_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
+                     const int* positions, int found) {
+    in_twos(draws, cursor, found, [&](int i, int second) {
+      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
+    });
   }
 
-  void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
-                float* deviates, BlockOutcome* outcomes) {
-    DrawsAhead::Cursor cursor = draws.cursor(ahead);
-    const int last = found - 1;
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
-      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
-    }
-    // Aimed for every block: nothing else draws while a block is evaluated.
-    LogFactorialWindow<double>& window = log_factorial_window_double;
-    window.aim(frame.n, tail_centre_);
-    const auto part = [&frame](std::int64_t k) { return log_factorial_part_double(frame, k); };
-    if (tail_) {
-      for (int i = 0; i < found; ++i) {
-        const std::int64_t k = ks_[i];
-        const std::int64_t beyond = static_cast<std::int64_t>(k < tail_low_) | (k > tail_high_);
-        beyond_[i] = beyond != 0;
-        const std::int64_t looked_up = k ^ ((k ^ tail_centre_) & -beyond);
-        exponents_[i] = acceptance_exponent_double(frame, looked_up, window.part(looked_up, part));
-      }
-    } else {
-      for (int i = 0; i < found; ++i) {
-        exponents_[i] = acceptance_exponent_double(frame, ks_[i], window.part(ks_[i], part));
-      }
-    }
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
+  template <typename Ahead>
+  void test_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
+                  const int* positions, int found, BlockOutcome* outcomes) {
+    in_twos(draws, cursor, found, [&](int i, int second) {
       test_two(frame, i, second, draws.uniform(positions[i] + 1),
                draws.uniform(positions[second] + 1), outcomes);
-    }
-    draws.done(cursor);
-    if (tail_) {
-      reject_beyond(found, outcomes);
-    }
-    for (int i = 0; i < found; ++i) {
-      deviates[i] = static_cast<float>(static_cast<double>(ks_[i]));
-    }
+    });
   }
 
-  static bool decide(const Frame& frame, std::int32_t word, std::int32_t next_word, bool& accepted,
-                     float& deviate) {
-    RangeCandidateDouble candidate{};
-    if (!candidate_in_range_double(frame, candidate_angle_double(uniform_of(word)), candidate)) {
-      return false;
-    }
-    const double e = acceptance_exponent_double(frame, candidate.k);
-    accepted =
-        candidate_accepted_double(frame, candidate, e, static_cast<double>(uniform_of(next_word)));
-    deviate = static_cast<float>(static_cast<double>(candidate.k));
-    return true;
-  }
-
- private:
   // y's loose bracket and k where both its ends give it, as
   // candidate_from_double decides it, for the candidates i and second with
   // the uniforms u and v; the angle lies in (0, 3.1416). Out of range,
   // which the thresholds rule out, k is left at 0 and the candidate to
-  // decide().
+  // decide_whole().
   //
   // The acceptance test as candidate_accepted_double takes it with the loose
   // bracket of exp.
@@ -439,37 +417,19 @@ class DoubleStages {
   }
 #endif
 
-  // As SingleStages::reject_beyond.
-  void reject_beyond(int found, BlockOutcome* outcomes) const {
-    static_assert(static_cast<int>(BlockOutcome::rejected) == 0, "rejected is 0");
-    for (int i = 0; i < found; ++i) {
-      const int keep = 1 - (static_cast<int>(known_[i]) & static_cast<int>(beyond_[i]));
-      outcomes[i] = static_cast<BlockOutcome>(static_cast<int>(outcomes[i]) * keep);
-    }
-  }
-
   double y_lows_[largest_block] = {};
   double y_highs_[largest_block] = {};
-  std::int64_t ks_[largest_block] = {};
-  bool known_[largest_block] = {};
-  bool beyond_[largest_block] = {};
-  double exponents_[largest_block] = {};
-  bool tail_ = false;
-  std::int64_t tail_low_ = 0;
-  std::int64_t tail_high_ = 0;
-  std::int64_t tail_centre_ = 0;
 };
 
-template <typename Stages>
+template <typename Stages, typename Source = Generator>
 class RejectionBlocks {
  public:
   // Takes over the generator for a run of one input, whose reflected p the
   // frame holds (reflected: the deviates are n less k). False, with nothing
   // taken, where the draws cannot be made ahead (draws_ahead.h).
   bool start(const typename Stages::Frame& frame, bool reflected, std::int32_t n,
-             const RangeThresholds& thresholds, std::int32_t generator_state,
-             std::int32_t generator_word) {
-    if (!draws_.start(generator_state, generator_word)) {
+             const RangeThresholds& thresholds, Source& generator) {
+    if (!draws_.start(generator)) {
       return false;
     }
     frame_ = frame;
@@ -496,9 +456,7 @@ class RejectionBlocks {
   }
 
   // Ends the run: the draws after the last deviate served are undone.
-  void finish(std::int32_t& generator_state, std::int32_t& generator_word) {
-    draws_.finish(taken_, generator_state, generator_word);
-  }
+  void finish() { draws_.finish(taken_); }
 
  private:
   // Finds the next block of candidates, evaluates them and queues the
@@ -515,13 +473,14 @@ class RejectionBlocks {
       // drawn beside this one's work.
       const int next_block = block_ < largest_block ? block_ + block_ : block_;
       const int ahead = next_candidate_ + 2 * next_block + 1 - draws_.count();
-      stages_.evaluate(frame_, draws_, ahead, positions_, found, values_, outcomes_);
+      stages_.evaluate(frame_, draws_, ahead, positions_, found, values_, outcomes_, window_);
       // What the loose brackets left undecided (a few in 10^4).
       for (int i = 0; i < found; ++i) {
         if (outcomes_[i] == BlockOutcome::undecided) {
           bool accepted = false;
-          if (!Stages::decide(frame_, draws_[positions_[i]], draws_[positions_[i] + 1], accepted,
-                              values_[i])) {
+          typename Stages::K k = 0;
+          if (!decide_whole(frame_, draws_.uniform(positions_[i]),
+                            draws_.uniform(positions_[i] + 1), k, accepted)) {
             // Not met on the method's domain (range_thresholds.h), but
             // should a word put in range be out of it, the candidates
             // found before it stand and the next one starts after it.
@@ -529,6 +488,7 @@ class RejectionBlocks {
             next_candidate_ = positions_[i] + 1;
             break;
           }
+          values_[i] = deviate_of(k);
           outcomes_[i] = accepted ? BlockOutcome::accepted : BlockOutcome::rejected;
         }
       }
@@ -564,7 +524,7 @@ class RejectionBlocks {
       // Enough words for every candidate still wanted to be in range, and
       // one more so that the last candidate has its uniform.
       const int wanted = next_candidate_ + 2 * (block_ - found) + 1;
-      draws_.fill(wanted < DrawsAhead::capacity ? wanted : DrawsAhead::capacity);
+      draws_.fill(wanted < DrawsAhead<Source>::capacity ? wanted : DrawsAhead<Source>::capacity);
       // Candidates lie before the last word held, so that each has its
       // uniform; the word at next_candidate_ is a candidate.
       const int last = draws_.count() - 1;
@@ -587,10 +547,12 @@ class RejectionBlocks {
           next_candidate_ = first + span + static_cast<int>((candidates >> (span - 1)) & 1U);
         }
       }
-      if (draws_.count() == DrawsAhead::capacity && found < block_) {
+      if (draws_.count() == DrawsAhead<Source>::capacity && found < block_) {
         // The buffer is full: evaluate what there is, or, where it holds
         // nothing but candidates out of range, which the observation now
-        // drawn rejects in any case, forget them.
+        // drawn rejects in any case, forget them. Runs meet it where one
+        // deviate takes more draws than the buffer holds, as the default
+        // methods' deviates of about 10^7 trials do (up to 16,368 draws).
         if (found > 0) {
           break;
         }
@@ -631,20 +593,12 @@ class RejectionBlocks {
   }
 
 #if defined(__SSE2__)
-  // thresholds_.in_range of 64 words as bits from bit 0: w - below >=
-  // from - below unsigned, as a signed comparison of both sides with the
-  // sign bit flipped.
+  // thresholds_.in_range of 64 words as bits from bit 0.
   std::uint64_t in_range_of_64(const std::int32_t* words) const {
-    const __m128i sign = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000U));
-    const __m128i below = _mm_set1_epi32(static_cast<std::int32_t>(thresholds_.below));
-    const __m128i width = _mm_xor_si128(
-        _mm_set1_epi32(static_cast<std::int32_t>(thresholds_.from - thresholds_.below)), sign);
+    const RangeLanes lanes(thresholds_);
     std::uint64_t out = 0;
     for (int j = 0; j < 16; ++j) {
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4 * j));
-      const __m128i out_of_range =
-          _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(w, below), sign), width);
-      out |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(out_of_range))) << (4 * j);
+      out |= static_cast<std::uint64_t>(lanes.out_of_range(words + 4 * j)) << (4 * j);
     }
     return ~out;
   }
@@ -652,8 +606,8 @@ class RejectionBlocks {
 
   // Every member starts at zero, so that a static instance lies in
   // zero-filled storage; start sets what a run starts from.
-  DrawsAhead draws_;
-  Stages stages_;
+  DrawsAhead<Source> draws_{};
+  Stages stages_{};
   typename Stages::Frame frame_{};
   RangeThresholds thresholds_{};
   bool reflected_ = false;
@@ -670,6 +624,9 @@ class RejectionBlocks {
   int ends_[largest_block] = {};
   int head_ = 0;
   int tail_ = 0;
+  // Last, past every array that a block goes through: the log-factorial
+  // window of the runs (log_factorial_window.h).
+  typename Stages::Window window_{};
 };
 
 }  // namespace deviates

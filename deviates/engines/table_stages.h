@@ -10,7 +10,7 @@
 // nor a bracket of exp is taken. A candidate whose k has no entry yet (met
 // fewer than fill_at times, or outside the table) is tested by
 // candidate_accepted with its exponent, and counts towards the entry. A
-// candidate beyond the tail limits is rejected, as in SingleStages, without
+// candidate beyond the tail limits is rejected, as in BlockStages, without
 // a lookup. So every decision is the method's own, bit for bit
 // (docs/maths.md, The acceptance test in the acceptance word).
 #ifndef BNLDEV_DEVIATES_TABLE_STAGES_H
@@ -22,12 +22,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "acceptance_table.h"
-#include "decision_counts.h"
-#include "draws_ahead.h"
-#include "log_factorial_window.h"
-#include "rejection_blocks.h"
-#include "rejection_method.h"
+#include "engines/acceptance_table.h"
+#include "engines/log_factorial_window.h"
+#include "engines/rejection_blocks.h"
+#include "methods/decision_counts.h"
+#include "methods/rejection_method.h"
 
 namespace deviates {
 
@@ -38,50 +37,32 @@ class TableStages : public SingleStages {
     table_.aim(frame, tail_centre_);
   }
 
-  // Draws up to `ahead` words beside the work, for the blocks to come.
-  void evaluate(const Frame& frame, DrawsAhead& draws, int ahead, const int* positions, int found,
-                float* deviates, BlockOutcome* outcomes) {
-    DrawsAhead::Cursor cursor = draws.cursor(ahead);
+  // As BlockStages::evaluate: the block of the `found` candidates at
+  // `positions`, drawing up to `ahead` words beside the work.
+  template <typename Ahead>
+  void evaluate(const Frame& frame, Ahead& draws, int ahead, const int* positions, int found,
+                float* deviates, BlockOutcome* outcomes, Window& window) {
+    typename Ahead::Cursor cursor = draws.cursor(ahead);
     untabled_ = 0;
+    bracket_block(frame, draws, cursor, positions, found);
 #if defined(__SSE2__)
     // Four at a time: the lanes past the block take the positions left from
     // earlier blocks, words of the buffer; their outcomes are not read and
     // none of them is tested by candidate_accepted.
-    for (int i = 0; i < found; i += 4) {
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      bracket_four(frame, i,
-                   _mm_setr_ps(draws.uniform(positions[i]), draws.uniform(positions[i + 1]),
-                               draws.uniform(positions[i + 2]), draws.uniform(positions[i + 3])));
-    }
-    for (int i = 0; i < found; i += 4) {
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      draws.step(cursor);
-      test_four(frame, draws, positions, i, found, outcomes);
-    }
+    in_fours(draws, cursor, found,
+             [&](int i) { table_test_four(frame, draws, positions, i, found, outcomes); });
 #else
-    const int last = found - 1;
-    for (int i = 0; i < found; i += 2) {
-      const int second = i < last ? i + 1 : i;
-      draws.step(cursor);
-      draws.step(cursor);
-      bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
-    }
     for (int i = 0; i < found; ++i) {
       draws.step(cursor);
-      test_one(frame, draws, positions, i, outcomes);
+      table_test_one(frame, draws, positions, i, outcomes);
     }
 #endif
     if (untabled_ != 0) {
-      test_untabled(frame, draws, positions, outcomes);
+      test_untabled(frame, draws, positions, outcomes, window);
     }
     draws.done(cursor);
     for (int i = 0; i < found; ++i) {
-      deviates[i] = static_cast<float>(ks_[i]);
+      deviates[i] = deviate_of(ks_[i]);
     }
   }
 
@@ -94,8 +75,9 @@ class TableStages : public SingleStages {
   // whose entry is not made are listed for test_untabled. The words are at
   // most 2^31 - 2 and the thresholds at most 2^31 - 1, so the signed
   // comparisons are those of the numbers.
-  void test_four(const Frame& frame, const DrawsAhead& draws, const int* positions, int i,
-                 int found, BlockOutcome* outcomes) {
+  template <typename Ahead>
+  void table_test_four(const Frame& frame, const Ahead& draws, const int* positions, int i,
+                       int found, BlockOutcome* outcomes) {
     const AcceptanceEntry& e0 = table_.entry(ks_[i]);
     const AcceptanceEntry& e1 = table_.entry(ks_[i + 1]);
     const AcceptanceEntry& e2 = table_.entry(ks_[i + 2]);
@@ -173,9 +155,10 @@ class TableStages : public SingleStages {
     __builtin_memcpy(&outcomes[i], &four, sizeof four);
   }
 #else
-  // The test of candidate i alone, as test_four makes it in lanes.
-  void test_one(const Frame& frame, const DrawsAhead& draws, const int* positions, int i,
-                BlockOutcome* outcomes) {
+  // The test of candidate i alone, as table_test_four makes it in lanes.
+  template <typename Ahead>
+  void table_test_one(const Frame& frame, const Ahead& draws, const int* positions, int i,
+                      BlockOutcome* outcomes) {
     if (!known_[i]) {
       outcomes[i] = BlockOutcome::undecided;
       return;
@@ -204,9 +187,10 @@ class TableStages : public SingleStages {
 
   // The known candidates whose entry is not made: their exponent, the
   // method's own test, and a count towards the entry.
-  __attribute__((noinline)) void test_untabled(const Frame& frame, const DrawsAhead& draws,
-                                               const int* positions, BlockOutcome* outcomes) {
-    LogFactorialWindow<float>& window = log_factorial_window;
+  template <typename Ahead>
+  __attribute__((noinline)) void test_untabled(const Frame& frame, const Ahead& draws,
+                                               const int* positions, BlockOutcome* outcomes,
+                                               Window& window) {
     window.aim(frame.n, tail_centre_);
     const auto part = [&frame](std::int64_t k) {
       return log_factorial_part(frame, static_cast<std::int32_t>(k));

@@ -1,4 +1,4 @@
-// The check of the premises of the range thresholds (deviates/range_thresholds.h,
+// The check of the premises of the range thresholds (deviates/engines/range_thresholds.h,
 // docs/maths.md, The range test in the table word), and of the thresholds
 // against the rejection methods' range test evaluated directly.
 //
@@ -46,9 +46,9 @@
 #define RANGE_PROOF_THREADS 0
 #endif
 
-#include "exact_maths.h"
-#include "range_thresholds.h"
-#include "uniform.h"
+#include "engines/range_thresholds.h"
+#include "maths/exact_maths.h"
+#include "methods/generator.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "method_common.h"
-#include "uniform.h"
+#include "methods/generator.h"
+#include "methods/rejection_shared.h"
 
 namespace deviates {
 
@@ -28,7 +28,8 @@ struct DirectState {
 // n draws, one success for each uniform below p. The successes are counted
 // in an integer and converted once: adding 1.0 to a single up to 24 times
 // is exact, so the count is the same single.
-inline float direct_method(DirectState& state, float p, std::int32_t n, Draws& draws) {
+template <typename Words>
+inline float direct_method(DirectState& state, float p, std::int32_t n, Words& draws) {
   std::int32_t successes = 0;
   const std::uint32_t p_bits = bits_of(p);
   DirectState::Entry& entry =
