@@ -112,9 +112,10 @@ struct Workspace {
 #endif
   // Runs of one input drawn in blocks (rejection_blocks.h), one engine per
   // rejection method; the single-precision one decides most acceptance
-  // tests by its table over k (table_stages.h).
-  BlockRuns<TableStages> single_runs{};
+  // tests by its table over k (table_stages.h), and comes last, so that
+  // the table's megabyte moves nothing else.
   BlockRuns<DoubleStages> double_runs{};
+  BlockRuns<TableStages> single_runs{};
 };
 
 // One deviate from the workspace's generator, as binomial_deviate and
