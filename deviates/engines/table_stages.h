@@ -71,10 +71,10 @@ class TableStages : public SingleStages {
   // The tests of the four candidates from i on, in the lanes of SSE2
   // registers, their outcomes written as four bytes: rejected (0) or
   // accepted (1) for a known candidate, undecided (2) for the others,
-  // which decide() redoes whole. The known candidates in range of the block
-  // whose entry is not made are listed for test_untabled. The words are at
-  // most 2^31 - 2 and the thresholds at most 2^31 - 1, so the signed
-  // comparisons are those of the numbers.
+  // which the engine redoes whole (decide_whole). The known candidates in
+  // range of the block whose entry is not made are listed for
+  // test_untabled. The words are at most 2^31 - 2 and the thresholds at
+  // most 2^31 - 1, so the signed comparisons are those of the numbers.
   template <typename Ahead>
   void table_test_four(const Frame& frame, const Ahead& draws, const int* positions, int i,
                        int found, BlockOutcome* outcomes) {
