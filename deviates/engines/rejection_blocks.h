@@ -124,9 +124,14 @@ class BlockStages {
  protected:
   // Calls each(i, second) for the block's candidates two at a time (an odd
   // block's last one in both lanes), and each(i) four at a time, after as
-  // many draws of the cursor.
+  // many draws of the cursor. These, and each method's bracket_block and
+  // test_block, are always inlined: called, they take the cursor, or a
+  // closure wider than two registers (arm64), by the address of a local,
+  // and clang's stack protector then guards the caller with symbols of the
+  // C library, which the macOS plug-in does not link.
   template <typename Ahead, typename Each>
-  static void in_twos(Ahead& draws, typename Ahead::Cursor& cursor, int found, Each each) {
+  __attribute__((always_inline)) static void in_twos(Ahead& draws, typename Ahead::Cursor& cursor,
+                                                     int found, Each each) {
     const int last = found - 1;
     for (int i = 0; i < found; i += 2) {
       const int second = i < last ? i + 1 : i;
@@ -137,7 +142,8 @@ class BlockStages {
   }
 
   template <typename Ahead, typename Each>
-  static void in_fours(Ahead& draws, typename Ahead::Cursor& cursor, int found, Each each) {
+  __attribute__((always_inline)) static void in_fours(Ahead& draws, typename Ahead::Cursor& cursor,
+                                                      int found, Each each) {
     for (int i = 0; i < found; i += 4) {
       draws.step(cursor);
       draws.step(cursor);
@@ -178,8 +184,9 @@ class SingleStages : public BlockStages<SingleStages, RejectionFrame, std::int32
 
  protected:
   template <typename Ahead>
-  void bracket_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
-                     const int* positions, int found) {
+  __attribute__((always_inline)) void bracket_block(const Frame& frame, Ahead& draws,
+                                                    typename Ahead::Cursor& cursor,
+                                                    const int* positions, int found) {
 #if defined(__SSE2__)
     // Four at a time, here and in the tests: the lanes past the block take
     // the positions left from earlier blocks, words of the buffer, and
@@ -198,8 +205,10 @@ class SingleStages : public BlockStages<SingleStages, RejectionFrame, std::int32
   }
 
   template <typename Ahead>
-  void test_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
-                  const int* positions, int found, BlockOutcome* outcomes) {
+  __attribute__((always_inline)) void test_block(const Frame& frame, Ahead& draws,
+                                                 typename Ahead::Cursor& cursor,
+                                                 const int* positions, int found,
+                                                 BlockOutcome* outcomes) {
 #if defined(__SSE2__)
     in_fours(draws, cursor, found, [&](int i) {
       test_four(
@@ -307,16 +316,19 @@ class DoubleStages : public BlockStages<DoubleStages, RejectionDoubleFrame, std:
   friend BlockStages;
 
   template <typename Ahead>
-  void bracket_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
-                     const int* positions, int found) {
+  __attribute__((always_inline)) void bracket_block(const Frame& frame, Ahead& draws,
+                                                    typename Ahead::Cursor& cursor,
+                                                    const int* positions, int found) {
     in_twos(draws, cursor, found, [&](int i, int second) {
       bracket_two(frame, i, second, draws.uniform(positions[i]), draws.uniform(positions[second]));
     });
   }
 
   template <typename Ahead>
-  void test_block(const Frame& frame, Ahead& draws, typename Ahead::Cursor& cursor,
-                  const int* positions, int found, BlockOutcome* outcomes) {
+  __attribute__((always_inline)) void test_block(const Frame& frame, Ahead& draws,
+                                                 typename Ahead::Cursor& cursor,
+                                                 const int* positions, int found,
+                                                 BlockOutcome* outcomes) {
     in_twos(draws, cursor, found, [&](int i, int second) {
       test_two(frame, i, second, draws.uniform(positions[i] + 1),
                draws.uniform(positions[second] + 1), outcomes);
