@@ -20,6 +20,7 @@
 #include "engines/range_thresholds.h"
 #include "engines/rejection_blocks.h"
 #include "engines/row_engine.h"
+#include "engines/table_stages.h"
 #include "methods/direct_method.h"
 #include "methods/generator.h"
 #include "methods/inversion_method.h"
@@ -110,9 +111,11 @@ struct Workspace {
   SightedInputs sighted{};
 #endif
   // Runs of one input drawn in blocks (rejection_blocks.h), one engine per
-  // rejection method.
-  BlockRuns<SingleStages> single_runs{};
+  // rejection method; the single-precision one decides most acceptance
+  // tests by its table over k (table_stages.h), and comes last, so that
+  // the table's megabyte moves nothing else.
   BlockRuns<DoubleStages> double_runs{};
+  BlockRuns<TableStages> single_runs{};
 };
 
 // One deviate from the workspace's generator, as binomial_deviate and

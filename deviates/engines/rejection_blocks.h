@@ -124,10 +124,11 @@ class BlockStages {
  protected:
   // Calls each(i, second) for the block's candidates two at a time (an odd
   // block's last one in both lanes), and each(i) four at a time, after as
-  // many draws of the cursor. Inlined always, with the stages that call
-  // them, so that the cursor's address is never taken: clang would put the
-  // stack protector on a function that passes it on, whose imports the
-  // macOS plug-ins do not have.
+  // many draws of the cursor. These, and each method's bracket_block and
+  // test_block, are always inlined: called, they take the cursor, or a
+  // closure wider than two registers (arm64), by the address of a local,
+  // and clang's stack protector then guards the caller with symbols of the
+  // C library, which the macOS plug-in does not link.
   template <typename Ahead, typename Each>
   __attribute__((always_inline)) static void in_twos(Ahead& draws, typename Ahead::Cursor& cursor,
                                                      int found, Each each) {
@@ -157,7 +158,7 @@ class BlockStages {
   bool beyond_[largest_block] = {};
   Real exponents_[largest_block] = {};
 
- private:
+ protected:
   Derived& derived() { return static_cast<Derived&>(*this); }
 
   // A known candidate beyond the tail limits is rejected, whatever its test
@@ -181,6 +182,7 @@ class BlockStages {
 class SingleStages : public BlockStages<SingleStages, RejectionFrame, std::int32_t, float> {
   friend BlockStages;
 
+ protected:
   template <typename Ahead>
   __attribute__((always_inline)) void bracket_block(const Frame& frame, Ahead& draws,
                                                     typename Ahead::Cursor& cursor,

@@ -26,6 +26,13 @@ struct DecisionCounts {
   std::uint64_t single_acceptance_fallbacks;
   // Candidates rejected by the tail bound, without their exponent.
   std::uint64_t single_tail_rejections;
+  // In the blocks of a run (x86): the acceptance tests of the candidates
+  // whose y the loose bracket gave, within the tail limits; those whose k
+  // had an entry in the acceptance table, and those of them whose word lay
+  // between its thresholds, so that the bound was made from the entry.
+  std::uint64_t single_block_tests;
+  std::uint64_t single_table_tests;
+  std::uint64_t single_table_between;
   // Double-precision method: the same, without the rounding of y.
   std::uint64_t double_candidates;
   std::uint64_t double_cheap_candidate_fallbacks;
