@@ -83,8 +83,15 @@ class RunnerProcessTest : public testing::Test {
                                 "\" 2>\"" + err.string() + "\"";
 #if defined(_WIN32)
     // cmd /c drops the first and the last quote of a line that holds more
-    // than two; one more pair around the whole line keeps the others.
-    const int code = std::system(("\"" + command + "\"").c_str());
+    // than two; one more pair around the whole line keeps the others. -1 is
+    // no exit status of bnlrun's but std::system's word that the command
+    // processor did not start, which a Windows run under an emulator on a
+    // loaded machine now and then meets; the line is run again then (its
+    // redirections start the three files afresh).
+    int code = -1;
+    for (int attempt = 0; attempt < 3 && code == -1; ++attempt) {
+      code = std::system(("\"" + command + "\"").c_str());
+    }
 #else
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
