@@ -382,6 +382,60 @@ testing::AssertionResult stream_matches_one_call_per_deviate(
   return testing::AssertionSuccess();
 }
 
+// Runs of one input that no rejection method takes are drawn one deviate at
+// a time by the method that their first repeat finds: runs of every length up to a few dozen and a
+// long one, ended by another input, over the direct method (n from 24 down to negative), the
+// waiting time (reflected, a mean just below 1 whose deviates often reach 2 and more, p 0 and 1 and
+// outside [0, 1], n near 2^31) and what goes through the whole frame (NaN p, inversion in the
+// accurate methods), give the deviates, the state and the table of one call per deviate. From a
+// seed and from a running state; in the default methods also from 2^31 - 1, whose step gives 0 and
+// so a rebuild on the next draw, and from a table holding a zero (as such a state leaves it), whose
+// word rebuilds the table on the draw after it (one accurate call per deviate drops its start draws
+// after such a rebuild, which a stream, started once, does not).
+TEST(DeviateStream, RunsOfInputsNoRejectionMethodTakesDrawWhatOneCallPerDeviateDraws) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float p;
+    std::int32_t n;
+  } inputs[] = {{0.3F, 10},    {0.7F, 24},           {0.5F, 1},  {0.5F, -3},   {0.01F, 50},
+                {0.0195F, 50}, {0.9805F, 50},        {0.0F, 30}, {1.0F, 30},   {1.5F, 40},
+                {-0.5F, 40},   {4e-10F, 2000000000}, {nan, 100}, {0.001F, 500}};
+  std::vector<int> lengths;
+  for (int length = 0; length <= 40; ++length) {
+    lengths.push_back(length);
+  }
+  lengths.push_back(300);
+  deviates::Generator with_zero = warm_generator(2147483647);
+  deviates::ran1(with_zero);
+  ASSERT_EQ(with_zero.state, 0);
+  with_zero.state = 12345;
+  const deviates::Generator starts[] = {warm_generator(-999), warm_generator(0),
+                                        warm_generator(2147483647), with_zero};
+  const auto calls = new_workspace();
+  const auto streams = new_workspace();
+  for (const bool accurate : {false, true}) {
+    for (const auto& input : inputs) {
+      for (const int length : lengths) {
+        for (std::size_t start = 0; start < sizeof starts / sizeof starts[0]; ++start) {
+          if (accurate && start >= 2) {
+            continue;
+          }
+          calls->generator = starts[start];
+          std::vector<float> ps(static_cast<std::size_t>(length), input.p);
+          std::vector<std::int32_t> ns(static_cast<std::size_t>(length), input.n);
+          ps.push_back(0.5F);
+          ns.push_back(30);
+          ASSERT_TRUE(stream_matches_one_call_per_deviate(
+              ps, ns, accurate, *calls, *streams,
+              "p " + std::to_string(input.p) + ", n " + std::to_string(input.n) + ", length " +
+                  std::to_string(length) + ", start " + std::to_string(start) +
+                  (accurate ? ", accurate" : "")));
+        }
+      }
+    }
+  }
+}
+
 // Rows whose input changes on every row, as in data where each observation
 // has its own n and p, across every method and the edges of the frame:
 // direct (n up to 24, none, negative), waiting time (a mean below 1, p 0
