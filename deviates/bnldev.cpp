@@ -131,11 +131,61 @@ __attribute__((noinline)) float direct_repeat(Workspace& workspace, float p, std
   return reflected ? static_cast<float>(n) - b : b;
 }
 
+// The same for the waiting-time method. Its deviates are mostly 0 and 1
+// (its mean is below 1), so its loop's test of the running product against exp(-m) after
+// each draw is a branch that the draws make unpredictable. Here the first
+// two draws are made at once and the second is kept, or undone in the
+// shuffle table, by the first's test, with no branch: only a deviate from
+// 2 on, or a draw that would rebuild the table, goes on in the method's
+// loop, from where the two left it. Every draw and every product is the
+// loop's, in the same order; the method takes n >= 25, so neither of the
+// first two draws meets the cap at n.
 __attribute__((noinline)) float waiting_time_repeat(Workspace& workspace, float m, std::int32_t n,
                                                     bool reflected) {
-  Draws draws(workspace.generator);
-  const float b = waiting_time_method(workspace.waiting_time, m, n, draws);
+  Generator& generator = workspace.generator;
+  const float g = waiting_time_limit(workspace.waiting_time, m);
+  std::int32_t s = generator.state;
+  std::int32_t w = generator.word;
+  float t = 1.0F;
+  std::int64_t j = 0;
+  if (!Generator::rebuilds(s, w)) {
+    const std::int32_t w1 = generator.step(s, w);
+    const std::int32_t s1 = s;
+    const float t1 = t * uniform_by_minimum(w1);
+    const std::int32_t w2 = generator.step(s, w);
+    const float t2 = t1 * uniform_by_minimum(w2);
+    // The tests as whole numbers and the choices as masks, so that the
+    // compiler makes no branch of them.
+    const std::int32_t first_ends = t1 < g ? 1 : 0;
+    // The second draw is the method's where the first does not end the
+    // deviate and the second does not rebuild the table first.
+    const std::int32_t second = (first_ends ^ 1) & (Generator::rebuilds(s1, w1) ? 0 : 1);
+    const std::int32_t keep = -second;
+    generator.keep_or_give_back(keep, w1, w2, s);
+    s = s1 ^ ((s1 ^ s) & keep);
+    w = w1 ^ ((w1 ^ w2) & keep);
+    // At most one of the two ends the deviate (the second is drawn only
+    // where the first does not): their sum is one test.
+    if (first_ends + (second & (t2 < g ? 1 : 0)) != 0) {
+      generator.state = s;
+      generator.word = w;
+      const float b = static_cast<float>(first_ends ^ 1);
+      return reflected ? static_cast<float>(n) - b : b;
+    }
+    j = 1 + second;
+    t = second != 0 ? t2 : t1;
+  }
+  generator.state = s;
+  generator.word = w;
+  Draws draws(generator);
+  for (; j <= n; ++j) {
+    t *= draws.next();
+    if (t < g) {
+      break;
+    }
+  }
   draws.finish();
+  const float b = static_cast<float>(j <= n ? j : n);
   return reflected ? static_cast<float>(n) - b : b;
 }
 

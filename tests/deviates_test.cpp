@@ -383,15 +383,19 @@ testing::AssertionResult stream_matches_one_call_per_deviate(
 }
 
 // Runs of one input that no rejection method takes are drawn one deviate at
-// a time by the method that their first repeat finds: runs of every length up to a few dozen and a
-// long one, ended by another input, over the direct method (n from 24 down to negative), the
-// waiting time (reflected, a mean just below 1 whose deviates often reach 2 and more, p 0 and 1 and
-// outside [0, 1], n near 2^31) and what goes through the whole frame (NaN p, inversion in the
-// accurate methods), give the deviates, the state and the table of one call per deviate. From a
-// seed and from a running state; in the default methods also from 2^31 - 1, whose step gives 0 and
-// so a rebuild on the next draw, and from a table holding a zero (as such a state leaves it), whose
-// word rebuilds the table on the draw after it (one accurate call per deviate drops its start draws
-// after such a rebuild, which a stream, started once, does not).
+// a time by the method that their first repeat finds, the waiting-time
+// method's first two draws made together and the second kept or undone:
+// runs of every length up to a few dozen and a long one, ended by another
+// input, over the direct method (n from 24 down to negative), the waiting
+// time (reflected, a mean just below 1 whose deviates often reach 2 and
+// more, p 0 and 1 and outside [0, 1], n near 2^31) and what goes through
+// the whole frame (NaN p, inversion in the accurate methods), give the
+// deviates, the state and the table of one call per deviate. From a seed
+// and from a running state; in the default methods also from 2^31 - 1,
+// whose step gives 0 and so a rebuild on the next draw, and from a table
+// holding a zero (as such a state leaves it), whose word rebuilds the table
+// on the draw after it (one accurate call per deviate drops its start
+// draws after such a rebuild, which a stream, started once, does not).
 TEST(DeviateStream, RunsOfInputsNoRejectionMethodTakesDrawWhatOneCallPerDeviateDraws) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const struct {
