@@ -121,6 +121,34 @@ TEST(Ran1, StateMinus2147483647DrawsZeroThenRestartsFromOne) {
   EXPECT_EQ(after, draws(-1, 50));
 }
 
+// The table's build makes each state as a product by a power of the
+// multiplier: it gives the table, state and word of 40 steps of the chain
+// (the last 32 states, the newest in entry 0) for seeds over the whole
+// range, whose products reach the top of the folds, and for the seeds
+// that start from 1.
+TEST(Ran1, TableBuildEqualsFortyStepsOfTheChain) {
+  std::vector<std::int32_t> seeds = {-1, -2, -16807, -2147483646, -2147483647, 0, INT32_MIN, 1};
+  for (std::int64_t s = -2147483647; s < 0; s += 104729) {
+    seeds.push_back(static_cast<std::int32_t>(s));
+  }
+  for (const std::int32_t seed : seeds) {
+    deviates::Generator built{};
+    built.state = seed;
+    deviates::build_table(built);
+    deviates::Generator chain{};
+    std::int32_t x = seed < 0 && seed != INT32_MIN ? -seed : 1;
+    for (int j = 39; j >= 0; --j) {
+      x = minimal_standard_step(x);
+      if (j < 32) {
+        chain.entries[j] = x;
+      }
+    }
+    chain.state = x;
+    chain.word = chain.entries[0];
+    ASSERT_TRUE(same_generator(built, chain)) << "seed " << seed;
+  }
+}
+
 TEST(Ran1, LongRunStaysInsideTheOpenIntervalAndCapsAtTheTop) {
   // 3e7 draws meet the cap, which turns the two largest singles a scaled
   // table word can round to (1 and 1 - 2^-24) into 1 - 2^-23.
