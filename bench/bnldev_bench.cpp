@@ -37,8 +37,14 @@ using bench::regimes;
 
 using bnldev_function = float (*)(float, std::int32_t, std::int32_t*);
 
+// The plug-in built beside the benchmark, or the file that
+// BNLDEV_BENCH_PLUGIN names (a plug-in of another revision, of the same
+// interface, timed in the same harness).
 emulated_host::Plugin& plugin() {
-  static emulated_host::Plugin loaded(BNLDEV_PLUGIN_FILE);
+  static emulated_host::Plugin loaded([] {
+    const char* path = std::getenv("BNLDEV_BENCH_PLUGIN");
+    return std::string(path != nullptr && *path != '\0' ? path : BNLDEV_PLUGIN_FILE);
+  }());
   return loaded;
 }
 
@@ -363,6 +369,36 @@ void gsl_peer(benchmark::State& state, const bench::Regime& r) {
   gsl_rng_free(engine);
 }
 
+// Short calls: a call over a few observations of one (n, p), per call, with
+// a new seed on every call, as a loop over replications makes them. What
+// such a call costs beyond its deviates is fixed: the table's build at the
+// seed, the stream's start and finish, the host's loop. With one seed for
+// every call the branch predictor would learn each call's branches.
+void short_call(benchmark::State& state, std::int32_t n, double p, std::uint32_t rows) {
+  emulated_host::Dataset data(rows);
+  data.add_column("p", std::vector<double>(rows, p));
+  data.add_column("n", std::vector<double>(rows, static_cast<double>(n)));
+  data.add_column("k");
+  constexpr std::size_t seeds = 4096;
+  std::vector<emulated_host::CallRequest> requests(seeds);
+  for (std::size_t i = 0; i < seeds; ++i) {
+    requests[i].variables = {"p", "n", "k"};
+    requests[i].arguments = {std::to_string(1000003 + 7919 * i)};
+  }
+  emulated_host::Plugin& called = plugin();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const emulated_host::CallResult result = called.call(data, requests[i]);
+    if (result.return_code != 0 || result.stores != rows) {
+      state.SkipWithError("the call failed");
+      break;
+    }
+    if (++i == seeds) {
+      i = 0;
+    }
+  }
+}
+
 int register_all() {
   if (const char* text = std::getenv("BNLDEV_BENCH_DEVIATES")) {
     deviates_per_run = std::max<benchmark::IterationCount>(std::atoll(text), 1);
@@ -406,6 +442,14 @@ int register_all() {
                                Loaded::ours)
       ->Iterations(
           std::max<benchmark::IterationCount>(plugin_deviates_per_run() / dataset_rows, 1));
+  for (const std::int32_t n : {10, 24}) {
+    for (const std::uint32_t rows : {2U, 5U, 10U}) {
+      benchmark::RegisterBenchmark(
+          ("short-call/n=" + std::to_string(n) + ",obs=" + std::to_string(rows)).c_str(),
+          short_call, n, 0.3, rows)
+          ->Iterations(200000);
+    }
+  }
   return 0;
 }
 

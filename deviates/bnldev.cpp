@@ -116,6 +116,79 @@ __attribute__((noinline)) float stream_deviate(Workspace& workspace, float pp, s
   return b;
 }
 
+// One deviate of a repeated input that the direct or the waiting-time
+// method takes, the method known from the repeat before: the draws are
+// local to this function, so the state and the word stay in registers.
+// Through method_frame, out of line with its methods taking the draws by
+// reference, they went through memory on every draw, a store and a load on
+// the generator's chain, and the choice of method was made again for every
+// deviate.
+__attribute__((noinline)) float direct_repeat(Workspace& workspace, float p, std::int32_t n,
+                                              bool reflected) {
+  Draws draws(workspace.generator);
+  const float b = direct_method(workspace.direct, p, n, draws);
+  draws.finish();
+  return reflected ? static_cast<float>(n) - b : b;
+}
+
+// The same for the waiting-time method. Its deviates are mostly 0 and 1
+// (its mean is below 1), so its loop's test of the running product against exp(-m) after
+// each draw is a branch that the draws make unpredictable. Here the first
+// two draws are made at once and the second is kept, or undone in the
+// shuffle table, by the first's test, with no branch: only a deviate from
+// 2 on, or a draw that would rebuild the table, goes on in the method's
+// loop, from where the two left it. Every draw and every product is the
+// loop's, in the same order; the method takes n >= 25, so neither of the
+// first two draws meets the cap at n.
+__attribute__((noinline)) float waiting_time_repeat(Workspace& workspace, float m, std::int32_t n,
+                                                    bool reflected) {
+  Generator& generator = workspace.generator;
+  const float g = waiting_time_limit(workspace.waiting_time, m);
+  std::int32_t s = generator.state;
+  std::int32_t w = generator.word;
+  float t = 1.0F;
+  std::int64_t j = 0;
+  if (!Generator::rebuilds(s, w)) {
+    const std::int32_t w1 = generator.step(s, w);
+    const std::int32_t s1 = s;
+    const float t1 = t * uniform_by_minimum(w1);
+    const std::int32_t w2 = generator.step(s, w);
+    const float t2 = t1 * uniform_by_minimum(w2);
+    // The tests as whole numbers and the choices as masks, so that the
+    // compiler makes no branch of them.
+    const std::int32_t first_ends = t1 < g ? 1 : 0;
+    // The second draw is the method's where the first does not end the
+    // deviate and the second does not rebuild the table first.
+    const std::int32_t second = (first_ends ^ 1) & (Generator::rebuilds(s1, w1) ? 0 : 1);
+    const std::int32_t keep = -second;
+    generator.keep_or_give_back(keep, w1, w2, s);
+    s = s1 ^ ((s1 ^ s) & keep);
+    w = w1 ^ ((w1 ^ w2) & keep);
+    // At most one of the two ends the deviate (the second is drawn only
+    // where the first does not): their sum is one test.
+    if (first_ends + (second & (t2 < g ? 1 : 0)) != 0) {
+      generator.state = s;
+      generator.word = w;
+      const float b = static_cast<float>(first_ends ^ 1);
+      return reflected ? static_cast<float>(n) - b : b;
+    }
+    j = 1 + second;
+    t = second != 0 ? t2 : t1;
+  }
+  generator.state = s;
+  generator.word = w;
+  Draws draws(generator);
+  for (; j <= n; ++j) {
+    t *= draws.next();
+    if (t < g) {
+      break;
+    }
+  }
+  draws.finish();
+  const float b = static_cast<float>(j <= n ? j : n);
+  return reflected ? static_cast<float>(n) - b : b;
+}
+
 // Rows whose input changes from one row to the next, in the default
 // methods, drawn from the row engine's draws made ahead while it is active
 // (row_engine.h; with SSE2, which every x86 target has; elsewhere one
@@ -227,14 +300,11 @@ bool start_run(Workspace& workspace, BlockRuns<Stages>& runs,
   return runs.blocks.start(run.frame, run.reflected, run.n, entry.thresholds, workspace.generator);
 }
 
-// Which rejection method, if any, an input takes (choose_method), with the
-// reflected p and the mean: the runs of one input drawn in blocks are those
-// of the rejection methods with a number p.
-DeviateStream::Run rejection_run(bool accurate, float pp, std::int32_t n, float& p, float& m) {
-  const MethodChoice choice = accurate ? choose_method<true>(pp, n) : choose_method<false>(pp, n);
-  p = choice.p;
-  m = choice.m;
-  if (!(p == p)) {
+// Which rejection method, if any, an input of this choice takes: the runs
+// of one input drawn in blocks are those of the rejection methods with a
+// number p.
+DeviateStream::Run rejection_run(const MethodChoice& choice) {
+  if (!(choice.p == choice.p)) {
     return DeviateStream::Run::none;
   }
   switch (choice.method) {
@@ -244,6 +314,23 @@ DeviateStream::Run rejection_run(bool accurate, float pp, std::int32_t n, float&
       return DeviateStream::Run::double_;
     default:
       return DeviateStream::Run::none;
+  }
+}
+
+// How the repeats of an input that no rejection method takes are drawn:
+// by the direct or the waiting-time method straight away, or through the
+// whole frame (inversion, and a NaN p).
+DeviateStream::Repeat repeat_of(const MethodChoice& choice) {
+  if (!(choice.p == choice.p)) {
+    return DeviateStream::Repeat::framed;
+  }
+  switch (choice.method) {
+    case Method::direct:
+      return DeviateStream::Repeat::direct;
+    case Method::waiting_time:
+      return DeviateStream::Repeat::waiting_time;
+    default:
+      return DeviateStream::Repeat::framed;
   }
 }
 
@@ -312,12 +399,21 @@ float deviates::DeviateStream::one_deviate(float pp, std::int32_t n) {
 }
 
 // A repeat of an input that no rejection method takes: one deviate at a
-// time, the row engine's generator handed back first (the direct method's
-// thresholds on the words, kept for the probabilities met again, beat the
-// uniforms drawn ahead for a run of one p).
+// time, by the method found at the first repeat, the row engine's
+// generator handed back first (the direct method's thresholds on the
+// words, kept for the probabilities met again, beat the uniforms drawn
+// ahead for a run of one p).
 float deviates::DeviateStream::repeat_deviate(float pp, std::int32_t n) {
   if (rows_active(workspace_)) {
     return repeat_after_rows(pp, n);
+  }
+  switch (repeat_) {
+    case Repeat::direct:
+      return direct_repeat(workspace_, repeat_p_, n, reflected_);
+    case Repeat::waiting_time:
+      return waiting_time_repeat(workspace_, repeat_m_, n, reflected_);
+    case Repeat::framed:
+      break;
   }
   return accurate_ ? stream_deviate<accurate_drawn>(workspace_, pp, n)
                    : stream_deviate<default_drawn>(workspace_, pp, n);
@@ -333,15 +429,27 @@ __attribute__((noinline)) float deviates::DeviateStream::repeat_after_rows(float
 
 // A repeat of the last input, which a rejection method may take: its run is
 // drawn in blocks once it is long enough (start_run).
+// An input that no rejection method takes has its repeats drawn one at a
+// time from here on; this one too, unless the row engine already holds the
+// generator (as for data in pairs), since starting it for a run of one p
+// would only undo its draws at the next repeat.
 __attribute__((noinline)) float deviates::DeviateStream::next_repeat(float pp, std::int32_t n) {
-  float p = 0.0F;
-  float m = 0.0F;
-  run_ = rejection_run(accurate_, pp, n, p, m);
+  const MethodChoice choice = accurate_ ? choose_method<true>(pp, n) : choose_method<false>(pp, n);
+  const float p = choice.p;
+  const float m = choice.m;
+  run_ = rejection_run(choice);
+  if (run_ == Run::none) {
+    repeat_ = repeat_of(choice);
+    repeat_p_ = p;
+    repeat_m_ = m;
+    reflected_ = p != pp;
+    return rows_active(workspace_) ? one_deviate(pp, n) : repeat_deviate(pp, n);
+  }
   // Counted up to where it no longer matters, so that it never overflows.
   if (repeats_ < repeats_to_find_thresholds) {
     ++repeats_;
   }
-  if (run_ != Run::none && repeats_ >= repeats_with_thresholds) {
+  if (repeats_ >= repeats_with_thresholds) {
     Workspace& w = workspace_;
     const bool reflected = p != pp;
     const bool long_enough = repeats_ >= repeats_to_find_thresholds;

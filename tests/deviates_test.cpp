@@ -121,6 +121,34 @@ TEST(Ran1, StateMinus2147483647DrawsZeroThenRestartsFromOne) {
   EXPECT_EQ(after, draws(-1, 50));
 }
 
+// The table's build makes each state as a product by a power of the
+// multiplier: it gives the table, state and word of 40 steps of the chain
+// (the last 32 states, the newest in entry 0) for seeds over the whole
+// range, whose products reach the top of the folds, and for the seeds
+// that start from 1.
+TEST(Ran1, TableBuildEqualsFortyStepsOfTheChain) {
+  std::vector<std::int32_t> seeds = {-1, -2, -16807, -2147483646, -2147483647, 0, INT32_MIN, 1};
+  for (std::int64_t s = -2147483647; s < 0; s += 104729) {
+    seeds.push_back(static_cast<std::int32_t>(s));
+  }
+  for (const std::int32_t seed : seeds) {
+    deviates::Generator built{};
+    built.state = seed;
+    deviates::build_table(built);
+    deviates::Generator chain{};
+    std::int32_t x = seed < 0 && seed != INT32_MIN ? -seed : 1;
+    for (int j = 39; j >= 0; --j) {
+      x = minimal_standard_step(x);
+      if (j < 32) {
+        chain.entries[j] = x;
+      }
+    }
+    chain.state = x;
+    chain.word = chain.entries[0];
+    ASSERT_TRUE(same_generator(built, chain)) << "seed " << seed;
+  }
+}
+
 TEST(Ran1, LongRunStaysInsideTheOpenIntervalAndCapsAtTheTop) {
   // 3e7 draws meet the cap, which turns the two largest singles a scaled
   // table word can round to (1 and 1 - 2^-24) into 1 - 2^-23.
@@ -380,6 +408,64 @@ testing::AssertionResult stream_matches_one_call_per_deviate(
     return testing::AssertionFailure() << where << ": the shuffle table differs";
   }
   return testing::AssertionSuccess();
+}
+
+// Runs of one input that no rejection method takes are drawn one deviate at
+// a time by the method that their first repeat finds, the waiting-time
+// method's first two draws made together and the second kept or undone:
+// runs of every length up to a few dozen and a long one, ended by another
+// input, over the direct method (n from 24 down to negative), the waiting
+// time (reflected, a mean just below 1 whose deviates often reach 2 and
+// more, p 0 and 1 and outside [0, 1], n near 2^31) and what goes through
+// the whole frame (NaN p, inversion in the accurate methods), give the
+// deviates, the state and the table of one call per deviate. From a seed
+// and from a running state; in the default methods also from 2^31 - 1,
+// whose step gives 0 and so a rebuild on the next draw, and from a table
+// holding a zero (as such a state leaves it), whose word rebuilds the table
+// on the draw after it (one accurate call per deviate drops its start
+// draws after such a rebuild, which a stream, started once, does not).
+TEST(DeviateStream, RunsOfInputsNoRejectionMethodTakesDrawWhatOneCallPerDeviateDraws) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float p;
+    std::int32_t n;
+  } inputs[] = {{0.3F, 10},    {0.7F, 24},           {0.5F, 1},  {0.5F, -3},   {0.01F, 50},
+                {0.0195F, 50}, {0.9805F, 50},        {0.0F, 30}, {1.0F, 30},   {1.5F, 40},
+                {-0.5F, 40},   {4e-10F, 2000000000}, {nan, 100}, {0.001F, 500}};
+  std::vector<int> lengths;
+  for (int length = 0; length <= 40; ++length) {
+    lengths.push_back(length);
+  }
+  lengths.push_back(300);
+  deviates::Generator with_zero = warm_generator(2147483647);
+  deviates::ran1(with_zero);
+  ASSERT_EQ(with_zero.state, 0);
+  with_zero.state = 12345;
+  const deviates::Generator starts[] = {warm_generator(-999), warm_generator(0),
+                                        warm_generator(2147483647), with_zero};
+  const auto calls = new_workspace();
+  const auto streams = new_workspace();
+  for (const bool accurate : {false, true}) {
+    for (const auto& input : inputs) {
+      for (const int length : lengths) {
+        for (std::size_t start = 0; start < sizeof starts / sizeof starts[0]; ++start) {
+          if (accurate && start >= 2) {
+            continue;
+          }
+          calls->generator = starts[start];
+          std::vector<float> ps(static_cast<std::size_t>(length), input.p);
+          std::vector<std::int32_t> ns(static_cast<std::size_t>(length), input.n);
+          ps.push_back(0.5F);
+          ns.push_back(30);
+          ASSERT_TRUE(stream_matches_one_call_per_deviate(
+              ps, ns, accurate, *calls, *streams,
+              "p " + std::to_string(input.p) + ", n " + std::to_string(input.n) + ", length " +
+                  std::to_string(length) + ", start " + std::to_string(start) +
+                  (accurate ? ", accurate" : "")));
+        }
+      }
+    }
+  }
 }
 
 // Rows whose input changes on every row, as in data where each observation

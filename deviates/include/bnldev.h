@@ -59,15 +59,17 @@ float accurate_binomial_deviate(float pp, std::int32_t n, std::int32_t* state);
 // the generator where it is not holding it yet, in the default methods on
 // x86 (rows; one at a time where its draws cannot be made ahead), or one at
 // a time. The same input again: in a run, from the engine; for an input no
-// rejection method takes, one at a time, the row engine handing the
-// generator back first; for one that a rejection method takes, the engine
-// of that method takes the generator from its third observation on where
-// the input's range thresholds are at hand and from its sixteenth where
-// they must be found (run; the row engine hands it back first), else the
-// deviate is drawn as a new input's. finish() ends a run, has the row
-// engine hand the generator back and returns the state. Every hand-back
-// undoes the draws made ahead that no deviate took, so the generator is
-// always where one call per deviate would have left it.
+// rejection method takes, one at a time by the method its first repeat
+// found, the row engine handing the generator back first (the first repeat
+// stays with a row engine already holding it, and never starts one); for
+// one that a rejection method takes, the engine of that method takes the
+// generator from its third observation on where the input's range
+// thresholds are at hand and from its sixteenth where they must be found
+// (run; the row engine hands it back first), else the deviate is drawn as
+// a new input's. finish() ends a run, has the row engine hand the
+// generator back and returns the state. Every hand-back undoes the draws
+// made ahead that no deviate took, so the generator is always where one
+// call per deviate would have left it.
 class DeviateStream {
  public:
   // A stream of the library's own workspace, the one binomial_deviate and
@@ -82,6 +84,10 @@ class DeviateStream {
   // Which rejection method a run of the last input would take, if any, or
   // not yet known (a new input).
   enum class Run { not_yet_known, none, single, double_ };
+  // How the repeats of an input that no rejection method takes are drawn
+  // (run_ none): by the direct or the waiting-time method with what its
+  // first repeat found, or through the choice of method every time.
+  enum class Repeat { framed, direct, waiting_time };
 
  private:
   float one_deviate(float pp, std::int32_t n);
@@ -101,6 +107,12 @@ class DeviateStream {
   int repeats_ = 0;
   Run run_ = Run::none;
   bool in_run_ = false;
+  // For run_ none: the method of the repeats, the reflected p, the mean and
+  // whether the deviates are n less the method's.
+  Repeat repeat_ = Repeat::framed;
+  float repeat_p_ = 0.0F;
+  float repeat_m_ = 0.0F;
+  bool reflected_ = false;
 };
 
 }  // namespace deviates

@@ -82,6 +82,15 @@ struct Generator {
     entries[static_cast<std::uint32_t>(before) >> slot_shift] = taken;
   }
 
+  // Keeps the step that took `taken` out after the word `before` and put
+  // the state s in its place where `keep` is all ones, or undoes it where
+  // `keep` is zero, as a mask so that no branch is made of it: for a draw
+  // made before it is known to be needed.
+  void keep_or_give_back(std::int32_t keep, std::int32_t before, std::int32_t taken,
+                         std::int32_t s) {
+    entries[static_cast<std::uint32_t>(before) >> slot_shift] = taken ^ ((taken ^ s) & keep);
+  }
+
   // Whether a draw from the state s and word w rebuilds the table first: a
   // state of zero or below (a seed) or no table yet.
   static bool rebuilds(std::int32_t s, std::int32_t w) { return s <= 0 || w == 0; }
@@ -127,16 +136,21 @@ inline float uniform_of(std::int32_t word) {
   return r;
 }
 
-// uniform_of of `count` words at once, in a loop the compiler can make
-// several at a time. The cap as a minimum: every uncapped single here above
+// uniform_of of a word with the cap as a minimum, which takes no branch,
+// and of `count` words at once, in a loop the compiler can make several at
+// a time. The cap as a minimum: every uncapped single here above
 // 1 - 1.2e-7 is 1 - 2^-23 or 1 (the single below 1 - 2^-23, 1 - 2^-22, lies
 // under it), and both cap to 1 - 2^-23, so the least of r and 1 - 2^-23 is
 // the capped uniform, bit for bit.
+inline float uniform_by_minimum(std::int32_t word) {
+  const float r = static_cast<float>(scale * word);
+  return r < capped_result ? r : capped_result;
+}
+
 inline void uniforms_of(const std::int32_t* __restrict words, float* __restrict uniforms,
                         int count) {
   for (int i = 0; i < count; ++i) {
-    const float r = static_cast<float>(scale * words[i]);
-    uniforms[i] = r < capped_result ? r : capped_result;
+    uniforms[i] = uniform_by_minimum(words[i]);
   }
 }
 
