@@ -46,18 +46,10 @@
 #include <memory>
 #include <vector>
 
-// MinGW's win32 thread model has no std::thread: there the checks run on
-// one thread.
-#if !defined(__GLIBCXX__) || defined(_GLIBCXX_HAS_GTHREADS)
-#include <thread>
-#define ACCEPTANCE_PROOF_THREADS 1
-#else
-#define ACCEPTANCE_PROOF_THREADS 0
-#endif
-
 #include "engines/acceptance_table.h"
 #include "maths/exact_maths.h"
 #include "methods/generator.h"
+#include "proofs/proof_arguments.h"
 #include "methods/rejection_method.h"
 
 namespace {
@@ -307,7 +299,7 @@ std::vector<std::int64_t> ks_of(const Frame& frame, std::int64_t near, int rando
 // Runs body(i) for i in [0, count) on `threads` threads.
 template <class Body>
 void parallel(unsigned threads, std::size_t count, Body body) {
-#if !ACCEPTANCE_PROOF_THREADS
+#if !PROOF_THREADS
   (void)threads;
   for (std::size_t i = 0; i < count; ++i) {
     body(i);
@@ -428,19 +420,9 @@ std::uint64_t method_section(const char* name, const std::vector<Input>& inputs,
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool quick = false;
-#if ACCEPTANCE_PROOF_THREADS
-  unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-#else
-  unsigned threads = 1;
-#endif
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quick") == 0) {
-      quick = true;
-    } else {
-      threads = static_cast<unsigned>(std::max(1, std::atoi(argv[i])));
-    }
-  }
+  const ProofArguments arguments = proof_arguments(argc, argv, "acceptance_proof");
+  const bool quick = arguments.quick;
+  const unsigned threads = arguments.threads;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::uint64_t failures = 0;
   // The single-precision method: 25 <= n < 2^24, single(n p) >= 1.

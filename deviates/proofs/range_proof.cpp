@@ -37,18 +37,10 @@
 #include <limits>
 #include <vector>
 
-// MinGW's win32 thread model has no std::thread: there the checks run on
-// one thread.
-#if !defined(__GLIBCXX__) || defined(_GLIBCXX_HAS_GTHREADS)
-#include <thread>
-#define RANGE_PROOF_THREADS 1
-#else
-#define RANGE_PROOF_THREADS 0
-#endif
-
 #include "engines/range_thresholds.h"
 #include "maths/exact_maths.h"
 #include "methods/generator.h"
+#include "proofs/proof_arguments.h"
 
 namespace {
 
@@ -137,7 +129,7 @@ bool predicted(const RangeThresholds& t, std::uint32_t w) { return w < t.below |
 template <class Body>
 void parallel(unsigned threads, std::uint64_t first, std::uint64_t last, Body body) {
   constexpr std::uint64_t chunk = 1 << 20;
-#if !RANGE_PROOF_THREADS
+#if !PROOF_THREADS
   (void)threads;
   for (std::uint64_t begin = first; begin <= last; begin += chunk) {
     body(begin, std::min(last + 1, begin + chunk));
@@ -561,19 +553,9 @@ void all_words_section(unsigned threads) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool quick = false;
-#if RANGE_PROOF_THREADS
-  unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-#else
-  unsigned threads = 1;
-#endif
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quick") == 0) {
-      quick = true;
-    } else {
-      threads = static_cast<unsigned>(std::max(1, std::atoi(argv[i])));
-    }
-  }
+  const ProofArguments arguments = proof_arguments(argc, argv, "range_proof");
+  const bool quick = arguments.quick;
+  const unsigned threads = arguments.threads;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::uint32_t pole_single = deviates::pole_word_single();
   const std::uint32_t pole_double = deviates::pole_word_double();
