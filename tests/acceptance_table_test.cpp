@@ -32,7 +32,7 @@ bool same(const deviates::AcceptanceEntry& a, const deviates::AcceptanceEntry& b
 
 const deviates::AcceptanceEntry none{};
 
-TEST(AcceptanceTable, MakesAnEntryAtTheFillAtThVisitAndClearsItForAnotherFrame) {
+TEST(AcceptanceTable, MakesAnEntryOnceItsKIsMetOftenEnoughAndClearsItForAnotherFrame) {
   using Table = deviates::AcceptanceTable;
   const auto table = std::make_unique<Table>();
   const auto state = std::make_unique<deviates::RejectionState>();
