@@ -36,9 +36,8 @@ inline std::int32_t observation_loop(const host_record& host, Result&& result) {
       // Both tests are made every time, in this order.
       const bool probability_missing = host.is_missing_value(probability) != 0;
       const bool trials_missing = host.is_missing_value(trials) != 0;
-      const double stored = probability_missing || trials_missing
-                                ? host.missing_value
-                                : result(probability, trials);
+      const double stored =
+          probability_missing || trials_missing ? host.missing_value : result(probability, trials);
       rc = host.store_value(host.variable_count(), observation, stored);
       if (rc != 0) {
         return rc;

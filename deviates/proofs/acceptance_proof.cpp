@@ -49,8 +49,8 @@
 #include "engines/acceptance_table.h"
 #include "maths/exact_maths.h"
 #include "methods/generator.h"
-#include "proofs/proof_arguments.h"
 #include "methods/rejection_method.h"
+#include "proofs/proof_arguments.h"
 
 namespace {
 
