@@ -50,6 +50,7 @@
 #include "maths/exact_maths.h"
 #include "methods/generator.h"
 #include "methods/rejection_method.h"
+#include "proofs/domain_edges.h"
 #include "proofs/proof_arguments.h"
 
 namespace {
@@ -89,19 +90,6 @@ OwnFrame own_frame(std::int32_t n, float pp) {
   OwnFrame out{std::unique_ptr<deviates::RejectionState>(new deviates::RejectionState()), {}};
   out.frame = deviates::rejection_frame(*out.state, p, n, m);
   return out;
-}
-
-// The least single p with single(single(n) p) >= 1.
-float smallest_p(std::int32_t n) {
-  const float en = static_cast<float>(n);
-  float p = static_cast<float>(1.0 / n);
-  while (en * std::nextafter(p, 0.0F) >= 1.0F) {
-    p = std::nextafter(p, 0.0F);
-  }
-  while (en * p < 1.0F) {
-    p = std::nextafter(p, 1.0F);
-  }
-  return p;
 }
 
 float candidate_of(const RejectionFrame& frame, float y) {
@@ -426,24 +414,25 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::uint64_t failures = 0;
   // The single-precision method: 25 <= n < 2^24, single(n p) >= 1.
-  failures += method_section("single method",
-                             {
-                                 {100, 0.3F, "n=100,p=0.3"},
-                                 {1000, 0.5F, "n=1000,p=0.5"},
-                                 {1000, 0.9F, "n=1000,p=0.9"},
-                                 {1000000, 0.5F, "n=1e6,p=0.5"},
-                                 {10000000, 0.3F, "n=1e7,p=0.3"},
-                                 {25, smallest_p(25), "n=25, least p (m = 1)"},
-                                 {25, 0.5F, "n=25,p=0.5"},
-                                 {26, std::nextafter(0.5F, 0.0F), "n=26, the single below 0.5"},
-                                 {26, std::nextafter(0.5F, 1.0F), "n=26, the single above 0.5"},
-                                 {10000, 0.5F, "n=1e4,p=0.5"},
-                                 {300000, 0.01F, "n=3e5,p=0.01"},
-                                 {16777215, 0.5F, "n=2^24-1,p=0.5"},
-                                 {16777215, smallest_p(16777215), "n=2^24-1, least p (m = 1)"},
-                                 {16777214, 0.3F, "n=2^24-2,p=0.3"},
-                             },
-                             25, 16777215, smallest_p, quick, threads);
+  failures +=
+      method_section("single method",
+                     {
+                         {100, 0.3F, "n=100,p=0.3"},
+                         {1000, 0.5F, "n=1000,p=0.5"},
+                         {1000, 0.9F, "n=1000,p=0.9"},
+                         {1000000, 0.5F, "n=1e6,p=0.5"},
+                         {10000000, 0.3F, "n=1e7,p=0.3"},
+                         {25, smallest_p_single(25), "n=25, least p (m = 1)"},
+                         {25, 0.5F, "n=25,p=0.5"},
+                         {26, std::nextafter(0.5F, 0.0F), "n=26, the single below 0.5"},
+                         {26, std::nextafter(0.5F, 1.0F), "n=26, the single above 0.5"},
+                         {10000, 0.5F, "n=1e4,p=0.5"},
+                         {300000, 0.01F, "n=3e5,p=0.01"},
+                         {16777215, 0.5F, "n=2^24-1,p=0.5"},
+                         {16777215, smallest_p_single(16777215), "n=2^24-1, least p (m = 1)"},
+                         {16777214, 0.3F, "n=2^24-2,p=0.3"},
+                     },
+                     25, 16777215, smallest_p_single, quick, threads);
   std::printf("%s\n", failures == 0 ? "every check holds" : "SOME CHECK FAILED");
   return failures == 0 ? 0 : 1;
 }

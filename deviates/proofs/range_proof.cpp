@@ -40,6 +40,7 @@
 #include "engines/range_thresholds.h"
 #include "maths/exact_maths.h"
 #include "methods/generator.h"
+#include "proofs/domain_edges.h"
 #include "proofs/proof_arguments.h"
 
 namespace {
@@ -330,32 +331,6 @@ void pole_section(std::uint32_t pole_single, std::uint32_t pole_double) {
         top_d <= below_pi)) {
     fail("the pole or the ends");
   }
-}
-
-// The smallest p whose single-precision mean single(single(n) p) is at
-// least 1, and the smallest whose double mean n p is: the low edges of the
-// domains.
-float smallest_p_single(std::int32_t n) {
-  const float en = static_cast<float>(n);
-  float p = static_cast<float>(1.0 / n);
-  while (en * std::nextafter(p, 0.0F) >= 1.0F) {
-    p = std::nextafter(p, 0.0F);
-  }
-  while (en * p < 1.0F) {
-    p = std::nextafter(p, 1.0F);
-  }
-  return p;
-}
-
-float smallest_p_double(std::int32_t n) {
-  float p = static_cast<float>(1.0 / n);
-  while (static_cast<double>(n) * std::nextafter(p, 0.0F) >= 1.0) {
-    p = std::nextafter(p, 0.0F);
-  }
-  while (static_cast<double>(n) * p < 1.0) {
-    p = std::nextafter(p, 1.0F);
-  }
-  return p;
 }
 
 // The grid of one method: n log-spaced over [n_low, n_high] with the edges
